@@ -1,0 +1,175 @@
+// Whole-file reads, file tests, and atomic replacement of files.
+#include "core/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "core/errors.h"
+
+namespace scrivlet {
+namespace {
+
+constexpr std::size_t kFlushThreshold = 1 << 20;
+
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The symbolic link's final target, so that replacing a linked page keeps the link.
+std::string ResolveLinks(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_symlink(path, ec)) return path;
+  std::filesystem::path resolved = std::filesystem::canonical(path, ec);
+  return ec ? path : resolved.string();
+}
+
+mode_t NewFileMode() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& path) {
+  if (path.empty()) throw CannotOpenFile(path);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw CannotOpenFile(path);
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw CannotOpenFile(path);
+  std::string bytes;
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg();
+  if (size > 0) bytes.reserve(static_cast<std::size_t>(size));
+  in.seekg(0, std::ios::beg);
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) throw CannotOpenFile(path);
+  return bytes;
+}
+
+bool FileExists(const std::string& path) {
+  if (path.empty()) return false;
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+  struct stat sa {};
+  struct stat sb {};
+  if (a.empty() || b.empty()) return false;
+  if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+std::string IoFailureMessage(int error_number, const std::string& path) {
+  const char* reason = nullptr;
+  switch (error_number) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+      reason = "File access denied";
+      break;
+    case ENOENT:
+    case ENOTDIR:
+      reason = "Path not found";
+      break;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      reason = "Disk full";
+      break;
+    case EMFILE:
+    case ENFILE:
+      reason = "Too many open files";
+      break;
+    case ENAMETOOLONG:
+    case EINVAL:
+      reason = "Invalid filename";
+      break;
+    default:
+      reason = std::strerror(error_number);
+  }
+  return std::string(reason) + ": " + path;
+}
+
+AtomicFileWriter::AtomicFileWriter(std::string path, CreateFailure create_failure)
+    : path_(std::move(path)), target_path_(ResolveLinks(path_)) {
+  std::string folder = FolderOf(target_path_);
+  std::string name = target_path_.substr(folder.size());
+  std::string pattern = folder + "." + name + ".XXXXXX";
+  std::vector<char> temp(pattern.begin(), pattern.end());
+  temp.push_back('\0');
+  fd_ = name.empty() ? -1 : mkstemp(temp.data());
+  if (fd_ < 0) {
+    int error_number = name.empty() ? EISDIR : errno;
+    if (create_failure == CreateFailure::kCannotCreateFile) throw CannotCreateFile(path_);
+    throw ScrivletError(IoFailureMessage(error_number, path_));
+  }
+  temp_path_ = temp.data();
+  // mkstemp makes the file private; give it the old file's mode, or the usual one.
+  struct stat old {};
+  mode_t mode = stat(target_path_.c_str(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();
+  fchmod(fd_, mode);
+  buffer_.reserve(kFlushThreshold);
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (fd_ >= 0) close(fd_);
+  if (!temp_path_.empty()) unlink(temp_path_.c_str());
+}
+
+void AtomicFileWriter::Write(std::string_view bytes) {
+  buffer_.append(bytes);
+  if (buffer_.size() >= kFlushThreshold) Flush();
+}
+
+void AtomicFileWriter::WriteLine(std::string_view line) {
+  Write(line);
+  Write("\r\n");
+}
+
+void AtomicFileWriter::Flush() {
+  std::size_t done = 0;
+  while (done < buffer_.size()) {
+    ssize_t n = write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  buffer_.clear();
+}
+
+void AtomicFileWriter::Commit() {
+  Flush();
+  if (fsync(fd_) != 0) Fail(errno);
+  int fd = fd_;
+  fd_ = -1;
+  if (close(fd) != 0) Fail(errno);
+  if (rename(temp_path_.c_str(), target_path_.c_str()) != 0) Fail(errno);
+  temp_path_.clear();
+}
+
+void AtomicFileWriter::Fail(int error_number) {
+  throw ScrivletError(IoFailureMessage(error_number, path_));
+}
+
+void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  AtomicFileWriter writer(path);
+  writer.Write(bytes);
+  writer.Commit();
+}
+
+}  // namespace scrivlet

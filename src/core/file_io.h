@@ -1,0 +1,61 @@
+// Whole-file reads, file tests, and files replaced atomically (temporary name, then rename).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace scrivlet {
+
+// Reads the whole file; raises "Cannot open file <path>" when it can't be opened or read.
+std::string ReadWholeFile(const std::string& path);
+
+// True when path names an existing regular file (a folder doesn't count).
+bool FileExists(const std::string& path);
+
+// True when both paths name the same existing file (same device and inode), whatever
+// their spelling: links, "./", relative against absolute.
+bool IsSameFile(const std::string& a, const std::string& b);
+
+// The message of a failed write: the system's reason as the user should read it,
+// then the path ("Disk full: /home/u/page.htm").
+std::string IoFailureMessage(int error_number, const std::string& path);
+
+// Writes a new version of a file under a temporary name in the same folder and renames it
+// over the file only on Commit, so a reader never sees a half-written file and a failed
+// write leaves the old file intact. Writes are buffered. Destroying the writer without
+// Commit removes the temporary file.
+class AtomicFileWriter {
+ public:
+  // How a failure to create the file reads: the platform's "Cannot create file %s", or
+  // the system's reason (used for the page).
+  enum class CreateFailure { kCannotCreateFile, kSystemReason };
+
+  explicit AtomicFileWriter(std::string path,
+                            CreateFailure create_failure = CreateFailure::kCannotCreateFile);
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  void Write(std::string_view bytes);
+  // Writes the bytes, then CR LF.
+  void WriteLine(std::string_view line);
+  // Flushes, syncs and renames over the target. Raises on failure; the target is then unchanged.
+  void Commit();
+
+  const std::string& Path() const { return path_; }
+
+ private:
+  void Flush();
+  [[noreturn]] void Fail(int error_number);
+
+  std::string path_;         // the file as named by the caller
+  std::string target_path_;  // where the rename goes (a symbolic link's target)
+  std::string temp_path_;
+  std::string buffer_;
+  int fd_ = -1;
+};
+
+// Replaces a whole file atomically with the given bytes.
+void WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+}  // namespace scrivlet
