@@ -20,11 +20,31 @@ bool IsSameFile(const std::string& a, const std::string& b);
 // then the path ("Disk full: /home/u/page.htm").
 std::string IoFailureMessage(int error_number, const std::string& path);
 
+// Something that takes text lines; each line goes out as its bytes followed by CR LF.
+class LineWriter {
+ public:
+  virtual ~LineWriter() = default;
+  virtual void WriteLine(std::string_view line) = 0;
+};
+
+// Collects lines in memory (tests, fuzzing).
+class StringLineWriter : public LineWriter {
+ public:
+  void WriteLine(std::string_view line) override {
+    text_.append(line);
+    text_.append("\r\n");
+  }
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
 // Writes a new version of a file under a temporary name in the same folder and renames it
 // over the file only on Commit, so a reader never sees a half-written file and a failed
 // write leaves the old file intact. Writes are buffered. Destroying the writer without
 // Commit removes the temporary file.
-class AtomicFileWriter {
+class AtomicFileWriter : public LineWriter {
  public:
   // How a failure to create the file reads: the platform's "Cannot create file %s", or
   // the system's reason (used for the page).
@@ -38,7 +58,7 @@ class AtomicFileWriter {
 
   void Write(std::string_view bytes);
   // Writes the bytes, then CR LF.
-  void WriteLine(std::string_view line);
+  void WriteLine(std::string_view line) override;
   // Flushes, syncs and renames over the target. Raises on failure; the target is then unchanged.
   void Commit();
 

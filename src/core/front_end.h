@@ -1,0 +1,26 @@
+// What the core asks of the program's front end (the window, or the windowless command).
+#pragma once
+
+#include <string>
+
+namespace scrivlet {
+
+class FrontEnd {
+ public:
+  virtual ~FrontEnd() = default;
+
+  // A box captioned "Error" with the text and one OK button; returns once dismissed.
+  virtual void MessageBox(const std::string& text) = 0;
+  // The standard error box: an error ended start-up or a run; the message says what failed.
+  virtual void ErrorBox(const std::string& message) = 0;
+
+  virtual void ClearLog() = 0;
+  virtual void AppendLog(const std::string& line) = 0;
+
+  // The category tick list (ConversionSettings::CategoryTicks) was rebuilt or emptied.
+  virtual void TickListChanged() {}
+  // A run unticked the drawing option (ConversionSettings::DoDrawings).
+  virtual void DrawingOptionChanged() {}
+};
+
+}  // namespace scrivlet

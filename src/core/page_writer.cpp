@@ -1,0 +1,173 @@
+// Writes the HTML page from the loaded archive and the conversion settings.
+#include "core/page_writer.h"
+
+#include "core/errors.h"
+
+namespace scrivlet {
+namespace {
+
+constexpr std::string_view kIndent = "&nbsp;&nbsp;&nbsp;";
+constexpr std::string_view kBackToCategories = "<P>Back to <a href=\"#Categories\"> Categories </a>";
+
+// Everything WritePage needs to decide what is shown, with the tick look-up that fails
+// like the tick list does for a position it doesn't have.
+class PageContext {
+ public:
+  PageContext(TPMemoPad& memos, const ConversionSettings& settings, bool exclude_private)
+      : memos_(memos), settings_(settings), exclude_private_(exclude_private) {}
+
+  bool Ticked(std::size_t position) const {
+    if (position >= settings_.CategoryTicks.size()) {
+      throw ListIndexError(static_cast<long long>(position));
+    }
+    return settings_.CategoryTicks[position].Ticked;
+  }
+
+  // Omitted, private (when excluded) and unticked memos are shown nowhere.
+  bool Shown(std::size_t j) const {
+    const TPMemo& memo = memos_.Memo(static_cast<std::int32_t>(j));
+    if (memo.Omitted) return false;
+    if (memo.Private && exclude_private_) return false;
+    return Ticked(static_cast<std::size_t>(memo.Category));
+  }
+
+  TPMemoPad& memos_;
+  const ConversionSettings& settings_;
+  bool exclude_private_;
+};
+
+void WriteTitleLine(LineWriter& page, std::string& line, std::size_t j, std::string_view title) {
+  line.assign(kIndent);
+  line += "<a href=\"#Memo";
+  line += std::to_string(j);
+  line += "\">";
+  line += title;
+  line += "</a><BR>";
+  page.WriteLine(line);
+}
+
+void WriteFooter(LineWriter& page, const ConversionSettings& settings) {
+  if (settings.AdvancedLayout) {
+    for (const std::string& line : settings.FooterLines) page.WriteLine(line);
+    return;
+  }
+  page.WriteLine(
+      "<P><center><h3>This page was converted from a U.S.Robotics Pilot Memo Pad file by "
+      "Scrivlet.exe");
+  page.WriteLine(std::string("<BR>For more info, visit <a href=\"") + kHomePageAddress + "\">" +
+                 HomePageLinkText() + "</a>");
+  page.WriteLine("</FONT></BODY></HTML>");
+}
+
+}  // namespace
+
+int SpacingInForce(const ConversionSettings& settings) {
+  return settings.AdvancedLayout ? settings.SpaceMode : kSpaceNbsp;
+}
+
+std::string ConvertMemoText(std::string_view text, int spacing) {
+  if (spacing == kSpacePre) return std::string(text);
+  std::string out;
+  out.reserve(text.size() + text.size() / 4);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    // The test looks at the text, not at what was written: a space after a space, CR or
+    // LF becomes "&nbsp;", so a run keeps its first space only after other text.
+    char before = i > 0 ? text[i - 1] : '\0';
+    if (c == ' ' && spacing == kSpaceNbsp && i > 0 &&
+        (before == ' ' || before == '\r' || before == '\n')) {
+      out += "&nbsp;";
+    } else {
+      out += c;
+    }
+    if (c == '\r') out += "<BR>";
+    if (c == '\t' && spacing == kSpaceNbsp) {
+      out += "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;";
+    }
+  }
+  return out;
+}
+
+void WriteHeader(LineWriter& page, const ConversionSettings& settings) {
+  if (settings.AdvancedLayout) {
+    for (const std::string& line : settings.HeaderLines) page.WriteLine(line);
+    return;
+  }
+  page.WriteLine("<HTML>");
+  page.WriteLine("<Body bgcolor=\"#F3F4C1\" text=\"#000080\"><FONT FACE=\"Arial\">");
+  page.WriteLine("<Center><H1>" + settings.PageTitle + "</H1></Center><BR>");
+}
+
+void WritePage(LineWriter& page, TPMemoPad& memos, const ConversionSettings& settings,
+               bool exclude_private, const MemoSectionStep& drawing_step) {
+  const PageContext context(memos, settings, exclude_private);
+  const auto category_count = static_cast<std::size_t>(memos.CategoryCount());
+  const auto memo_count = static_cast<std::size_t>(memos.MemoCount());
+  const int spacing = SpacingInForce(settings);
+  std::string line;
+
+  WriteHeader(page, settings);
+  page.WriteLine("<h2><a name=\"Categories\"> Categories </a></h2><h3>");
+
+  // The index lists "Unfiled" (position 0) after the archive's own categories.
+  auto write_index_line = [&](std::size_t p) {
+    if (!context.Ticked(p)) return;
+    line.assign(kIndent);
+    line += "<a href=\"#Cat" + std::to_string(p) + "\">" + memos.CategoryName(static_cast<std::int32_t>(p)) + "</a><BR>";
+    page.WriteLine(line);
+  };
+  for (std::size_t p = 1; p < category_count; ++p) write_index_line(p);
+  write_index_line(0);
+  page.WriteLine("&nbsp;&nbsp;&nbsp;<a href=\"#CatAll\"> All </a><BR>");
+  page.WriteLine("</h3><P><HR><P>");
+
+  for (std::size_t p = 0; p < category_count; ++p) {
+    if (!context.Ticked(p)) continue;
+    page.WriteLine("<h2><a name=\"Cat" + std::to_string(p) + "\">" + memos.CategoryName(static_cast<std::int32_t>(p)) +
+                   "</a></h2><P>");
+    for (std::size_t j = 0; j < memo_count; ++j) {
+      const TPMemo& memo = memos.Memo(static_cast<std::int32_t>(j));
+      if (static_cast<std::size_t>(memo.Category) != p || memo.Omitted) continue;
+      if (memo.Private && exclude_private) continue;
+      WriteTitleLine(page, line, j, memos.MemoTitle(static_cast<std::int32_t>(j)));
+    }
+    page.WriteLine(kBackToCategories);
+    page.WriteLine("<P><HR><P>");
+  }
+
+  page.WriteLine("<h2><a name=\"CatAll\"> All </a></h2><P>");
+  for (std::size_t j = 0; j < memo_count; ++j) {
+    if (context.Shown(j)) WriteTitleLine(page, line, j, memos.MemoTitle(static_cast<std::int32_t>(j)));
+  }
+  page.WriteLine(kBackToCategories);
+  page.WriteLine("<P><HR><P>");
+
+  for (std::size_t j = 0; j < memo_count; ++j) {
+    memos.SetMemoIndex(static_cast<std::int32_t>(j));
+    if (!context.Shown(j)) continue;
+    line = "<h3><center><a name=\"Memo" + std::to_string(j) + "\">";
+    line += memos.MemoTitle(static_cast<std::int32_t>(j));
+    line += "</a></center></h3><P>";
+    page.WriteLine(line);
+    if (spacing == kSpacePre) page.WriteLine("<PRE>");
+    page.WriteLine(ConvertMemoText(memos.MemoText(), spacing));
+    if (spacing == kSpacePre) page.WriteLine("</PRE>");
+    if (settings.DoDrawings && drawing_step) drawing_step(page, memos);
+    const std::size_t c = static_cast<std::size_t>(memos.MemoCategory());
+    page.WriteLine("<P>Back to <a href=\"#Cat" + std::to_string(c) + "\">" +
+                   memos.CategoryName(static_cast<std::int32_t>(c)) + " </a>");
+    page.WriteLine("<BR>Back to <a href=\"#Categories\"> Categories </a>");
+    page.WriteLine("<BR><HR><P>");
+  }
+
+  WriteFooter(page, settings);
+}
+
+void WritePage(const std::string& path, TPMemoPad& memos, const ConversionSettings& settings,
+               bool exclude_private, const MemoSectionStep& drawing_step) {
+  AtomicFileWriter page(path, AtomicFileWriter::CreateFailure::kSystemReason);
+  WritePage(page, memos, settings, exclude_private, drawing_step);
+  page.Commit();
+}
+
+}  // namespace scrivlet

@@ -1,0 +1,38 @@
+// Writes the HTML page: header, category index, category sections, "All", memo sections, footer.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/conversion_settings.h"
+#include "core/file_io.h"
+#include "core/pilot_memo_pad.h"
+
+namespace scrivlet {
+
+// The spacing method in force: the chosen one in the Advanced layout, "&nbsp;" otherwise.
+int SpacingInForce(const ConversionSettings& settings);
+
+// A memo's text as HTML that keeps its runs of spaces, tabs and line breaks by the given
+// spacing method. Nothing is escaped: the text's own "<" and "&" go through unchanged.
+std::string ConvertMemoText(std::string_view text, int spacing);
+
+// Runs inside each shown memo's section, after its text, with the reader's MemoIndex at
+// that memo; it may write lines of its own to the page.
+using MemoSectionStep = std::function<void(LineWriter& page, TPMemoPad& memos)>;
+
+// The header lines: the Basic header around PageTitle, or HeaderLines in the Advanced layout.
+void WriteHeader(LineWriter& page, const ConversionSettings& settings);
+
+// Writes the whole page for the archive loaded in `memos`. Raises ListIndexError for the
+// first category position that has no tick.
+void WritePage(LineWriter& page, TPMemoPad& memos, const ConversionSettings& settings,
+               bool exclude_private, const MemoSectionStep& drawing_step = {});
+
+// Writes the page to the file at `path`, replacing it only when the page is complete: a
+// failure leaves an earlier page as it was and no partial page behind.
+void WritePage(const std::string& path, TPMemoPad& memos, const ConversionSettings& settings,
+               bool exclude_private, const MemoSectionStep& drawing_step = {});
+
+}  // namespace scrivlet

@@ -1,0 +1,185 @@
+// Start-up, the category list and the conversion run.
+#include "core/scrivlet_app.h"
+
+#include <new>
+
+#include "core/errors.h"
+#include "core/file_io.h"
+#include "core/page_writer.h"
+#include "core/profile_file.h"
+#include "core/text_lines.h"
+
+namespace scrivlet {
+namespace {
+
+// Runs one step sequence; an error ends it with the standard error box.
+template <typename Steps>
+bool RunGuarded(FrontEnd& front_end, Steps&& steps) {
+  try {
+    steps();
+    return true;
+  } catch (const std::bad_alloc&) {
+    front_end.ErrorBox("Out of memory");
+  } catch (const std::exception& error) {
+    front_end.ErrorBox(error.what());
+  }
+  return false;
+}
+
+// A template file's lines, and whether loading them changes the editor's initial text.
+bool LoadTemplate(const char* file, const std::string& initial_text, LineList& lines) {
+  std::string text = ReadWholeFile(file);
+  lines = SplitLines(text);
+  return NormalizeLineBreaks(text) != initial_text;
+}
+
+}  // namespace
+
+bool IsAutoSwitch(std::string_view argument) {
+  constexpr std::string_view kAuto = "/AUTO";
+  if (argument.size() != kAuto.size()) return false;
+  for (std::size_t i = 0; i < kAuto.size(); ++i) {
+    char c = argument[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (c != kAuto[i]) return false;
+  }
+  return true;
+}
+
+TScrivletApp::TScrivletApp(FrontEnd& front_end, std::string settings_path)
+    : front_end_(front_end), settings_path_(std::move(settings_path)) {}
+
+StartupResult TScrivletApp::FormCreate(std::string_view first_argument) {
+  StartupResult result;
+  HeadChanged = false;
+  FootChanged = false;
+  bool completed = RunGuarded(front_end_, [&] {
+    RestoreSettings();
+    if (FileExists(Settings.InputPath)) LoadCategories();
+    // The stored value is inverted: 1 (or anything but 0) is the Basic layout.
+    Settings.AdvancedLayout = stored_advanced_ == 0;
+    result.LayoutApplied = true;
+    FillTemplates(result);
+  });
+  if (!completed) {
+    result.Failed = true;
+    return result;
+  }
+  if (IsAutoSwitch(first_argument)) result.AutoRun = Button1Click();
+  return result;
+}
+
+void TScrivletApp::RestoreSettings() {
+  const ProfileFile ini(settings_path_);
+  Settings.InputPath = ini.ReadString(keys::kFileLocations, keys::kInput, "");
+  Settings.OutputPath = ini.ReadString(keys::kFileLocations, keys::kOutput, "");
+  Settings.PageTitle = ini.ReadString(keys::kPageSettings, keys::kTitle, "Pilot Memo Pad");
+  const std::int32_t space_mode = ini.ReadInteger(keys::kPageSettings, keys::kSpaceMode, 1);
+  stored_advanced_ = ini.ReadInteger(keys::kPageSettings, keys::kAdvanced, 1);
+  Settings.ExcludePrivate = ini.ReadInteger(keys::kPageSettings, keys::kExcludePrivate, 1) == 1;
+  Settings.DrawingPrefix = ini.ReadString(keys::kMemoPlus, keys::kPrefix, "MPD");
+  Settings.DoDrawings = ini.ReadBool(keys::kMemoPlus, keys::kDoDrawings, false);
+  // Any other stored mode leaves the spacing as it stands ("&nbsp;" at start).
+  if (space_mode >= kSpaceNbsp && space_mode <= kSpaceNone) Settings.SpaceMode = space_mode;
+}
+
+void TScrivletApp::FillTemplates(StartupResult& result) {
+  if (FileExists(kHeaderTemplateFile)) {
+    if (LoadTemplate(kHeaderTemplateFile, InitialHeaderText(), Settings.HeaderLines)) {
+      HeadChanged = true;
+    }
+  } else {
+    Settings.HeaderLines = BuiltInHeaderLines();
+    HeadChanged = true;
+  }
+  result.HeaderFilled = true;
+  if (FileExists(kFooterTemplateFile)) {
+    if (LoadTemplate(kFooterTemplateFile, InitialFooterText(), Settings.FooterLines)) {
+      FootChanged = true;
+    }
+  } else {
+    Settings.FooterLines = BuiltInFooterLines();
+    FootChanged = true;
+  }
+  result.FooterFilled = true;
+}
+
+void TScrivletApp::LoadCategories() {
+  const ProfileFile ini(settings_path_);
+  ClearTickList();
+  PMemoPad1.SetInputFile(Settings.InputPath);
+  PMemoPad1.Clear();
+  PMemoPad1.Load();
+  for (std::int32_t p = 0; p < PMemoPad1.CategoryCount(); ++p) {
+    const std::string& name = PMemoPad1.CategoryName(p);
+    Settings.CategoryTicks.push_back({name, ini.ReadBool(keys::kCategories, name, false)});
+  }
+  front_end_.TickListChanged();
+}
+
+void TScrivletApp::ClearTickList() {
+  Settings.CategoryTicks.clear();
+  front_end_.TickListChanged();
+}
+
+RunOutcome TScrivletApp::Button1Click() {
+  if (Settings.InputPath.empty() || Settings.OutputPath.empty()) {
+    front_end_.MessageBox("No File(s) Selected");
+    return RunOutcome::kRefused;
+  }
+  if (!FileExists(Settings.InputPath)) {
+    ClearTickList();
+    front_end_.MessageBox("Input File Not Found");
+    return RunOutcome::kRefused;
+  }
+  // Writing the page over the archive would destroy the user's memos.
+  if (IsSameFile(Settings.InputPath, Settings.OutputPath)) {
+    front_end_.MessageBox("Output File Is The Input File");
+    return RunOutcome::kRefused;
+  }
+  RunOutcome outcome = RunOutcome::kFailed;
+  RunGuarded(front_end_, [&] { outcome = Convert(); });
+  return outcome;
+}
+
+RunOutcome TScrivletApp::Convert() {
+  StoreSettings();
+  if (HeadChanged) SaveLinesToFile(kHeaderTemplateFile, Settings.HeaderLines);
+  if (FootChanged) SaveLinesToFile(kFooterTemplateFile, Settings.FooterLines);
+
+  front_end_.ClearLog();
+  front_end_.AppendLog("Loading MemoPad File...");
+  // The tick list is not rebuilt: the page pairs the ticks with the reloaded categories
+  // by position.
+  PMemoPad1.SetInputFile(Settings.InputPath);
+  PMemoPad1.Clear();
+  PMemoPad1.Load();
+
+  front_end_.AppendLog("Starting Conversion...");
+  WritePage(Settings.OutputPath, PMemoPad1, Settings, Settings.ExcludePrivate);
+  front_end_.AppendLog("Conversion Complete.");
+  front_end_.AppendLog(Settings.OutputPath + " has been created.");
+  return RunOutcome::kComplete;
+}
+
+void TScrivletApp::StoreSettings() {
+  ProfileFile ini(settings_path_);
+  ini.WriteString(keys::kFileLocations, keys::kInput, Settings.InputPath);
+  ini.WriteString(keys::kFileLocations, keys::kOutput, Settings.OutputPath);
+  ini.WriteString(keys::kPageSettings, keys::kTitle, Settings.PageTitle);
+  ini.WriteInteger(keys::kPageSettings, keys::kSpaceMode, Settings.SpaceMode);
+  ini.WriteInteger(keys::kPageSettings, keys::kAdvanced, Settings.AdvancedLayout ? 0 : 1);
+  ini.WriteInteger(keys::kPageSettings, keys::kExcludePrivate, Settings.ExcludePrivate ? 1 : 0);
+  ini.EraseSection(keys::kCategories);
+  // Each tick is stored under the name at its position of the reader's list as last
+  // loaded; a tick without a name there (the lists drifted apart) has no key to go under.
+  for (std::size_t p = 0; p < Settings.CategoryTicks.size(); ++p) {
+    if (p >= static_cast<std::size_t>(PMemoPad1.CategoryCount())) break;
+    ini.WriteBool(keys::kCategories, PMemoPad1.CategoryName(static_cast<std::int32_t>(p)), Settings.CategoryTicks[p].Ticked);
+  }
+  ini.WriteBool(keys::kMemoPlus, keys::kDoDrawings, Settings.DoDrawings);
+  ini.WriteString(keys::kMemoPlus, keys::kPrefix, Settings.DrawingPrefix);
+  ini.Save();
+}
+
+}  // namespace scrivlet

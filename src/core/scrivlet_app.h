@@ -1,0 +1,74 @@
+// The program without its window: start-up, the category list and the conversion run.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/conversion_settings.h"
+#include "core/front_end.h"
+#include "core/pilot_memo_pad.h"
+
+namespace scrivlet {
+
+// How a conversion run ended.
+enum class RunOutcome {
+  kComplete,  // "Conversion Complete." was logged
+  kRefused,   // a message box ended it before anything was written
+  kFailed,    // an error ended it; the standard error box showed the message
+};
+
+// What start-up did, so that a front end knows what to show and whether to go on.
+struct StartupResult {
+  bool Failed = false;         // an error ended start-up; later steps didn't happen
+  bool LayoutApplied = false;  // AdvancedLayout was set from the settings file
+  bool HeaderFilled = false;   // HeaderLines were set (template file or built-in lines)
+  bool FooterFilled = false;   // FooterLines were set
+  std::optional<RunOutcome> AutoRun;  // set when "/AUTO" ran a conversion
+};
+
+// Holds the settings record, the reader and the change flags, and runs the program's
+// sequences on them. Front ends move values between their controls and Settings before
+// and after each call; this class never touches a widget.
+class TScrivletApp {
+ public:
+  TScrivletApp(FrontEnd& front_end, std::string settings_path);
+
+  // Start-up: restores the settings, lists the stored archive's categories, takes the
+  // layout and the template lines, and in automatic mode runs one conversion.
+  // `first_argument` is the first command-line argument, empty when there is none.
+  StartupResult FormCreate(std::string_view first_argument);
+
+  // Loads the archive named by InputPath afresh and rebuilds the tick list, each category
+  // ticked as stored. Raises when the archive can't be read (the tick list stays empty).
+  void LoadCategories();
+
+  // The conversion run. Reports through the front end; never raises.
+  RunOutcome Button1Click();
+
+  // Empties the tick list (the input chooser does so for a path that names no file).
+  void ClearTickList();
+
+  ConversionSettings Settings;
+  bool HeadChanged = false;
+  bool FootChanged = false;
+  TPMemoPad PMemoPad1;
+
+  const std::string& SettingsPath() const { return settings_path_; }
+
+ private:
+  void RestoreSettings();
+  void FillTemplates(StartupResult& result);
+  void StoreSettings();
+  RunOutcome Convert();
+
+  FrontEnd& front_end_;
+  std::string settings_path_;
+  int stored_advanced_ = 1;
+};
+
+// True when the first command-line argument asks for automatic mode ("/AUTO" in any case).
+bool IsAutoSwitch(std::string_view argument);
+
+}  // namespace scrivlet
