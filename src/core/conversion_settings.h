@@ -33,7 +33,7 @@ struct ConversionSettings {
 };
 
 // The program's home page, named in the page footers.
-inline constexpr const char* kHomePageAddress = "https://scrivlet.example.org/";
+inline constexpr const char* kHomePageAddress = "https://scrivlet.example.org";
 // The same address without its scheme prefix, as the link text.
 std::string HomePageLinkText();
 

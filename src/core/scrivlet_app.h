@@ -54,6 +54,10 @@ class TScrivletApp {
   bool HeadChanged = false;
   bool FootChanged = false;
   TPMemoPad PMemoPad1;
+  // The Memo PLUS backup database looked for beside the archive's folder, and whether it
+  // was there at start-up (the window then shows its drawing options).
+  std::string DrawingFile;
+  bool DrawingFileFound = false;
 
   const std::string& SettingsPath() const { return settings_path_; }
 
