@@ -1,0 +1,197 @@
+// Tests of the page writer: memo text conversion, what is shown where, the page's order.
+#include "core/page_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/errors.h"
+#include "support/memo_pad_builder.h"
+#include "support/temp_dir.h"
+
+namespace scrivlet {
+namespace {
+
+using testing::ArchiveMemo;
+using testing::MemoPadBuilder;
+using testing::ReadTestFile;
+using testing::TempDir;
+using testing::WriteTestFile;
+
+TEST(ConvertMemoTextTest, KeepsSpacingByEachMethod) {
+  struct Case {
+    std::string text;
+    std::string nbsp;  // spacing 1
+    std::string pre;   // spacing 2
+    std::string none;  // spacing 3
+  };
+  const std::string ten = "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;";
+  const Case cases[] = {
+      {"a  b\r\n\tc", "a &nbsp;b\r<BR>\n\t" + ten + "c", "a  b\r\n\tc", "a  b\r<BR>\n\tc"},
+      // A leading space stays; every space of a run after a line break becomes "&nbsp;".
+      {" x\r\n   y", " x\r<BR>\n&nbsp;&nbsp;&nbsp;y", " x\r\n   y", " x\r<BR>\n   y"},
+      // Only CR gets "<BR>"; a lone LF gets none, and a space after a lone LF is converted.
+      {"a\n b\rc", "a\n&nbsp;b\r<BR>c", "a\n b\rc", "a\n b\r<BR>c"},
+      // A space after a tab stays a space; nothing is escaped.
+      {"\t <b>&amp;", "\t" + ten + " <b>&amp;", "\t <b>&amp;", "\t <b>&amp;"},
+      {"", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ConvertMemoText(c.text, kSpaceNbsp), c.nbsp) << c.text;
+    EXPECT_EQ(ConvertMemoText(c.text, kSpacePre), c.pre) << c.text;
+    EXPECT_EQ(ConvertMemoText(c.text, kSpaceNone), c.none) << c.text;
+  }
+}
+
+TEST(ConvertMemoTextTest, SpacingInForceIsTheChosenOneOnlyInTheAdvancedLayout) {
+  ConversionSettings settings;
+  settings.SpaceMode = kSpacePre;
+  EXPECT_EQ(SpacingInForce(settings), kSpaceNbsp);
+  settings.AdvancedLayout = true;
+  EXPECT_EQ(SpacingInForce(settings), kSpacePre);
+}
+
+// Categories A (index 1) and B (index 2); memos: 0 in B, 1 Unfiled and private, 2 in A,
+// 3 omitted in A, 4 in B.
+TPMemoPad SmallArchive() {
+  std::string bytes = MemoPadBuilder()
+                          .Category(1, "A")
+                          .Category(2, "B")
+                          .Memo({.record_id = 10, .text = "in B\r\nsecond line", .category_index = 2})
+                          .Memo({.record_id = 11, .text = "secret", .private_flag = 1})
+                          .Memo({.record_id = 12, .text = "in A <i>x</i> & y", .category_index = 1})
+                          .Memo({.record_id = 13, .status = 4, .text = "gone", .category_index = 1})
+                          .Memo({.record_id = 14, .text = "also B", .category_index = 2})
+                          .Build();
+  TPMemoPad pad;
+  pad.LoadFromBytes(bytes, "small.dat");
+  return pad;
+}
+
+ConversionSettings Ticks(std::initializer_list<bool> ticks) {
+  ConversionSettings settings;
+  for (bool t : ticks) settings.CategoryTicks.push_back({"", t});
+  return settings;
+}
+
+std::string Page(TPMemoPad& pad, const ConversionSettings& settings, bool exclude_private) {
+  StringLineWriter page;
+  WritePage(page, pad, settings, exclude_private);
+  return page.Text();
+}
+
+TEST(WritePageTest, WholePageOfASmallArchiveMatchesTheExpectedFile) {
+  TPMemoPad pad = SmallArchive();
+  const std::string page = Page(pad, Ticks({true, true, true}), /*exclude_private=*/false);
+  const std::string expected_path = SCRIVLET_SOURCE_DIR "/tests/data/small-archive.htm";
+  if (std::getenv("SCRIVLET_UPDATE_EXPECTED") != nullptr) WriteTestFile(expected_path, page);
+  EXPECT_EQ(page, ReadTestFile(expected_path));
+  EXPECT_EQ(pad.MemoIndex(), 4);
+}
+
+TEST(WritePageTest, UnfiledStandsLastInTheIndexAndFirstAmongTheSections) {
+  TPMemoPad pad = SmallArchive();
+  const std::string page = Page(pad, Ticks({true, true, true}), false);
+  const auto at = [&](const std::string& s) { return page.find(s); };
+  EXPECT_LT(at("<a href=\"#Cat1\">A</a>"), at("<a href=\"#Cat2\">B</a>"));
+  EXPECT_LT(at("<a href=\"#Cat2\">B</a>"), at("<a href=\"#Cat0\">Unfiled</a>"));
+  EXPECT_LT(at("<a name=\"Cat0\">"), at("<a name=\"Cat1\">"));
+  EXPECT_LT(at("<a name=\"Cat1\">"), at("<a name=\"Cat2\">"));
+  EXPECT_LT(at("<a name=\"Cat2\">"), at("<a name=\"CatAll\">"));
+}
+
+TEST(WritePageTest, HiddenMemosAppearNowhereAndKeepTheirNumbersGaps) {
+  struct Case {
+    std::string name;
+    ConversionSettings settings;
+    bool exclude_private;
+    std::vector<int> shown;
+  };
+  const Case cases[] = {
+      {"all ticked, private shown", Ticks({true, true, true}), false, {0, 1, 2, 4}},
+      {"private excluded", Ticks({true, true, true}), true, {0, 2, 4}},
+      {"B unticked", Ticks({true, true, false}), false, {1, 2}},
+      {"nothing ticked", Ticks({false, false, false}), false, {}},
+  };
+  for (const Case& c : cases) {
+    TPMemoPad pad = SmallArchive();
+    const std::string page = Page(pad, c.settings, c.exclude_private);
+    for (int j = 0; j < 5; ++j) {
+      const bool expected = std::find(c.shown.begin(), c.shown.end(), j) != c.shown.end();
+      const std::string anchor = "<a name=\"Memo" + std::to_string(j) + "\">";
+      const std::string link = "<a href=\"#Memo" + std::to_string(j) + "\">";
+      EXPECT_EQ(page.find(anchor) != std::string::npos, expected) << c.name << " memo " << j;
+      EXPECT_EQ(page.find(link) != std::string::npos, expected) << c.name << " memo " << j;
+    }
+  }
+}
+
+TEST(WritePageTest, NothingTickedLeavesOnlyTheFrame) {
+  TPMemoPad pad = SmallArchive();
+  ConversionSettings settings = Ticks({false, false, false});
+  settings.AdvancedLayout = true;  // empty header and footer lines
+  EXPECT_EQ(Page(pad, settings, false),
+            "<h2><a name=\"Categories\"> Categories </a></h2><h3>\r\n"
+            "&nbsp;&nbsp;&nbsp;<a href=\"#CatAll\"> All </a><BR>\r\n"
+            "</h3><P><HR><P>\r\n"
+            "<h2><a name=\"CatAll\"> All </a></h2><P>\r\n"
+            "<P>Back to <a href=\"#Categories\"> Categories </a>\r\n"
+            "<P><HR><P>\r\n");
+}
+
+TEST(WritePageTest, AdvancedLayoutUsesTheTemplateLinesAndTheChosenSpacing) {
+  TPMemoPad pad = SmallArchive();
+  ConversionSettings settings = Ticks({false, true, false});
+  settings.AdvancedLayout = true;
+  settings.SpaceMode = kSpacePre;
+  settings.PageTitle = "not used";
+  settings.HeaderLines = {"<HTML><Body>", ""};
+  settings.FooterLines = {"</Body></HTML>"};
+  const std::string page = Page(pad, settings, false);
+  EXPECT_EQ(page.rfind("<HTML><Body>\r\n\r\n<h2>", 0), 0u);
+  EXPECT_NE(page.find("</a></center></h3><P>\r\n<PRE>\r\nin A <i>x</i> & y\r\n</PRE>\r\n"
+                      "<P>Back to <a href=\"#Cat1\">A </a>\r\n"),
+            std::string::npos);
+  EXPECT_EQ(page.find("not used"), std::string::npos);
+  EXPECT_TRUE(page.ends_with("<BR><HR><P>\r\n</Body></HTML>\r\n"));
+}
+
+TEST(WritePageTest, ACategoryWithoutATickFailsWithItsPosition) {
+  TPMemoPad pad = SmallArchive();
+  try {
+    Page(pad, Ticks({true, true}), false);
+    FAIL() << "no error";
+  } catch (const ListIndexError& error) {
+    EXPECT_STREQ(error.what(), "List index out of bounds (2)");
+  }
+}
+
+TEST(WritePageTest, AFailedPageLeavesTheEarlierPageIntactAndNoTemporaryFile) {
+  TempDir dir;
+  WriteTestFile(dir.File("page.htm"), "earlier page");
+  TPMemoPad pad = SmallArchive();
+  EXPECT_THROW(WritePage(dir.File("page.htm"), pad, Ticks({true}), false), ListIndexError);
+  EXPECT_EQ(ReadTestFile(dir.File("page.htm")), "earlier page");
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    ++files;
+  }
+  EXPECT_EQ(files, 1u);
+}
+
+TEST(WritePageTest, APageThatCannotBeCreatedNamesTheReasonAndTheFile) {
+  TempDir dir;
+  TPMemoPad pad = SmallArchive();
+  const std::string path = dir.File("no-such-folder/page.htm");
+  try {
+    WritePage(path, pad, Ticks({true, true, true}), false);
+    FAIL() << "no error";
+  } catch (const ScrivletError& error) {
+    EXPECT_EQ(std::string(error.what()), "Path not found: " + path);
+  }
+}
+
+}  // namespace
+}  // namespace scrivlet
