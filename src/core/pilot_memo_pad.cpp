@@ -1,0 +1,207 @@
+// The Memo Pad archive reader: parses Memopad.dat in one forward pass.
+#include "core/pilot_memo_pad.h"
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+#include <utility>
+
+#include "core/byte_cursor.h"
+#include "core/errors.h"
+#include "core/file_io.h"
+
+namespace scrivlet {
+namespace {
+
+constexpr std::size_t kTitleLimit = 50;
+constexpr std::uint8_t kExtendedLength = 255;
+constexpr int kHighestCategoryIndex = 16;
+// The fixed part of a memo entry and the trailer after its text: what an entry with an
+// empty text takes.
+constexpr std::size_t kMemoFixedSize = 33;
+constexpr std::size_t kMemoTrailerSize = 16;
+constexpr std::size_t kSmallestMemoEntry = kMemoFixedSize + kMemoTrailerSize;
+
+// The category position for each category index a memo may carry; 0 where no entry carries it.
+using PositionMap = std::array<std::int32_t, kHighestCategoryIndex + 1>;
+
+struct ArchiveContents {
+  std::vector<std::string> categories;
+  std::vector<MemoListItem> memos;
+};
+
+std::size_t TitleLength(std::string_view text) {
+  std::size_t cr = text.find('\r');
+  if (cr != std::string_view::npos && cr < kTitleLimit) return cr;
+  return std::min(text.size(), kTitleLimit);
+}
+
+std::string_view UpToNul(std::string_view text) { return text.substr(0, text.find('\0')); }
+
+ScrivletError BadCategoryIndex(const std::string& name, std::string_view holder, std::size_t number,
+                               int index) {
+  return ScrivletError(name + " is damaged: " + std::string(holder) + " " + std::to_string(number) +
+                       " has category index " + std::to_string(index));
+}
+
+void ReadHeader(ByteCursor& cursor) {
+  cursor.Skip(4);
+  // The first string's length byte is plain: 255 means 255 bytes, unlike the second string.
+  cursor.Skip(cursor.U8());
+  std::uint8_t second_length = cursor.U8();
+  cursor.Skip(second_length == kExtendedLength ? cursor.U16LE() : second_length);
+}
+
+// Reads the category entries after "Unfiled", sorts them, and fills the position map.
+void ReadCategories(ByteCursor& cursor, const std::string& name, ArchiveContents& contents,
+                    PositionMap& positions) {
+  cursor.Skip(4);
+  std::uint8_t count = cursor.U8();
+  cursor.Skip(3);
+
+  std::vector<std::string>& categories = contents.categories;
+  categories.reserve(std::size_t{count} + 1);
+  categories.emplace_back("Unfiled");
+  for (std::int32_t d = 1; d <= count; ++d) {
+    std::uint8_t index = cursor.U8();
+    if (index > kHighestCategoryIndex) throw BadCategoryIndex(name, "category", d, index);
+    cursor.Skip(11);
+    std::string_view category_name = cursor.Take(cursor.U8());
+    cursor.Skip(cursor.U8());
+    // Of two entries carrying the same index, the later one takes it.
+    positions[index] = d;
+    categories.emplace_back(category_name);
+  }
+
+  // A stable sort of positions 1 to C gives the same order as repeated adjacent exchanges
+  // of strictly greater names; remapping every map entry through the permutation gives the
+  // map those exchanges keep up to date.
+  std::vector<std::int32_t> order(count);
+  std::iota(order.begin(), order.end(), 1);
+  std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
+    return CompareText(categories[a], categories[b]) < 0;
+  });
+  std::vector<std::int32_t> new_position(std::size_t{count} + 1, 0);
+  std::vector<std::string> sorted;
+  sorted.reserve(categories.size());
+  sorted.push_back(std::move(categories[0]));
+  for (std::int32_t old_position : order) {
+    new_position[old_position] = static_cast<std::int32_t>(sorted.size());
+    sorted.push_back(std::move(categories[old_position]));
+  }
+  categories = std::move(sorted);
+  for (std::int32_t& position : positions) position = new_position[position];
+}
+
+void ReadMemos(ByteCursor& cursor, const std::string& name, const PositionMap& positions,
+               std::vector<MemoListItem>& memos) {
+  cursor.Skip(34);
+  auto field_count = static_cast<std::int32_t>(cursor.U32LE());
+  std::size_t count = field_count / 6 > 0 ? static_cast<std::size_t>(field_count / 6) : 0;
+  // A damaged or foreign file may claim millions of memos; refuse a count its bytes can't
+  // hold before reserving anything for it.
+  if (count > cursor.Remaining() / kSmallestMemoEntry) throw CursorOverrun{};
+  memos.reserve(count);
+
+  for (std::size_t number = 1; number <= count; ++number) {
+    ByteCursor fixed(cursor.Take(kMemoFixedSize));
+    fixed.Skip(4);
+    auto record_id = static_cast<std::int32_t>(fixed.U32LE());
+    fixed.Skip(4);
+    std::uint8_t status = fixed.U8();
+    fixed.Skip(19);
+    std::size_t text_length = fixed.U8();
+    if (text_length == kExtendedLength) text_length = cursor.U16LE();
+    std::string_view text = cursor.Take(text_length);
+    ByteCursor trailer(cursor.Take(kMemoTrailerSize));
+    trailer.Skip(4);
+    std::uint8_t private_flag = trailer.U8();
+    trailer.Skip(7);
+    std::uint8_t category_index = trailer.U8();
+    if (category_index > kHighestCategoryIndex) {
+      throw BadCategoryIndex(name, "memo", number, category_index);
+    }
+
+    MemoListItem& item = memos.emplace_back();
+    item.Memo.Category = positions[category_index];
+    item.Memo.Private = private_flag == 1;
+    // Status bits: 4 marks a deleted memo, 128 an archived one (129: archived, added since the
+    // last sync). The desktop keeps such memos only to pass them on at the next sync.
+    item.Memo.Omitted = status == 4 || status == 128 || status == 129;
+    item.Memo.Text.assign(text);
+    item.Memo.RecordId = record_id;
+    item.TitleLength = TitleLength(UpToNul(text));
+  }
+}
+
+ArchiveContents ParseArchive(std::string_view bytes, const std::string& name) {
+  ArchiveContents contents;
+  PositionMap positions{};
+  ByteCursor cursor(bytes);
+  try {
+    ReadHeader(cursor);
+    ReadCategories(cursor, name, contents, positions);
+    ReadMemos(cursor, name, positions, contents.memos);
+  } catch (const CursorOverrun&) {
+    throw EndsEarly(name);
+  }
+  return contents;
+}
+
+}  // namespace
+
+int CompareText(std::string_view a, std::string_view b) {
+  auto fold = [](char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return byte >= 'a' && byte <= 'z' ? byte - ('a' - 'A') : int{byte};
+  };
+  std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    int difference = fold(a[i]) - fold(b[i]);
+    if (difference != 0) return difference;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+std::string MakeTitle(std::string_view text) {
+  return std::string(text.substr(0, TitleLength(text)));
+}
+
+const std::string& TPMemoPad::CategoryName(std::int32_t position) const {
+  if (position < 0 || position >= CategoryCount()) throw ListIndexError(position);
+  return category_list_[position];
+}
+
+std::string_view TPMemoPad::MemoTitle(std::int32_t position) const {
+  if (position < 0 || position >= MemoCount()) throw ListIndexError(position);
+  return memo_list_[position].Title();
+}
+
+const TPMemo& TPMemoPad::Memo(std::int32_t position) const {
+  if (position < 0 || position >= MemoCount()) throw ListIndexError(position);
+  return memo_list_[position].Memo;
+}
+
+void TPMemoPad::Clear() {
+  category_list_ = {};
+  memo_list_ = {};
+}
+
+void TPMemoPad::Load() { LoadFromBytes(ReadWholeFile(input_file_), input_file_); }
+
+void TPMemoPad::LoadFromBytes(std::string_view bytes, const std::string& name_for_messages) {
+  ArchiveContents contents = ParseArchive(bytes, name_for_messages);
+  category_list_ = std::move(contents.categories);
+  memo_list_ = std::move(contents.memos);
+}
+
+const TPMemo& TPMemoPad::CurrentMemo() const { return Memo(memo_index_); }
+
+std::string_view TPMemoPad::MemoText() const { return UpToNul(CurrentMemo().Text); }
+std::int32_t TPMemoPad::MemoCategory() const { return CurrentMemo().Category; }
+bool TPMemoPad::MemoPrivate() const { return CurrentMemo().Private; }
+bool TPMemoPad::MemoOmitted() const { return CurrentMemo().Omitted; }
+std::int32_t TPMemoPad::MemoRecordId() const { return CurrentMemo().RecordId; }
+
+}  // namespace scrivlet
