@@ -3,9 +3,11 @@
 
 #include <new>
 
+#include "core/drawing_export.h"
 #include "core/errors.h"
 #include "core/file_io.h"
 #include "core/page_writer.h"
+#include "core/path_parts.h"
 #include "core/profile_file.h"
 #include "core/text_lines.h"
 
@@ -56,6 +58,7 @@ StartupResult TScrivletApp::FormCreate(std::string_view first_argument) {
   bool completed = RunGuarded(front_end_, [&] {
     RestoreSettings();
     if (FileExists(Settings.InputPath)) LoadCategories();
+    LocateDrawingFile();
     // The stored value is inverted: 1 (or anything but 0) is the Basic layout.
     Settings.AdvancedLayout = stored_advanced_ == 0;
     result.LayoutApplied = true;
@@ -137,6 +140,7 @@ RunOutcome TScrivletApp::Button1Click() {
     front_end_.MessageBox("Output File Is The Input File");
     return RunOutcome::kRefused;
   }
+  CheckDrawingFile();
   RunOutcome outcome = RunOutcome::kFailed;
   RunGuarded(front_end_, [&] { outcome = Convert(); });
   return outcome;
@@ -154,12 +158,45 @@ RunOutcome TScrivletApp::Convert() {
   PMemoPad1.SetInputFile(Settings.InputPath);
   PMemoPad1.Clear();
   PMemoPad1.Load();
+  if (Settings.DoDrawings) LoadDrawings();
 
   front_end_.AppendLog("Starting Conversion...");
-  WritePage(Settings.OutputPath, PMemoPad1, Settings, Settings.ExcludePrivate);
+  WritePage(Settings.OutputPath, PMemoPad1, Settings, Settings.ExcludePrivate,
+            [this](LineWriter& page, TPMemoPad& memos) { WriteMemoDrawing(page, memos); });
   front_end_.AppendLog("Conversion Complete.");
   front_end_.AppendLog(Settings.OutputPath + " has been created.");
   return RunOutcome::kComplete;
+}
+
+void TScrivletApp::LocateDrawingFile() {
+  DrawingFile = DrawingFileFor(Settings.InputPath);
+  DrawingFileFound = FileExists(DrawingFile);
+  if (DrawingFileFound) MemoPlusDrawingDB1.SetInputFile(DrawingFile);
+}
+
+void TScrivletApp::CheckDrawingFile() {
+  if (!Settings.DoDrawings || FileExists(DrawingFile)) return;
+  Settings.DoDrawings = false;
+  front_end_.DrawingOptionChanged();
+  front_end_.MessageBox("Memo PLUS Drawings File Not Found");
+}
+
+void TScrivletApp::LoadDrawings() {
+  front_end_.AppendLog("Loading Memo PLUS Drawings...");
+  // A database that appeared after start-up is read from where start-up looked for it,
+  // rather than failing on the reader's empty path.
+  if (MemoPlusDrawingDB1.InputFile().empty()) MemoPlusDrawingDB1.SetInputFile(DrawingFile);
+  MemoPlusDrawingDB1.Clear();
+  MemoPlusDrawingDB1.Load();
+}
+
+void TScrivletApp::WriteMemoDrawing(LineWriter& page, TPMemoPad& memos) {
+  const std::int32_t record_id = memos.MemoRecordId();
+  if (!MemoPlusDrawingDB1.FindRecord(record_id) || !MemoPlusDrawingDB1.HasDrawing()) return;
+  const std::string name =
+      TrimControls(Settings.DrawingPrefix) + std::to_string(record_id) + ".jpg";
+  page.WriteLine("<P><img src=\"" + name + "\">");
+  ExportDrawing(MemoPlusDrawingDB1.Drawing(), FolderPart(Settings.OutputPath) + name);
 }
 
 void TScrivletApp::StoreSettings() {

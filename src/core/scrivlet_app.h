@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "core/conversion_settings.h"
+#include "core/file_io.h"
 #include "core/front_end.h"
+#include "core/memo_plus_drawing_db.h"
 #include "core/pilot_memo_pad.h"
 
 namespace scrivlet {
@@ -58,6 +60,7 @@ class TScrivletApp {
   // was there at start-up (the window then shows its drawing options).
   std::string DrawingFile;
   bool DrawingFileFound = false;
+  TMemoPlusDrawingDB MemoPlusDrawingDB1;
 
   const std::string& SettingsPath() const { return settings_path_; }
 
@@ -66,6 +69,12 @@ class TScrivletApp {
   void FillTemplates(StartupResult& result);
   void StoreSettings();
   RunOutcome Convert();
+  void LocateDrawingFile();
+  void CheckDrawingFile();
+  void LoadDrawings();
+  // Inside a shown memo's section: the image line and its JPEG file, when the memo has
+  // a drawing.
+  void WriteMemoDrawing(LineWriter& page, TPMemoPad& memos);
 
   FrontEnd& front_end_;
   std::string settings_path_;

@@ -1,0 +1,123 @@
+// Tests of start-up and the run through the core, with a front end that records what it is told.
+#include "core/scrivlet_app.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "support/memo_pad_builder.h"
+#include "support/temp_dir.h"
+
+namespace scrivlet {
+namespace {
+
+using testing::MemoPadBuilder;
+using testing::ReadTestFile;
+using testing::TempDir;
+using testing::WriteTestFile;
+
+class RecordingFrontEnd : public FrontEnd {
+ public:
+  void MessageBox(const std::string& text) override { events.push_back("box: " + text); }
+  void ErrorBox(const std::string& message) override { events.push_back("error: " + message); }
+  void ClearLog() override { events.push_back("clear log"); }
+  void AppendLog(const std::string& line) override { events.push_back("log: " + line); }
+  void TickListChanged() override { events.push_back("ticks changed"); }
+  std::vector<std::string> events;
+};
+
+// Runs each test inside a temporary folder, where the template files resolve.
+class ScrivletAppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_folder_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.Path());
+    WriteTestFile("Memopad.dat", MemoPadBuilder()
+                                     .Category(1, "Work")
+                                     .Category(2, "work")
+                                     .Memo({.record_id = 1, .text = "a", .category_index = 1})
+                                     .Build());
+    WriteTestFile("S.INI", "[File Locations]\r\nInput=Memopad.dat\r\nOutput=p.htm\r\n"
+                           "[Categories]\r\nWORK=1\r\n");
+  }
+  void TearDown() override { std::filesystem::current_path(old_folder_); }
+
+  TempDir dir_;
+  std::filesystem::path old_folder_;
+  RecordingFrontEnd front_end_;
+  TScrivletApp app_{front_end_, "S.INI"};
+};
+
+TEST_F(ScrivletAppTest, StartUpListsCategoriesWithStoredTicksAndTakesTheDefaults) {
+  StartupResult result = app_.FormCreate("");
+  EXPECT_FALSE(result.Failed);
+  EXPECT_FALSE(result.AutoRun.has_value());
+  ASSERT_EQ(app_.Settings.CategoryTicks.size(), 3u);
+  // Names differing only in case share one key, so both read its tick.
+  EXPECT_FALSE(app_.Settings.CategoryTicks[0].Ticked);
+  EXPECT_TRUE(app_.Settings.CategoryTicks[1].Ticked);
+  EXPECT_TRUE(app_.Settings.CategoryTicks[2].Ticked);
+  EXPECT_EQ(app_.Settings.PageTitle, "Pilot Memo Pad");
+  EXPECT_FALSE(app_.Settings.AdvancedLayout);
+  EXPECT_TRUE(app_.Settings.ExcludePrivate);
+  EXPECT_TRUE(app_.HeadChanged);
+  EXPECT_TRUE(app_.FootChanged);
+  EXPECT_EQ(app_.Settings.HeaderLines, BuiltInHeaderLines());
+}
+
+TEST_F(ScrivletAppTest, AMissingInputEmptiesTheTickListBeforeItsMessage) {
+  app_.FormCreate("");
+  front_end_.events.clear();
+  std::filesystem::remove("Memopad.dat");
+  EXPECT_EQ(app_.Button1Click(), RunOutcome::kRefused);
+  EXPECT_EQ(front_end_.events,
+            (std::vector<std::string>{"ticks changed", "box: Input File Not Found"}));
+  EXPECT_TRUE(app_.Settings.CategoryTicks.empty());
+  // The reader keeps what it held.
+  EXPECT_EQ(app_.PMemoPad1.CategoryCount(), 3);
+}
+
+TEST_F(ScrivletAppTest, AnArchiveDamagedSinceStartUpFailsTheRunAfterSettingsWereStored) {
+  app_.FormCreate("");
+  app_.Settings.PageTitle = "Changed";
+  WriteTestFile("Memopad.dat", "short");
+  front_end_.events.clear();
+  EXPECT_EQ(app_.Button1Click(), RunOutcome::kFailed);
+  EXPECT_EQ(front_end_.events,
+            (std::vector<std::string>{"clear log", "log: Loading MemoPad File...",
+                                      "error: Memopad.dat is damaged: it ends early"}));
+  EXPECT_NE(ReadTestFile("S.INI").find("Title=Changed"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists("SVLHead.txt"));
+  EXPECT_FALSE(std::filesystem::exists("p.htm"));
+  EXPECT_EQ(app_.PMemoPad1.CategoryCount(), 0);
+}
+
+TEST_F(ScrivletAppTest, ACompleteRunLogsFourLinesAndStoresOneKeyPerListedName) {
+  app_.FormCreate("");
+  front_end_.events.clear();
+  EXPECT_EQ(app_.Button1Click(), RunOutcome::kComplete);
+  EXPECT_EQ(front_end_.events,
+            (std::vector<std::string>{"clear log", "log: Loading MemoPad File...",
+                                      "log: Starting Conversion...", "log: Conversion Complete.",
+                                      "log: p.htm has been created."}));
+  const std::string ini = ReadTestFile("S.INI");
+  EXPECT_NE(ini.find("[Categories]\r\nUnfiled=0\r\nwork=1\r\n[Memo PLUS]"), std::string::npos)
+      << ini;
+}
+
+TEST_F(ScrivletAppTest, AnErrorAtStartUpStopsBeforeTheLayoutAndTheTemplates) {
+  WriteTestFile("S.INI", "[File Locations]\r\nInput=Memopad.dat\r\n[Page Settings]\r\nAdvanced=0\r\n");
+  WriteTestFile("Memopad.dat", "x");
+  StartupResult result = app_.FormCreate("/AUTO");
+  EXPECT_TRUE(result.Failed);
+  EXPECT_FALSE(result.LayoutApplied);
+  EXPECT_FALSE(result.HeaderFilled);
+  EXPECT_FALSE(result.AutoRun.has_value());
+  EXPECT_FALSE(app_.Settings.AdvancedLayout);
+  EXPECT_EQ(front_end_.events,
+            (std::vector<std::string>{"ticks changed", "error: Memopad.dat is damaged: it ends early"}));
+}
+
+}  // namespace
+}  // namespace scrivlet
