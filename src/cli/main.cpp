@@ -1,12 +1,8 @@
 // scrivlet-cli: converts the stored Memo Pad archive to the HTML page without a window.
-#include <cstdio>
-#include <cstdlib>
 #include <iostream>
-#include <string>
 #include <string_view>
 
-#include "core/settings_location.h"
-#include "core/front_end.h"
+#include "core/console_front_end.h"
 #include "core/scrivlet_app.h"
 
 namespace {
@@ -25,31 +21,6 @@ constexpr const char* kUsage =
     "Exit status: 0 the page was written; 1 a message ended the run (no file selected,\n"
     "input file not found); 2 an error ended it, or a usage error.\n";
 
-// Log lines go to standard output as they come; boxes go to standard error and wait for
-// nobody.
-class ConsoleFrontEnd : public scrivlet::FrontEnd {
- public:
-  void MessageBox(const std::string& text) override { std::cerr << "Error: " << text << '\n'; }
-  void ErrorBox(const std::string& message) override {
-    std::cerr << "Pilot Scrivlet: " << message << '\n';
-  }
-  void ClearLog() override {}
-  void AppendLog(const std::string& line) override { std::cout << line << std::endl; }
-};
-
-int ExitStatus(const scrivlet::StartupResult& result) {
-  if (result.Failed || !result.AutoRun) return 2;
-  switch (*result.AutoRun) {
-    case scrivlet::RunOutcome::kComplete:
-      return 0;
-    case scrivlet::RunOutcome::kRefused:
-      return 1;
-    case scrivlet::RunOutcome::kFailed:
-      return 2;
-  }
-  return 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,7 +37,5 @@ int main(int argc, char** argv) {
     std::cerr << kUsage;
     return 2;
   }
-  ConsoleFrontEnd front_end;
-  scrivlet::TScrivletApp app(front_end, scrivlet::SettingsFilePath());
-  return ExitStatus(app.FormCreate(first));
+  return scrivlet::RunWithoutWindow(first);
 }
