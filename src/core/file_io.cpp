@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "core/errors.h"
@@ -42,17 +41,30 @@ mode_t NewFileMode() {
 
 std::string ReadWholeFile(const std::string& path) {
   if (path.empty()) throw CannotOpenFile(path);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw CannotOpenFile(path);
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw CannotOpenFile(path);
-  std::string bytes;
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  if (size > 0) bytes.reserve(static_cast<std::size_t>(size));
-  in.seekg(0, std::ios::beg);
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) throw CannotOpenFile(path);
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw CannotOpenFile(path);
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    close(fd);
+    throw CannotOpenFile(path);
+  }
+  // One read per chunk into a buffer sized by the file; a file that grows or shrinks
+  // meanwhile is read to its actual end.
+  std::string bytes(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0, '\0');
+  std::size_t filled = 0;
+  for (;;) {
+    if (filled == bytes.size()) bytes.resize(bytes.size() + 65536);
+    const ssize_t n = read(fd, bytes.data() + filled, bytes.size() - filled);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      close(fd);
+      throw CannotOpenFile(path);
+    }
+    if (n == 0) break;
+    filled += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  bytes.resize(filled);
   return bytes;
 }
 
@@ -154,7 +166,7 @@ void AtomicFileWriter::Flush() {
 
 void AtomicFileWriter::Commit() {
   Flush();
-  if (fsync(fd_) != 0) Fail(errno);
+  if (sync_on_commit_ && fsync(fd_) != 0) Fail(errno);
   int fd = fd_;
   fd_ = -1;
   if (close(fd) != 0) Fail(errno);

@@ -59,7 +59,11 @@ class AtomicFileWriter : public LineWriter {
   void Write(std::string_view bytes);
   // Writes the bytes, then CR LF.
   void WriteLine(std::string_view line) override;
-  // Flushes, syncs and renames over the target. Raises on failure; the target is then unchanged.
+  // Whether Commit waits for the data to reach the disk before the rename (the default).
+  // Output that a run writes anew each time (the page, its images) can skip the wait:
+  // after a crash the next run makes it again.
+  void SetSyncOnCommit(bool sync) { sync_on_commit_ = sync; }
+  // Flushes, syncs when asked and renames over the target. Raises on failure; the target is then unchanged.
   void Commit();
 
   const std::string& Path() const { return path_; }
@@ -73,6 +77,7 @@ class AtomicFileWriter : public LineWriter {
   std::string temp_path_;
   std::string buffer_;
   int fd_ = -1;
+  bool sync_on_commit_ = true;
 };
 
 // Replaces a whole file atomically with the given bytes.

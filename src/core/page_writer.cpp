@@ -67,24 +67,29 @@ int SpacingInForce(const ConversionSettings& settings) {
 
 std::string ConvertMemoText(std::string_view text, int spacing) {
   if (spacing == kSpacePre) return std::string(text);
+  const bool nbsp = spacing == kSpaceNbsp;
   std::string out;
   out.reserve(text.size() + text.size() / 4);
+  std::size_t run_start = 0;  // bytes that stay as they are are copied in runs
   for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    // The test looks at the text, not at what was written: a space after a space, CR or
-    // LF becomes "&nbsp;", so a run keeps its first space only after other text.
-    char before = i > 0 ? text[i - 1] : '\0';
-    if (c == ' ' && spacing == kSpaceNbsp && i > 0 &&
-        (before == ' ' || before == '\r' || before == '\n')) {
-      out += "&nbsp;";
-    } else {
-      out += c;
+    const char c = text[i];
+    const char* insert = nullptr;
+    if (c == '\r') {
+      insert = "\r<BR>";
+    } else if (c == '\t' && nbsp) {
+      insert = "\t&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;";
+    } else if (c == ' ' && nbsp && i > 0) {
+      // The test looks at the text, not at what was written: a space after a space, CR
+      // or LF becomes "&nbsp;", so a run keeps its first space only after other text.
+      const char before = text[i - 1];
+      if (before == ' ' || before == '\r' || before == '\n') insert = "&nbsp;";
     }
-    if (c == '\r') out += "<BR>";
-    if (c == '\t' && spacing == kSpaceNbsp) {
-      out += "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;";
-    }
+    if (insert == nullptr) continue;
+    out.append(text, run_start, i - run_start);
+    out += insert;
+    run_start = i + 1;
   }
+  out.append(text, run_start, text.size() - run_start);
   return out;
 }
 
@@ -166,6 +171,7 @@ void WritePage(LineWriter& page, TPMemoPad& memos, const ConversionSettings& set
 void WritePage(const std::string& path, TPMemoPad& memos, const ConversionSettings& settings,
                bool exclude_private, const MemoSectionStep& drawing_step) {
   AtomicFileWriter page(path, AtomicFileWriter::CreateFailure::kSystemReason);
+  page.SetSyncOnCommit(false);
   WritePage(page, memos, settings, exclude_private, drawing_step);
   page.Commit();
 }

@@ -1,0 +1,52 @@
+// Times loading a large archive and writing its page.
+#include <benchmark/benchmark.h>
+
+#include "core/page_writer.h"
+#include "core/pilot_memo_pad.h"
+#include "support/synthetic_archive.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using scrivlet::ConversionSettings;
+using scrivlet::TPMemoPad;
+
+const std::string& Archive() {
+  static const std::string archive = scrivlet::testing::SyntheticArchive();
+  return archive;
+}
+
+ConversionSettings AllTicked(const TPMemoPad& pad) {
+  ConversionSettings settings;
+  for (int p = 0; p < pad.CategoryCount(); ++p) settings.CategoryTicks.push_back({"", true});
+  return settings;
+}
+
+void BM_LoadArchive(benchmark::State& state) {
+  scrivlet::testing::TempDir dir;
+  scrivlet::testing::WriteTestFile(dir.File("Memopad.dat"), Archive());
+  TPMemoPad pad;
+  pad.SetInputFile(dir.File("Memopad.dat"));
+  for (auto _ : state) {
+    pad.Clear();
+    pad.Load();
+    benchmark::DoNotOptimize(pad.MemoCount());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Archive().size()));
+}
+BENCHMARK(BM_LoadArchive)->Unit(benchmark::kMillisecond);
+
+void BM_WritePage(benchmark::State& state) {
+  scrivlet::testing::TempDir dir;
+  TPMemoPad pad;
+  pad.LoadFromBytes(Archive(), "bench.dat");
+  const ConversionSettings settings = AllTicked(pad);
+  for (auto _ : state) {
+    scrivlet::WritePage(dir.File("page.htm"), pad, settings, /*exclude_private=*/false);
+  }
+}
+BENCHMARK(BM_WritePage)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# The demo: installs what is missing, builds, and converts the bundled demo archive with
+# the demo's own settings and templates in build/demo (never the user's own settings).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup-debian.sh
+cmake --preset default >/dev/null
+cmake --build --preset default --target scrivlet-cli
+
+demo=build/demo
+rm -rf "$demo"
+mkdir -p "$demo"
+cp -R samples/demo/. "$demo/"
+
+cd "$demo"
+SCRIVLET_INI="$PWD/SCRIVLET.INI" ../default/src/cli/scrivlet-cli /AUTO
+echo
+echo "The page is at $PWD/MemoPad.htm"
