@@ -18,8 +18,9 @@ constexpr const char* kUsage =
     "(~/.config/scrivlet/SCRIVLET.INI). Header and footer templates: SVLHead.txt and\n"
     "SVLFoot.txt in the current directory.\n"
     "\n"
-    "Exit status: 0 the page was written; 1 a message ended the run (no file selected,\n"
-    "input file not found); 2 an error ended it, or a usage error.\n";
+    "Exit status: 0 the page was written; 1 a message ended the run before anything was\n"
+    "written (no file selected, input file not found, output file is the input file);\n"
+    "2 an error ended it, or a usage error.\n";
 
 }  // namespace
 
