@@ -1,0 +1,44 @@
+// Fuzzes the Memo Pad archive reader through Load, and the page writer on what it loads.
+#include <cstdint>
+#include <cstdlib>
+
+#include "core/conversion_settings.h"
+#include "core/errors.h"
+#include "core/file_io.h"
+#include "core/page_writer.h"
+#include "core/pilot_memo_pad.h"
+#include "fuzz_input_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  scrivlet::TPMemoPad memos;
+  memos.SetInputFile(scrivlet::fuzzing::WriteInput(data, size));
+  memos.Clear();
+  try {
+    memos.Load();
+  } catch (const scrivlet::ScrivletError&) {
+    // A refused archive must leave the reader empty.
+    if (memos.CategoryCount() != 0 || memos.MemoCount() != 0) std::abort();
+    return 0;
+  }
+
+  // Every category ticked, so the writer reaches every memo; any error it raises from here
+  // on escapes and is a finding.
+  scrivlet::ConversionSettings settings;
+  for (const std::string& name : memos.CategoryList()) settings.CategoryTicks.push_back({name, true});
+  settings.HeaderLines = {"<HTML><BODY>"};
+  settings.FooterLines = {"</BODY></HTML>"};
+
+  // The Basic layout (spacing always "&nbsp;"), private memos left out...
+  {
+    scrivlet::StringLineWriter page;
+    scrivlet::WritePage(page, memos, settings, /*exclude_private=*/true);
+  }
+  // ...then the Advanced layout in each spacing mode, private memos included.
+  settings.AdvancedLayout = true;
+  for (int mode : {scrivlet::kSpaceNbsp, scrivlet::kSpacePre, scrivlet::kSpaceNone}) {
+    settings.SpaceMode = mode;
+    scrivlet::StringLineWriter page;
+    scrivlet::WritePage(page, memos, settings, /*exclude_private=*/false);
+  }
+  return 0;
+}
