@@ -10,7 +10,7 @@ packages=(
   libjpeg62-turbo-dev
   qt6-base-dev libgl-dev
   clang libclang-rt-14-dev libfuzzer-14-dev
-  xvfb xauth chromium fonts-dejavu-core
+  xvfb xauth chromium fonts-dejavu-core nodejs
   desktop-file-utils
 )
 
