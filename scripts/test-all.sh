@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The whole test command (`make test`, and CI through .ci/run): installs what is missing,
+# builds and tests the release build, builds and tests everything again under AddressSanitizer
+# and UBSan (leaks count), runs each fuzz target from the committed seeds, and checks the page
+# in headless Chromium. Every stage runs even when an earlier one failed; the exit status is
+# non-zero when any failed, and the last line reads "N passed, N failed".
+#
+#   scripts/test-all.sh [STAGE...]    stages: setup default sanitize fuzz browser (all by default)
+#   FUZZ_SECONDS=n                    seconds per fuzz target (60)
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+readonly all_stages=(setup default sanitize fuzz browser)
+readonly fuzz_targets=(archive drawing_db)
+readonly fuzz_seconds="${FUZZ_SECONDS:-60}"
+
+# What a sanitizer prints when it finds something; any of it fails the sanitize stage, also
+# when it came from a process whose exit status nobody looked at.
+readonly sanitizer_reports='ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|WARNING: .*Sanitizer'
+
+stage_sanitize() {
+  local log=build/sanitize-test-all.log
+  mkdir -p build
+  # The test preset sets the same options for the tests; these cover the test discovery
+  # that runs the test programs while building.
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    cmake --workflow --preset sanitize 2>&1 | tee "$log"
+  local status=${PIPESTATUS[0]}
+  if grep -Eq "$sanitizer_reports" "$log"; then
+    echo "test-all: sanitizer reports in $log:"
+    grep -En "$sanitizer_reports" "$log" | head -20
+    return 1
+  fi
+  return "$status"
+}
+
+# Each target from a copy of its committed seeds, so the repository is never written.
+stage_fuzz() {
+  cmake --workflow --preset fuzz || return 1
+  local status=0 target work
+  for target in "${fuzz_targets[@]}"; do
+    work="build/fuzz/run/$target"
+    rm -rf "$work"
+    mkdir -p "$work/corpus" "$work/artifacts"
+    cp fuzz/corpus/"$target"/* "$work/corpus/"
+    echo "test-all: fuzzing $target for ${fuzz_seconds}s"
+    if ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        "build/fuzz/fuzz/${target}_fuzzer" "$work/corpus" \
+        -max_total_time="$fuzz_seconds" -max_len=16384 -timeout=10 \
+        -rss_limit_mb=1024 -malloc_limit_mb=64 -print_final_stats=1 \
+        -dict="fuzz/$target.dict" -artifact_prefix="$work/artifacts/" \
+        >"$work/log.txt" 2>&1; then
+      grep -E '^(Done|stat::number_of_executed_units|stat::average_exec_per_sec)' "$work/log.txt"
+      grep -E '#[0-9]+ *DONE' "$work/log.txt" | tail -n 1
+    else
+      echo "test-all: $target fuzzer found a problem; input in $work/artifacts:"
+      ls "$work/artifacts"
+      tail -n 60 "$work/log.txt"
+      status=1
+    fi
+  done
+  return "$status"
+}
+
+run_stage() {
+  case "$1" in
+    setup) bash scripts/setup-debian.sh ;;
+    default) cmake --workflow --preset default ;;
+    sanitize) stage_sanitize ;;
+    fuzz) stage_fuzz ;;
+    # Needs the default build; the test is labelled "browser" and only this preset runs it.
+    browser) ctest --preset browser ;;
+    *)
+      echo "test-all: no stage named $1 (stages: ${all_stages[*]})" >&2
+      return 2
+      ;;
+  esac
+}
+
+stages=("$@")
+[ ${#stages[@]} -gt 0 ] || stages=("${all_stages[@]}")
+
+passed=0
+failed=0
+summary=()
+started=$SECONDS
+for stage in "${stages[@]}"; do
+  echo
+  echo "=== test-all: $stage ==="
+  stage_started=$SECONDS
+  if run_stage "$stage"; then
+    passed=$((passed + 1))
+    summary+=("  $stage: passed ($((SECONDS - stage_started))s)")
+  else
+    failed=$((failed + 1))
+    summary+=("  $stage: FAILED ($((SECONDS - stage_started))s)")
+  fi
+done
+
+echo
+echo "=== test-all: summary ($((SECONDS - started))s) ==="
+printf '%s\n' "${summary[@]}"
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
