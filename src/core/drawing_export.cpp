@@ -67,9 +67,12 @@ bool Compress(const MonochromeBitmap& drawing, unsigned char** out, unsigned lon
 std::string EncodeDrawingJpeg(const MonochromeBitmap& drawing) {
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
-  const bool ok = Compress(drawing, &buffer, &size);
+  // After a failure the buffer is not ours to free: libjpeg's memory destination may have
+  // grown it already, freeing the one `buffer` names, and keeps the new one to itself.
+  if (!Compress(drawing, &buffer, &size)) {
+    throw ScrivletError("The drawing could not be compressed");
+  }
   std::unique_ptr<unsigned char, decltype(&std::free)> owned(buffer, &std::free);
-  if (!ok) throw ScrivletError("The drawing could not be compressed");
   return std::string(reinterpret_cast<const char*>(buffer), size);
 }
 
