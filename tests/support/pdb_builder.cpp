@@ -1,6 +1,9 @@
 // Builds Memo PLUS backup databases byte by byte.
 #include "support/pdb_builder.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <stdexcept>
 
 namespace scrivlet::testing {
@@ -103,6 +106,121 @@ std::string Variant3NoteRecord(std::string_view title, std::string_view note, st
 
 std::string Variant4Record(std::string_view title, std::string_view note) {
   return TitleField(title) + std::string(note) + '\0';
+}
+
+DrawingCanvas& DrawingCanvas::Pen(int width) {
+  if (width < 1) throw std::invalid_argument("a pen is at least one pixel wide");
+  pen_ = width;
+  return *this;
+}
+
+DrawingCanvas& DrawingCanvas::Dot(int x, int y) {
+  for (int dy = 0; dy < pen_; ++dy) {
+    for (int dx = 0; dx < pen_; ++dx) pixels_.push_back({x + dx, y + dy});
+  }
+  return *this;
+}
+
+DrawingCanvas& DrawingCanvas::Line(int x0, int y0, int x1, int y1) {
+  // Bresenham: one step along the longer axis per pixel.
+  const int dx = std::abs(x1 - x0);
+  const int dy = -std::abs(y1 - y0);
+  const int sx = x0 < x1 ? 1 : -1;
+  const int sy = y0 < y1 ? 1 : -1;
+  int error = dx + dy;
+  for (;;) {
+    Dot(x0, y0);
+    if (x0 == x1 && y0 == y1) break;
+    const int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      x0 += sx;
+    }
+    if (twice <= dx) {
+      error += dx;
+      y0 += sy;
+    }
+  }
+  return *this;
+}
+
+DrawingCanvas& DrawingCanvas::Rectangle(int left, int top, int right, int bottom) {
+  return Line(left, top, right, top)
+      .Line(right, top, right, bottom)
+      .Line(right, bottom, left, bottom)
+      .Line(left, bottom, left, top);
+}
+
+DrawingCanvas& DrawingCanvas::FillRectangle(int left, int top, int right, int bottom) {
+  for (int y = top; y <= bottom; ++y) Line(left, y, right, y);
+  return *this;
+}
+
+DrawingCanvas& DrawingCanvas::Arc(int center_x, int center_y, int radius, int from, int to) {
+  // Enough steps that neighbouring points touch, joined by lines all the same.
+  const int steps = std::max(8, 8 * radius * (to - from) / 360);
+  int last_x = 0;
+  int last_y = 0;
+  for (int i = 0; i <= steps; ++i) {
+    const double angle = (from + (to - from) * static_cast<double>(i) / steps) *
+                         std::numbers::pi / 180.0;
+    const int x = center_x + static_cast<int>(std::lround(radius * std::cos(angle)));
+    const int y = center_y - static_cast<int>(std::lround(radius * std::sin(angle)));
+    if (i == 0) {
+      Dot(x, y);
+    } else {
+      Line(last_x, last_y, x, y);
+    }
+    last_x = x;
+    last_y = y;
+  }
+  return *this;
+}
+
+DrawingCanvas& DrawingCanvas::Circle(int center_x, int center_y, int radius) {
+  return Arc(center_x, center_y, radius, 0, 360);
+}
+
+std::string DemoMemoPlusDatabase() {
+  // A cube: the front face, the back face up and to the right, the edges between them.
+  const std::string box = DrawingCanvas()
+                              .Pen(2)
+                              .Rectangle(30, 50, 100, 120)
+                              .Rectangle(60, 20, 130, 90)
+                              .Line(30, 50, 60, 20)
+                              .Line(100, 50, 130, 20)
+                              .Line(100, 120, 130, 90)
+                              .Line(30, 120, 60, 90)
+                              .Bytes();
+  const std::string cross = DrawingCanvas()
+                                .FillRectangle(70, 15, 89, 124)
+                                .FillRectangle(35, 50, 124, 69)
+                                .Bytes();
+  const std::string smiley = DrawingCanvas()
+                                 .Pen(3)
+                                 .Circle(79, 69, 60)
+                                 .Arc(79, 72, 35, 200, 340)
+                                 .Pen(1)
+                                 .FillRectangle(55, 40, 64, 54)
+                                 .FillRectangle(95, 40, 104, 54)
+                                 .Bytes();
+  const std::string house = DrawingCanvas()
+                                .Pen(2)
+                                .Rectangle(35, 65, 124, 130)
+                                .Line(25, 67, 79, 15)
+                                .Line(79, 15, 133, 67)
+                                .Rectangle(50, 90, 74, 130)
+                                .Rectangle(90, 80, 114, 104)
+                                .Line(90, 92, 114, 92)
+                                .Line(102, 80, 102, 104)
+                                .Bytes();
+  return PalmDatabase(kMemoPlusVariant1, {
+                                             Variant1Record(9000001, "Box", box),
+                                             Variant1Record(9000002, "Cross", cross),
+                                             Variant1Record(9000009, "No drawing"),
+                                             Variant1Record(9000010, "Smiley", smiley),
+                                             Variant1Record(9000014, "House", house),
+                                         });
 }
 
 }  // namespace scrivlet::testing

@@ -48,4 +48,37 @@ std::string Variant3NoteRecord(std::string_view title, std::string_view note,
 // Variant 4: title field, note and NUL.
 std::string Variant4Record(std::string_view title, std::string_view note);
 
+// Draws the 2800 bytes of a drawing from lines and shapes, black on white. The pen is a
+// square of `width` pixels whose top left corner follows the shape; every pixel it covers
+// must lie inside the 160 x 140 drawing (Bytes raises std::invalid_argument otherwise).
+class DrawingCanvas {
+ public:
+  DrawingCanvas& Pen(int width);
+  DrawingCanvas& Dot(int x, int y);
+  // Both end points included.
+  DrawingCanvas& Line(int x0, int y0, int x1, int y1);
+  // Corners included: the outline, or every pixel from (left, top) to (right, bottom).
+  DrawingCanvas& Rectangle(int left, int top, int right, int bottom);
+  DrawingCanvas& FillRectangle(int left, int top, int right, int bottom);
+  // The arc from angle `from` to `to` in degrees, counter-clockwise from three o'clock as
+  // seen on the screen (y grows downwards); Circle is the whole round.
+  DrawingCanvas& Arc(int center_x, int center_y, int radius, int from, int to);
+  DrawingCanvas& Circle(int center_x, int center_y, int radius);
+
+  std::string Bytes() const { return DrawingBytes(pixels_); }
+
+ private:
+  std::vector<Pixel> pixels_;
+  int pen_ = 1;
+};
+
+// The project's demo drawing database (samples/demo/Backup/MemoPlusDrawingDB.PDB), variant 1,
+// for the demo archive (DemoMemoPadArchive). In record order:
+//   9000001 shopping list   a box (a cube in outline)
+//   9000002 meeting notes   a cross
+//   9000009 phone numbers   no drawing: the record is not kept
+//   9000010 reading list    a smiley
+//   9000014 gift ideas      a house with a door and a window
+std::string DemoMemoPlusDatabase();
+
 }  // namespace scrivlet::testing
