@@ -1,0 +1,28 @@
+// What the window program settles before and around its QApplication.
+#include "gui/application.h"
+
+#include <QGuiApplication>
+#include <cstdlib>
+
+namespace scrivlet::gui {
+namespace {
+
+bool IsSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
+bool DisplayAvailable() {
+  return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM");
+}
+
+void ConfigureApplication() {
+  QGuiApplication::setApplicationName(QStringLiteral("scrivlet"));
+  QGuiApplication::setApplicationDisplayName(QStringLiteral("Pilot Scrivlet"));
+  QGuiApplication::setApplicationVersion(QStringLiteral("1.1f"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("scrivlet"));
+}
+
+}  // namespace scrivlet::gui

@@ -1,0 +1,18 @@
+// Text between the core's byte strings and Qt's strings: Windows-1252 text and file names.
+#pragma once
+
+#include <QString>
+#include <string>
+
+namespace scrivlet::gui {
+
+// Archive names and texts, template lines and typed values are Windows-1252 bytes.
+QString FromWindows1252(const std::string& bytes);
+// A character Windows-1252 can't hold goes out as a numeric character reference.
+std::string ToWindows1252(const QString& text);
+
+// Paths are file-system names, decoded and encoded as Qt does for files.
+QString FromFileName(const std::string& path);
+std::string ToFileName(const QString& path);
+
+}  // namespace scrivlet::gui
