@@ -19,8 +19,9 @@ bool DisplayAvailable() {
 }
 
 void ConfigureApplication() {
-  QGuiApplication::setApplicationName(QStringLiteral("scrivlet"));
-  QGuiApplication::setApplicationDisplayName(QStringLiteral("Pilot Scrivlet"));
+  // The name is also the display name. Qt would add a display name set apart from it to
+  // every window title ("Pilot Scrivlet   ver 1.1f — Pilot Scrivlet", "Error — ...").
+  QGuiApplication::setApplicationName(QStringLiteral("Pilot Scrivlet"));
   QGuiApplication::setApplicationVersion(QStringLiteral("1.1f"));
   QGuiApplication::setDesktopFileName(QStringLiteral("scrivlet"));
 }

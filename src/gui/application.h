@@ -7,7 +7,8 @@ namespace scrivlet::gui {
 // plugin is chosen outright. Without one a Qt program aborts on start.
 bool DisplayAvailable();
 
-// The application's names, as the task bar, the desktop entry and the error box show them.
+// The application's names, as the task bar, the desktop entry and the error box show them:
+// the display name is "Pilot Scrivlet".
 void ConfigureApplication();
 
 }  // namespace scrivlet::gui

@@ -20,6 +20,7 @@
 #include "core/conversion_settings.h"
 #include "core/file_io.h"
 #include "core/text_lines.h"
+#include "gui/design_look.h"
 #include "gui/message_boxes.h"
 #include "gui/open_dialog.h"
 #include "gui/text_conversion.h"
@@ -35,19 +36,6 @@ constexpr int kPickCatItemHeight = 13;
 
 const QString kAdvancedCaption = QStringLiteral("Advanced >>");
 const QString kBasicCaption = QStringLiteral("<< Basic");
-
-// The designed font, "MS Sans Serif" 8 point at 96 dots per inch, or the nearest the
-// machine has; pixel sizes keep the layout's proportions at any resolution.
-QFont DesignFont(int pixel_size, bool bold) {
-  QFont font;
-  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                    QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                    QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(pixel_size);
-  font.setBold(bold);
-  return font;
-}
 
 template <typename Widget>
 Widget* Place(QWidget* parent, const char* name, int left, int top, int width, int height) {
@@ -129,6 +117,16 @@ TForm1::TForm1(std::string settings_path, OpenDialog& open_dialog, MessageBoxes&
   move(181, 227);
   setFixedSize(kAdvancedClientWidth, kClientHeight);
   CreateControls();
+  // A widget's style doesn't pass to its children: every control takes it.
+  design_style_ = new DesignStyle;
+  design_style_->setParent(this);
+  setStyle(design_style_);
+  for (QWidget* child : findChildren<QWidget*>()) child->setStyle(design_style_);
+  // Only whole items show: the list's height snaps down to a multiple of the item height
+  // inside the style's frame.
+  const int frame = 2 * PickCat->frameWidth();
+  PickCat->resize(PickCat->width(),
+                  frame + (108 - frame) / kPickCatItemHeight * kPickCatItemHeight);
   SetTabOrder();
   ConnectHandlers();
 }
@@ -194,13 +192,6 @@ void TForm1::CreateControls() {
   PickCat = Place<QListWidget>(Panel1, "PickCat", 5, 103, 121, 108);
   PickCat->setUniformItemSizes(true);
   PickCat->setSelectionMode(QAbstractItemView::SingleSelection);
-  // Only whole items show: the height snaps down to a multiple of the item height.
-  {
-    const int frame = 2 * PickCat->frameWidth();
-    const int items = (108 - frame) / kPickCatItemHeight;
-    PickCat->resize(121, frame + items * kPickCatItemHeight);
-  }
-
   CheckBox1 = Place<QCheckBox>(Panel1, "CheckBox1", 154, 96, 137, 25);
   CheckBox1->setText(QStringLiteral("Exclude Private Memos"));
   CheckBox1->setChecked(true);

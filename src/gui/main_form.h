@@ -21,6 +21,7 @@ class QRadioButton;
 
 namespace scrivlet::gui {
 
+class DesignStyle;
 class MessageBoxes;
 class OpenDialog;
 
@@ -114,6 +115,7 @@ class TForm1 : public QWidget, private FrontEnd {
   TScrivletApp app_;
   MessageBoxes& boxes_;
   QButtonGroup* spacing_;
+  DesignStyle* design_style_;
 };
 
 }  // namespace scrivlet::gui

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
@@ -207,6 +210,7 @@ TEST_F(TForm1Test, EveryControlStandsAsDesigned) {
 
 TEST_F(TForm1Test, TheWindowAsCreatedHasTheDesignedFrameFontsHintsAndContents) {
   TForm1& form = Form();
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Pilot Scrivlet");
   EXPECT_EQ(form.windowTitle(), "Pilot Scrivlet   ver 1.1f");
   EXPECT_EQ(form.size(), QSize(627, 389));
   EXPECT_EQ(form.minimumSize(), form.maximumSize());
@@ -260,6 +264,36 @@ TEST_F(TForm1Test, TheWindowAsCreatedHasTheDesignedFrameFontsHintsAndContents) {
   EXPECT_TRUE(form.pDrawing->isHidden());
   EXPECT_EQ(form.pDrawing->frameShadow(), QFrame::Raised);
   EXPECT_EQ(form.PickCat->count(), 0);
+}
+
+TEST_F(TForm1Test, EveryCaptionFitsItsDesignedPlace) {
+  TForm1& form = Form();
+  int checked = 0;
+  for (const QWidget* widget : form.findChildren<QWidget*>()) {
+    QRect room;
+    QString text;
+    if (auto* label = qobject_cast<const QLabel*>(widget)) {
+      room = label->contentsRect();
+      text = label->text();
+    } else if (auto* button = qobject_cast<const QAbstractButton*>(widget);
+               qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget)) {
+      // Where the style draws the caption, beside the check mark.
+      QStyleOptionButton option;
+      option.initFrom(button);
+      option.text = button->text();
+      room = button->style()->subElementRect(qobject_cast<const QCheckBox*>(widget)
+                                                 ? QStyle::SE_CheckBoxContents
+                                                 : QStyle::SE_RadioButtonContents,
+                                             &option, button);
+      text = button->text();
+    } else {
+      continue;
+    }
+    ++checked;
+    const int needed = widget->fontMetrics().horizontalAdvance(text.replace("&&", "&"));
+    EXPECT_LE(needed, room.width()) << widget->objectName().toStdString();
+  }
+  EXPECT_EQ(checked, 7 + 2 + 3);  // labels, check boxes, radio buttons
 }
 
 TEST_F(TForm1Test, TabGoesThroughTheControlsInTheDesignedOrder) {
