@@ -96,8 +96,14 @@ bool QtOpenDialog::Show(QWidget* parent) {
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   FileName = dialog.selectedFiles().first();
-  if (const qsizetype index = filters.indexOf(dialog.selectedNameFilter()); index >= 0) {
-    FilterIndex = static_cast<int>(index) + 1;
+  // The dialog names the filter in force as it shows it: its description alone.
+  const QString shown = dialog.selectedNameFilter();
+  const QStringList parts = Filter.split(QLatin1Char('|'));
+  for (qsizetype i = 0; i < filters.size(); ++i) {
+    if (shown == filters[i] || shown == parts[2 * i].trimmed()) {
+      FilterIndex = static_cast<int>(i) + 1;
+      break;
+    }
   }
   return true;
 }

@@ -1,0 +1,86 @@
+// Tests of the real file dialog behind the choosers, answered by a timer while it waits.
+#include "gui/open_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+
+#include "support/temp_dir.h"
+
+namespace scrivlet {
+namespace {
+
+using gui::OpenDialog;
+using gui::QtOpenDialog;
+using testing::TempDir;
+using testing::WriteTestFile;
+
+namespace fs = std::filesystem;
+
+// Runs `answer` on the dialog once it is up.
+void AnswerDialog(std::function<void(QFileDialog&)> answer) {
+  QTimer::singleShot(0, [answer] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (auto* dialog = qobject_cast<QFileDialog*>(window); dialog && dialog->isVisible()) {
+        answer(*dialog);
+        return;
+      }
+    }
+    ADD_FAILURE() << "no file dialog is up";
+  });
+}
+
+TEST(QtOpenDialogTest, SetsUpTheDialogAndKeepsTheChosenFilterAndFolder) {
+  TempDir dir;
+  const fs::path old_folder = fs::current_path();
+  fs::current_path(dir.Path());
+  const std::string archive = dir.File("pilot/Memopad.dat");
+  WriteTestFile(archive, "x");
+
+  QtOpenDialog dialog;
+  dialog.Options = OpenDialog::ofReadOnly | OpenDialog::ofHideReadOnly |
+                   OpenDialog::ofPathMustExist | OpenDialog::ofFileMustExist;
+  dialog.DefaultExt = "*.dat";
+  dialog.Filter = "Data files (*.DAT)|*.DAT|All files (*.*)|*.*";
+  AnswerDialog([&](QFileDialog& shown) {
+    EXPECT_EQ(shown.fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(shown.acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(shown.defaultSuffix(), "dat");
+    // "*.*" is every file on the platform the filter was written for.
+    EXPECT_EQ(shown.nameFilters(),
+              QStringList({"Data files (*.DAT) (*.DAT)", "All files (*.*) (*)"}));
+    EXPECT_EQ(shown.selectedNameFilter(), "Data files (*.DAT)");
+    shown.selectNameFilter("All files (*.*) (*)");
+    shown.selectFile(QString::fromStdString(archive));
+    static_cast<QDialog&>(shown).accept();  // public in QDialog, as Open does
+  });
+  ASSERT_TRUE(dialog.Execute(nullptr));
+  EXPECT_EQ(dialog.FileName, QString::fromStdString(archive));
+  EXPECT_EQ(dialog.FilterIndex, 2);
+  EXPECT_EQ(fs::current_path(), fs::path(dir.File("pilot")));
+
+  // The other chooser opens on the filter chosen last, in the folder browsed last.
+  dialog.Options =
+      OpenDialog::ofOverwritePrompt | OpenDialog::ofHideReadOnly | OpenDialog::ofCreatePrompt;
+  dialog.DefaultExt = "*.htm";
+  dialog.Filter = "HTML files (*.HTM)|*.HTM|All files (*.*)|*.*";
+  dialog.FileName = "MemoPad.htm";
+  AnswerDialog([&](QFileDialog& shown) {
+    EXPECT_EQ(shown.fileMode(), QFileDialog::AnyFile);
+    EXPECT_EQ(shown.selectedNameFilter(), "All files (*.*)");
+    EXPECT_EQ(shown.directory().absolutePath(), QString::fromStdString(dir.File("pilot")));
+    shown.reject();
+  });
+  EXPECT_FALSE(dialog.Execute(nullptr));
+  EXPECT_EQ(dialog.FileName, "MemoPad.htm");
+  EXPECT_EQ(dialog.FilterIndex, 2);
+  fs::current_path(old_folder);
+}
+
+}  // namespace
+}  // namespace scrivlet
