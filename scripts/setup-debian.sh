@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev libfuzzer-14-dev
   xvfb xauth chromium fonts-dejavu-core nodejs
   desktop-file-utils
+  x11-utils imagemagick fonts-liberation
 )
 
 missing=()
