@@ -1,5 +1,4 @@
-// The window's designed look on this platform: the font nearest "MS Sans Serif" 8 point, and
-// check boxes and radio buttons with the designed proportions.
+// The window's designed look on this platform: its font and check-mark proportions.
 #pragma once
 
 #include <QFont>
