@@ -52,7 +52,7 @@ stage_fuzz() {
         -dict="fuzz/$target.dict" -artifact_prefix="$work/artifacts/" \
         >"$work/log.txt" 2>&1; then
       grep -E '^(Done|stat::number_of_executed_units|stat::average_exec_per_sec)' "$work/log.txt"
-      grep -E '#[0-9]+ *DONE' "$work/log.txt" | tail -n 1
+      grep -E '#[0-9]+[[:space:]]+DONE' "$work/log.txt" | tail -n 1
     else
       echo "test-all: $target fuzzer found a problem; input in $work/artifacts:"
       ls "$work/artifacts"
