@@ -1,6 +1,9 @@
 // Writes the HTML page from the loaded archive and the conversion settings.
 #include "core/page_writer.h"
 
+#include <array>
+#include <cstdint>
+
 #include "core/errors.h"
 
 namespace scrivlet {
@@ -66,31 +69,77 @@ int SpacingInForce(const ConversionSettings& settings) {
 }
 
 std::string ConvertMemoText(std::string_view text, int spacing) {
-  if (spacing == kSpacePre) return std::string(text);
-  const bool nbsp = spacing == kSpaceNbsp;
   std::string out;
-  out.reserve(text.size() + text.size() / 4);
+  AppendConvertedMemoText(out, text, spacing);
+  return out;
+}
+
+namespace {
+
+// Which bytes may need more than themselves, as flags per byte: kAlways for CR (and for a
+// tab with "&nbsp;" spacing), kAfterBreak for a space with "&nbsp;" spacing, which needs
+// it only after a space, CR or LF. A per-byte table keeps the scan free of branches that
+// a long text of ordinary words would mispredict.
+constexpr std::uint8_t kAlways = 1;
+constexpr std::uint8_t kAfterBreak = 2;
+
+using ByteFlags = std::array<std::uint8_t, 256>;
+
+constexpr ByteFlags SpecialBytes(bool nbsp) {
+  ByteFlags flags{};
+  flags['\r'] = kAlways;
+  if (nbsp) {
+    flags['\t'] = kAlways;
+    flags[' '] = kAfterBreak;
+  }
+  return flags;
+}
+
+// The flags that the byte before lets count.
+constexpr ByteFlags FlagsAfter() {
+  ByteFlags mask{};
+  mask.fill(kAlways);
+  mask[' '] = mask['\r'] = mask['\n'] = kAlways | kAfterBreak;
+  return mask;
+}
+
+constexpr ByteFlags kSpecialWithNbsp = SpecialBytes(true);
+constexpr ByteFlags kSpecialWithoutNbsp = SpecialBytes(false);
+constexpr ByteFlags kFlagsAfter = FlagsAfter();
+
+constexpr std::string_view kTenNbsp =
+    "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;";
+
+}  // namespace
+
+void AppendConvertedMemoText(std::string& out, std::string_view text, int spacing) {
+  if (spacing == kSpacePre) {
+    out.append(text);
+    return;
+  }
+  const ByteFlags& special = spacing == kSpaceNbsp ? kSpecialWithNbsp : kSpecialWithoutNbsp;
+  // The test looks at the text, not at what was written: a space after a space, CR or LF
+  // becomes "&nbsp;", so a run keeps its first space only after other text. The first
+  // byte has nothing before it.
+  std::uint8_t before_flags = kAlways;
   std::size_t run_start = 0;  // bytes that stay as they are are copied in runs
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    const char* insert = nullptr;
-    if (c == '\r') {
-      insert = "\r<BR>";
-    } else if (c == '\t' && nbsp) {
-      insert = "\t&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;";
-    } else if (c == ' ' && nbsp && i > 0) {
-      // The test looks at the text, not at what was written: a space after a space, CR
-      // or LF becomes "&nbsp;", so a run keeps its first space only after other text.
-      const char before = text[i - 1];
-      if (before == ' ' || before == '\r' || before == '\n') insert = "&nbsp;";
-    }
-    if (insert == nullptr) continue;
+    const auto c = static_cast<std::uint8_t>(text[i]);
+    const std::uint8_t hit = special[c] & before_flags;
+    before_flags = kFlagsAfter[c];
+    if (hit == 0) continue;
     out.append(text, run_start, i - run_start);
-    out += insert;
     run_start = i + 1;
+    if (c == '\r') {
+      out += "\r<BR>";
+    } else if (c == '\t') {
+      out += '\t';
+      out += kTenNbsp;
+    } else {
+      out += "&nbsp;";
+    }
   }
   out.append(text, run_start, text.size() - run_start);
-  return out;
 }
 
 void WriteHeader(LineWriter& page, const ConversionSettings& settings) {
@@ -155,7 +204,9 @@ void WritePage(LineWriter& page, TPMemoPad& memos, const ConversionSettings& set
     line += "</a></center></h3><P>";
     page.WriteLine(line);
     if (spacing == kSpacePre) page.WriteLine("<PRE>");
-    page.WriteLine(ConvertMemoText(memos.MemoText(), spacing));
+    line.clear();
+    AppendConvertedMemoText(line, memos.MemoText(), spacing);
+    page.WriteLine(line);
     if (spacing == kSpacePre) page.WriteLine("</PRE>");
     if (settings.DoDrawings && drawing_step) drawing_step(page, memos);
     const std::size_t c = static_cast<std::size_t>(memos.MemoCategory());

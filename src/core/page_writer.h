@@ -17,6 +17,8 @@ int SpacingInForce(const ConversionSettings& settings);
 // A memo's text as HTML that keeps its runs of spaces, tabs and line breaks by the given
 // spacing method. Nothing is escaped: the text's own "<" and "&" go through unchanged.
 std::string ConvertMemoText(std::string_view text, int spacing);
+// The same, appended to `out` (the page writer reuses one buffer for every memo).
+void AppendConvertedMemoText(std::string& out, std::string_view text, int spacing);
 
 // Runs inside each shown memo's section, after its text, with the reader's MemoIndex at
 // that memo; it may write lines of its own to the page.
