@@ -162,6 +162,7 @@ std::int32_t ToNumber(const std::string& text) {
 
 void TMemoPlusDrawingDB::Clear() {
   entries_.clear();
+  positions_by_id_.clear();
   drawings_.clear();
   current_drawing_.FillWhite();
   entry_index_ = -1;
@@ -184,8 +185,12 @@ void TMemoPlusDrawingDB::Load() {
   // Reserved first, so that neither append can fail halfway.
   entries_.reserve(entries_.size() + parsed.entries.size());
   drawings_.reserve(drawings_.size() + parsed.drawings.size());
+  const std::size_t first_new = entries_.size();
   entries_.insert(entries_.end(), std::make_move_iterator(parsed.entries.begin()),
                   std::make_move_iterator(parsed.entries.end()));
+  for (std::size_t i = first_new; i < entries_.size(); ++i) {
+    positions_by_id_[entries_[i].record_id].push_back(static_cast<std::int32_t>(i));
+  }
   drawings_.insert(drawings_.end(), parsed.drawings.begin(), parsed.drawings.end());
   version_ = version;
 
@@ -199,16 +204,12 @@ void TMemoPlusDrawingDB::Load() {
 }
 
 bool TMemoPlusDrawingDB::FindRecord(std::int32_t id) {
-  const std::string wanted = std::to_string(id);
-  bool found = false;
-  // Runs to the end, so the last of several entries with the same id becomes current.
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (entries_[i].record_id == wanted) {
-      SetEntryIndex(static_cast<std::int32_t>(i));
-      found = true;
-    }
-  }
-  return found;
+  const auto matches = positions_by_id_.find(std::to_string(id));
+  if (matches == positions_by_id_.end()) return false;
+  // Every match in list order becomes current in turn, so the last of several entries with
+  // the same id is current at the end.
+  for (std::int32_t position : matches->second) SetEntryIndex(position);
+  return true;
 }
 
 bool TMemoPlusDrawingDB::HasDrawing() const { return ToNumber(CurrentEntry().drawing_number) > 0; }

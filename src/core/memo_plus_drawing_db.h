@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -101,6 +102,9 @@ class TMemoPlusDrawingDB {
   const MemoPlusEntry& CurrentEntry() const;
 
   std::vector<MemoPlusEntry> entries_;
+  // Positions in entries_ by record id, in list order, so that a look-up per memo doesn't
+  // walk the whole list.
+  std::unordered_map<std::string, std::vector<std::int32_t>> positions_by_id_;
   std::vector<MonochromeBitmap> drawings_;
   std::string input_file_;
   std::int32_t entry_index_ = 0;
