@@ -28,11 +28,19 @@ bool RunGuarded(FrontEnd& front_end, Steps&& steps) {
   return false;
 }
 
-// A template file's lines, and whether loading them changes the editor's initial text.
-bool LoadTemplate(const char* file, const std::string& initial_text, LineList& lines) {
-  std::string text = ReadWholeFile(file);
+// Fills a template's lines from its file, or with the built-in lines when there is none.
+// Putting in the built-in lines always counts as a change; loading the file counts unless
+// its text equals the editor's initial text. A flag once set stays set.
+void FillTemplate(const char* file, const std::string& initial_text, LineList built_in,
+                  LineList& lines, bool& changed) {
+  if (!FileExists(file)) {
+    lines = std::move(built_in);
+    changed = true;
+    return;
+  }
+  const std::string text = ReadWholeFile(file);
   lines = SplitLines(text);
-  return NormalizeLineBreaks(text) != initial_text;
+  if (NormalizeLineBreaks(text) != initial_text) changed = true;
 }
 
 }  // namespace
@@ -87,23 +95,11 @@ void TScrivletApp::RestoreSettings() {
 }
 
 void TScrivletApp::FillTemplates(StartupResult& result) {
-  if (FileExists(kHeaderTemplateFile)) {
-    if (LoadTemplate(kHeaderTemplateFile, InitialHeaderText(), Settings.HeaderLines)) {
-      HeadChanged = true;
-    }
-  } else {
-    Settings.HeaderLines = BuiltInHeaderLines();
-    HeadChanged = true;
-  }
+  FillTemplate(kHeaderTemplateFile, InitialHeaderText(), BuiltInHeaderLines(),
+               Settings.HeaderLines, HeadChanged);
   result.HeaderFilled = true;
-  if (FileExists(kFooterTemplateFile)) {
-    if (LoadTemplate(kFooterTemplateFile, InitialFooterText(), Settings.FooterLines)) {
-      FootChanged = true;
-    }
-  } else {
-    Settings.FooterLines = BuiltInFooterLines();
-    FootChanged = true;
-  }
+  FillTemplate(kFooterTemplateFile, InitialFooterText(), BuiltInFooterLines(),
+               Settings.FooterLines, FootChanged);
   result.FooterFilled = true;
 }
 
