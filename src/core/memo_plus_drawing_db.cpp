@@ -11,14 +11,11 @@
 #include "core/byte_cursor.h"
 #include "core/errors.h"
 #include "core/file_io.h"
+#include "core/palm_database.h"
 
 namespace scrivlet {
 namespace {
 
-constexpr std::size_t kSignatureOffset = 60;
-constexpr std::size_t kSignatureSize = 8;
-constexpr std::size_t kRecordCountOffset = 76;
-constexpr std::size_t kRecordListEntrySize = 8;
 constexpr std::size_t kGapSize = 2;
 constexpr std::size_t kVariant1HeaderSize = 14;
 constexpr std::size_t kTitleFieldSize = 16;
@@ -37,8 +34,7 @@ constexpr Signature kSignatures[] = {
 
 // 0 when the file is of none of the variants, also when it is too short to say.
 std::uint8_t VariantOf(std::string_view file) {
-  if (file.size() < kSignatureOffset + kSignatureSize) return 0;
-  std::string_view signature = file.substr(kSignatureOffset, kSignatureSize);
+  const std::string_view signature = PalmTypeAndCreator(file);
   for (const Signature& known : kSignatures) {
     if (signature == known.type_and_creator) return known.version;
   }
@@ -131,9 +127,8 @@ struct Parsed {
 // only as far as the file's bytes carry them.
 Parsed ParseRecords(std::string_view file, std::uint8_t version, std::size_t drawings_held) {
   ByteCursor cursor(file);
-  cursor.Seek(kRecordCountOffset);
-  const std::uint16_t count = cursor.U16BE();
-  cursor.Skip(kRecordListEntrySize * count + kGapSize);
+  const std::uint16_t count = ReadPalmHeader(cursor).record_count;
+  cursor.Skip(kPalmRecordEntrySize * count + kGapSize);
 
   Parsed parsed;
   for (std::size_t position = 1; position <= count; ++position) {

@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <array>
-#include <numeric>
 #include <utility>
 
 #include "core/byte_cursor.h"
 #include "core/errors.h"
 #include "core/file_io.h"
+#include "core/palm_memo_db.h"
 
 namespace scrivlet {
 namespace {
@@ -73,23 +73,9 @@ void ReadCategories(ByteCursor& cursor, const std::string& name, ArchiveContents
     categories.emplace_back(category_name);
   }
 
-  // A stable sort of positions 1 to C gives the same order as repeated adjacent exchanges
-  // of strictly greater names; remapping every map entry through the permutation gives the
-  // map those exchanges keep up to date.
-  std::vector<std::int32_t> order(count);
-  std::iota(order.begin(), order.end(), 1);
-  std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
-    return CompareText(categories[a], categories[b]) < 0;
-  });
-  std::vector<std::int32_t> new_position(std::size_t{count} + 1, 0);
-  std::vector<std::string> sorted;
-  sorted.reserve(categories.size());
-  sorted.push_back(std::move(categories[0]));
-  for (std::int32_t old_position : order) {
-    new_position[old_position] = static_cast<std::int32_t>(sorted.size());
-    sorted.push_back(std::move(categories[old_position]));
-  }
-  categories = std::move(sorted);
+  // Remapping every map entry through the sort gives the map that the exchanges of the
+  // sort would have kept up to date.
+  const std::vector<std::int32_t> new_position = SortCategoryList(categories);
   for (std::int32_t& position : positions) position = new_position[position];
 }
 
@@ -148,6 +134,18 @@ ArchiveContents ParseArchive(std::string_view bytes, const std::string& name) {
   return contents;
 }
 
+ArchiveContents FromMemoDatabase(MemoDatabaseContents database) {
+  ArchiveContents contents;
+  contents.categories = std::move(database.categories);
+  contents.memos.reserve(database.memos.size());
+  for (TPMemo& memo : database.memos) {
+    MemoListItem& item = contents.memos.emplace_back();
+    item.Memo = std::move(memo);
+    item.TitleLength = TitleLength(UpToNul(item.Memo.Text));
+  }
+  return contents;
+}
+
 }  // namespace
 
 int CompareText(std::string_view a, std::string_view b) {
@@ -162,6 +160,27 @@ int CompareText(std::string_view a, std::string_view b) {
   }
   if (a.size() == b.size()) return 0;
   return a.size() < b.size() ? -1 : 1;
+}
+
+std::vector<std::int32_t> SortCategoryList(std::vector<std::string>& categories) {
+  // A stable sort of positions 1 to the end gives the same order as repeated adjacent
+  // exchanges of strictly greater names.
+  const auto count = static_cast<std::int32_t>(categories.size());
+  std::vector<std::int32_t> order;
+  for (std::int32_t p = 1; p < count; ++p) order.push_back(p);
+  std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
+    return CompareText(categories[a], categories[b]) < 0;
+  });
+  std::vector<std::int32_t> new_position(categories.size(), 0);
+  std::vector<std::string> sorted;
+  sorted.reserve(categories.size());
+  if (!categories.empty()) sorted.push_back(std::move(categories[0]));
+  for (std::int32_t old_position : order) {
+    new_position[old_position] = static_cast<std::int32_t>(sorted.size());
+    sorted.push_back(std::move(categories[old_position]));
+  }
+  categories = std::move(sorted);
+  return new_position;
 }
 
 std::string MakeTitle(std::string_view text) {
@@ -191,7 +210,11 @@ void TPMemoPad::Clear() {
 void TPMemoPad::Load() { LoadFromBytes(ReadWholeFile(input_file_), input_file_); }
 
 void TPMemoPad::LoadFromBytes(std::string_view bytes, const std::string& name_for_messages) {
-  ArchiveContents contents = ParseArchive(bytes, name_for_messages);
+  // Told by content: the handheld's memo database says so in its header; every other file
+  // is read as an archive.
+  ArchiveContents contents = IsMemoDatabase(bytes)
+                                 ? FromMemoDatabase(ParseMemoDatabase(bytes, name_for_messages))
+                                 : ParseArchive(bytes, name_for_messages);
   category_list_ = std::move(contents.categories);
   memo_list_ = std::move(contents.memos);
 }

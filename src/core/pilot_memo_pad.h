@@ -76,6 +76,10 @@ struct MemoListItem {
 // a prefix sorts first. Negative, zero or positive as a sorts before, with or after b.
 int CompareText(std::string_view a, std::string_view b);
 
+// Sorts positions 1 to the end of a category list by CompareText, stably; position 0
+// ("Unfiled") stays. Returns, for each position before the sort, the position after it.
+std::vector<std::int32_t> SortCategoryList(std::vector<std::string>& categories);
+
 // A memo's title: the bytes before the first carriage return when it lies within the first
 // 50 bytes, else the first 50 bytes (or the whole text when shorter).
 std::string MakeTitle(std::string_view text);
@@ -107,10 +111,12 @@ class TPMemoPad {
   // Empties both lists; InputFile and MemoIndex keep their values.
   void Clear();
 
-  // Reads the archive named by InputFile. Raises "Cannot open file <path>" when it can't be
-  // read, and "<path> is damaged: ..." when it ends before its own counts and lengths are met
-  // or carries a category index above 16. The lists change only when the whole archive
-  // was read; the new content then replaces them.
+  // Reads the archive named by InputFile, or the handheld's memo database when the file's
+  // header names one (palm_memo_db.h). Raises "Cannot open file <path>" when it can't be
+  // read, and "<path> is damaged: ..." when an archive ends before its own counts and
+  // lengths are met or carries a category index above 16, or a database's parts lie out of
+  // place. The lists change only when the whole file was read; the new content then
+  // replaces them.
   void Load();
   // Load, for bytes already in memory; name_for_messages stands for the path in errors.
   void LoadFromBytes(std::string_view bytes, const std::string& name_for_messages);

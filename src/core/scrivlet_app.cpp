@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "core/file_io.h"
 #include "core/page_writer.h"
+#include "core/palm_memo_db.h"
 #include "core/path_parts.h"
 #include "core/profile_file.h"
 #include "core/text_lines.h"
@@ -41,6 +42,17 @@ void FillTemplate(const char* file, const std::string& initial_text, LineList bu
   const std::string text = ReadWholeFile(file);
   lines = SplitLines(text);
   if (NormalizeLineBreaks(text) != initial_text) changed = true;
+}
+
+// The handheld's memo database lies in the same folder as the Memo PLUS database wherever
+// it is kept (the desktop's Backup folder, a sync tool's data or backup folder); the name's
+// letter case depends on the tool that wrote it. When there is none, the name as the
+// handheld gives it, so that the run's test for a missing database names a path.
+std::string DrawingFileBesideDatabase(const std::string& database_path) {
+  constexpr std::string_view kName = "MemoPlusDrawingDB.pdb";
+  const std::string folder = FolderPart(database_path);
+  std::string found = FindFileIgnoringCase(folder, kName);
+  return found.empty() ? folder + std::string(kName) : found;
 }
 
 }  // namespace
@@ -165,7 +177,9 @@ RunOutcome TScrivletApp::Convert() {
 }
 
 void TScrivletApp::LocateDrawingFile() {
-  DrawingFile = DrawingFileFor(Settings.InputPath);
+  DrawingFile = IsMemoDatabaseFile(Settings.InputPath)
+                    ? DrawingFileBesideDatabase(Settings.InputPath)
+                    : DrawingFileFor(Settings.InputPath);
   DrawingFileFound = FileExists(DrawingFile);
   if (DrawingFileFound) MemoPlusDrawingDB1.SetInputFile(DrawingFile);
 }

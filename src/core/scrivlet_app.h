@@ -56,8 +56,9 @@ class TScrivletApp {
   bool HeadChanged = false;
   bool FootChanged = false;
   TPMemoPad PMemoPad1;
-  // The Memo PLUS backup database looked for beside the archive's folder, and whether it
-  // was there at start-up (the window then shows its drawing options).
+  // The Memo PLUS backup database looked for beside the archive's folder (or, for the
+  // handheld's memo database, in that database's own folder), and whether it was there at
+  // start-up (the window then shows its drawing options).
   std::string DrawingFile;
   bool DrawingFileFound = false;
   TMemoPlusDrawingDB MemoPlusDrawingDB1;

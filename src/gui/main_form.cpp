@@ -17,6 +17,7 @@
 #include <new>
 #include <utility>
 
+#include "core/chooser_filters.h"
 #include "core/conversion_settings.h"
 #include "core/file_io.h"
 #include "core/text_lines.h"
@@ -36,6 +37,11 @@ constexpr int kPickCatItemHeight = 13;
 
 const QString kAdvancedCaption = QStringLiteral("Advanced >>");
 const QString kBasicCaption = QStringLiteral("<< Basic");
+
+// The choosers' texts are plain ASCII, kept in the core for every window.
+QString Latin1(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 template <typename Widget>
 Widget* Place(QWidget* parent, const char* name, int left, int top, int width, int height) {
@@ -345,8 +351,8 @@ void TForm1::Button1Click() {
 void TForm1::Button2Click() {
   OpenDialog1->Options = OpenDialog::ofReadOnly | OpenDialog::ofHideReadOnly |
                          OpenDialog::ofPathMustExist | OpenDialog::ofFileMustExist;
-  OpenDialog1->DefaultExt = QStringLiteral("*.dat");
-  OpenDialog1->Filter = QStringLiteral("Data files (*.DAT)|*.DAT|All files (*.*)|*.*");
+  OpenDialog1->DefaultExt = Latin1(kInputChooserDefaultExt);
+  OpenDialog1->Filter = Latin1(kInputChooserFilter);
   OpenDialog1->FileName = Edit1->text();
   OpenDialog1->Execute(this);  // a cancel keeps the initial name, which reloads the same file
   Edit1->setText(OpenDialog1->FileName);
@@ -361,8 +367,8 @@ void TForm1::Button2Click() {
 void TForm1::Button3Click() {
   OpenDialog1->Options =
       OpenDialog::ofOverwritePrompt | OpenDialog::ofHideReadOnly | OpenDialog::ofCreatePrompt;
-  OpenDialog1->DefaultExt = QStringLiteral("*.htm");
-  OpenDialog1->Filter = QStringLiteral("HTML files (*.HTM)|*.HTM|All files (*.*)|*.*");
+  OpenDialog1->DefaultExt = Latin1(kOutputChooserDefaultExt);
+  OpenDialog1->Filter = Latin1(kOutputChooserFilter);
   OpenDialog1->FileName = Edit2->text().isEmpty() ? QStringLiteral("MemoPad.htm") : Edit2->text();
   OpenDialog1->Execute(this);
   Edit2->setText(OpenDialog1->FileName);

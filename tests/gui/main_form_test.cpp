@@ -397,7 +397,9 @@ TEST_F(TForm1Test, ChoosingAnArchiveListsItsCategoriesWithTheStoredTicks) {
   EXPECT_EQ(use.options, OpenDialog::ofReadOnly | OpenDialog::ofHideReadOnly |
                              OpenDialog::ofPathMustExist | OpenDialog::ofFileMustExist);
   EXPECT_EQ(use.default_ext, "*.dat");
-  EXPECT_EQ(use.filter, "Data files (*.DAT)|*.DAT|All files (*.*)|*.*");
+  EXPECT_EQ(use.filter,
+            "Data files (*.DAT)|*.DAT|All files (*.*)|*.*|Memo databases (*.pdb)|*.pdb|"
+            "Memo Pad archives (*.dat, *.mpa)|*.dat;*.mpa");
   EXPECT_EQ(use.file_name, "");
 
   EXPECT_EQ(form.Edit1->text(), Q(Archive()));

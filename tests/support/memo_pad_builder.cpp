@@ -127,27 +127,24 @@ std::string MemoPadBuilder::Build() const {
   return out;
 }
 
-std::string DemoMemoPadArchive() {
-  MemoPadBuilder builder;
-  builder.FirstString("C:\\Pilot\\DemoUser\\memopad\\memopad.dat")
-      .SecondString("0 1 0 0 1 OX")
-      .Category(1, "Business")
-      .Category(2, "Personal")
-      .Category(3, "errands")
-      .Category(4, "_Archive")
-      .Category(5, "Recipes")
-      .Category(6, "Books");
+std::vector<DemoCategory> DemoCategories() {
+  return {{1, "Business"}, {2, "Personal"}, {3, "errands"},
+          {4, "_Archive"}, {5, "Recipes"},  {6, "Books"}};
+}
+
+std::vector<ArchiveMemo> DemoMemos() {
+  std::vector<ArchiveMemo> memos;
 
   constexpr std::uint8_t kUnfiled = 0, kBusiness = 1, kPersonal = 2, kErrands = 3, kArchive = 4,
                          kRecipes = 5, kBooks = 6, kDeletedCategory = 9;
   std::int32_t record_id = 9000000;
   auto add = [&](std::uint8_t category, std::string text, std::uint8_t status = 0,
                  std::uint8_t private_flag = 0) {
-    builder.Memo({.record_id = ++record_id,
-                  .status = status,
-                  .text = std::move(text),
-                  .private_flag = private_flag,
-                  .category_index = category});
+    memos.push_back({.record_id = ++record_id,
+                     .status = status,
+                     .text = std::move(text),
+                     .private_flag = private_flag,
+                     .category_index = category});
   };
 
   add(kErrands,
@@ -183,6 +180,15 @@ std::string DemoMemoPadArchive() {
       "This memo is one long line with no line break at all, so its title stops at fifty bytes.");
   add(kPersonal, "Gift ideas\r\nMum:    scarf\r\nDad:    book     (hardback)\r\n  Sam:  kite");
   add(kUnfiled, "\r\nA memo that starts with a blank line has an empty title.");
+  return memos;
+}
+
+std::string DemoMemoPadArchive() {
+  MemoPadBuilder builder;
+  builder.FirstString("C:\\Pilot\\DemoUser\\memopad\\memopad.dat").SecondString("0 1 0 0 1 OX");
+  for (const DemoCategory& category : DemoCategories())
+    builder.Category(category.index, category.name);
+  for (ArchiveMemo& memo : DemoMemos()) builder.Memo(std::move(memo));
   return builder.Build();
 }
 

@@ -70,4 +70,13 @@ class MemoPadBuilder {
 // 6 Books; sorted: Unfiled, Books, Business, errands, Personal, Recipes, _Archive.
 std::string DemoMemoPadArchive();
 
+// The demo archive's categories (index and name, in archive order) and memos, shared with
+// the demo memo database.
+struct DemoCategory {
+  std::uint8_t index;
+  std::string name;
+};
+std::vector<DemoCategory> DemoCategories();
+std::vector<ArchiveMemo> DemoMemos();
+
 }  // namespace scrivlet::testing

@@ -1,10 +1,12 @@
-// Builds Memo PLUS backup databases byte by byte.
+// Builds Palm OS databases byte by byte: Memo PLUS backups and the handheld's memo database.
 #include "support/pdb_builder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
+
+#include "support/memo_pad_builder.h"
 
 namespace scrivlet::testing {
 namespace {
@@ -42,27 +44,84 @@ std::string Variant1Header(std::int32_t record_id, bool has_drawing) {
 
 }  // namespace
 
-std::string PalmDatabase(std::string_view type_and_creator,
-                         const std::vector<std::string>& records) {
+std::string PalmDatabase(std::string_view name, std::string_view type_and_creator,
+                         std::string_view app_info, const std::vector<PalmRecord>& records) {
   if (type_and_creator.size() != 8) throw std::invalid_argument("type and creator take 8 bytes");
   if (records.size() > 0xFFFF) throw std::invalid_argument("a database holds 65535 records");
-  std::string out = NulPadded("MemoPlusDrawingDB", 32);
-  out.append(60 - 32, '\0');  // attributes, version, dates, counters, info offsets
+  if (name.size() > 31) throw std::invalid_argument("a database name takes at most 31 bytes");
+  const std::size_t app_info_offset =
+      kHeaderSize + kRecordListEntrySize * records.size() + kGapSize;
+  std::string out = NulPadded(name, 32);
+  out.append(52 - 32, '\0');  // attributes, version, dates, modification number
+  AppendU32BE(out, app_info.empty() ? 0 : static_cast<std::uint32_t>(app_info_offset));
+  AppendU32BE(out, 0);  // sort-info offset
   out.append(type_and_creator);
   AppendU32BE(out, 0);  // unique-id seed
   AppendU32BE(out, 0);  // next record list
   AppendU16BE(out, static_cast<std::uint32_t>(records.size()));
 
-  std::size_t offset = kHeaderSize + kRecordListEntrySize * records.size() + kGapSize;
-  for (std::size_t i = 0; i < records.size(); ++i) {
+  std::size_t offset = app_info_offset + app_info.size();
+  for (const PalmRecord& record : records) {
+    if (record.unique_id > 0xFFFFFF) throw std::invalid_argument("a unique id takes 3 bytes");
     AppendU32BE(out, static_cast<std::uint32_t>(offset));
-    // Attributes 0 in the high byte, then the 3-byte unique id, counting from 1.
-    AppendU32BE(out, static_cast<std::uint32_t>(i + 1));
-    offset += records[i].size();
+    AppendU32BE(out, static_cast<std::uint32_t>(record.attributes) << 24 | record.unique_id);
+    offset += record.data.size();
   }
   out.append(kGapSize, '\0');
-  for (const std::string& record : records) out.append(record);
+  out.append(app_info);
+  for (const PalmRecord& record : records) out.append(record.data);
   return out;
+}
+
+std::string PalmDatabase(std::string_view type_and_creator,
+                         const std::vector<std::string>& records) {
+  std::vector<PalmRecord> numbered;
+  numbered.reserve(records.size());
+  // Attributes 0, unique ids counting from 1.
+  for (const std::string& data : records) {
+    numbered.push_back({data, 0, static_cast<std::uint32_t>(numbered.size() + 1)});
+  }
+  return PalmDatabase("MemoPlusDrawingDB", type_and_creator, "", numbered);
+}
+
+void PatchU32BE(std::string& file, std::size_t offset, std::uint32_t value) {
+  std::string bytes;
+  AppendU32BE(bytes, value);
+  file.replace(offset, 4, bytes);
+}
+
+std::string MemoAppInfo(const std::vector<std::string>& names) {
+  if (names.size() > 16) throw std::invalid_argument("a category block holds 16 names");
+  std::string block;
+  std::uint32_t renamed = 0;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (!names[i].empty()) renamed |= 1u << i;
+  }
+  AppendU16BE(block, renamed);
+  for (std::size_t i = 0; i < 16; ++i) {
+    const std::string name = i < names.size() ? names[i] : std::string();
+    if (name.size() > 16) throw std::invalid_argument("a category name takes 16 bytes");
+    block.append(NulPadded(name, 16));
+  }
+  for (char id = 0; id < 16; ++id) block.push_back(id);
+  block.push_back('\x0F');  // last unique id
+  block.push_back('\0');    // padding
+  block.append(6, '\0');    // the application's own: reserved bytes and sort order
+  return block;
+}
+
+std::string MemoDatabase(const std::vector<std::string>& category_names,
+                         const std::vector<HandheldMemo>& memos,
+                         std::string_view type_and_creator) {
+  std::vector<PalmRecord> records;
+  records.reserve(memos.size());
+  for (const HandheldMemo& memo : memos) {
+    if (memo.category_index > 15) throw std::invalid_argument("category indexes run to 15");
+    const auto attributes = static_cast<std::uint8_t>(
+        (memo.deleted ? 0x80 : 0) | (memo.secret ? 0x10 : 0) | memo.category_index);
+    records.push_back({memo.text + '\0', attributes, memo.unique_id});
+  }
+  return PalmDatabase("MemoDB", type_and_creator, MemoAppInfo(category_names), records);
 }
 
 std::string DrawingBytes(const std::vector<Pixel>& black_pixels) {
@@ -162,8 +221,8 @@ DrawingCanvas& DrawingCanvas::Arc(int center_x, int center_y, int radius, int fr
   int last_x = 0;
   int last_y = 0;
   for (int i = 0; i <= steps; ++i) {
-    const double angle = (from + (to - from) * static_cast<double>(i) / steps) *
-                         std::numbers::pi / 180.0;
+    const double angle =
+        (from + (to - from) * static_cast<double>(i) / steps) * std::numbers::pi / 180.0;
     const int x = center_x + static_cast<int>(std::lround(radius * std::cos(angle)));
     const int y = center_y - static_cast<int>(std::lround(radius * std::sin(angle)));
     if (i == 0) {
@@ -192,10 +251,8 @@ std::string DemoMemoPlusDatabase() {
                               .Line(100, 120, 130, 90)
                               .Line(30, 120, 60, 90)
                               .Bytes();
-  const std::string cross = DrawingCanvas()
-                                .FillRectangle(70, 15, 89, 124)
-                                .FillRectangle(35, 50, 124, 69)
-                                .Bytes();
+  const std::string cross =
+      DrawingCanvas().FillRectangle(70, 15, 89, 124).FillRectangle(35, 50, 124, 69).Bytes();
   const std::string smiley = DrawingCanvas()
                                  .Pen(3)
                                  .Circle(79, 69, 60)
@@ -221,6 +278,25 @@ std::string DemoMemoPlusDatabase() {
                                              Variant1Record(9000010, "Smiley", smiley),
                                              Variant1Record(9000014, "House", house),
                                          });
+}
+
+std::string DemoMemoDatabase() {
+  std::vector<std::string> names(16);
+  names[0] = "Unfiled";
+  for (const DemoCategory& category : DemoCategories()) names[category.index] = category.name;
+  std::vector<HandheldMemo> memos;
+  for (const ArchiveMemo& memo : DemoMemos()) {
+    std::string text;
+    for (char c : memo.text) {
+      if (c != '\r') text.push_back(c);  // the handheld ends lines with LF alone
+    }
+    memos.push_back({.text = std::move(text),
+                     .category_index = memo.category_index,
+                     .secret = memo.private_flag == 1,
+                     .deleted = memo.status == 4 || memo.status == 128,
+                     .unique_id = static_cast<std::uint32_t>(memo.record_id)});
+  }
+  return MemoDatabase(names, memos);
 }
 
 }  // namespace scrivlet::testing

@@ -1,0 +1,169 @@
+// Reader of the handheld's memo database: categories, memo texts and their flags.
+#include "core/palm_memo_db.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "core/byte_cursor.h"
+#include "core/errors.h"
+#include "core/file_io.h"
+#include "core/palm_database.h"
+
+namespace scrivlet {
+namespace {
+
+constexpr std::string_view kMemoPadSignature = "DATAmemo";
+constexpr std::string_view kMemosSignature = "DATAPMem";
+
+constexpr std::size_t kCategoryCount = 16;
+constexpr std::size_t kCategoryNameSize = 16;
+// Renamed bits, the names, the ids, the last unique id and the padding.
+constexpr std::size_t kCategoryBlockSize = 2 + kCategoryCount * kCategoryNameSize + 16 + 1 + 1;
+
+constexpr std::uint8_t kDeletedBit = 0x80;
+constexpr std::uint8_t kSecretBit = 0x10;
+constexpr std::uint8_t kCategoryBits = 0x0F;
+
+using PositionMap = std::array<std::int32_t, kCategoryCount>;
+
+ScrivletError Damaged(const std::string& name, const std::string& what) {
+  return ScrivletError(name + " is damaged: " + what);
+}
+
+std::string RecordName(std::size_t index) { return "record " + std::to_string(index + 1); }
+
+// "Unfiled" and the named categories in sorted order, and for each index its position.
+void ReadCategories(std::string_view block, MemoDatabaseContents& contents,
+                    PositionMap& positions) {
+  ByteCursor cursor(block);
+  cursor.Skip(2);  // renamed bits
+  std::array<std::int32_t, kCategoryCount> index_positions{};
+  contents.categories.emplace_back("Unfiled");
+  for (std::size_t index = 0; index < kCategoryCount; ++index) {
+    std::string_view field = cursor.Take(kCategoryNameSize);
+    std::string_view category_name = field.substr(0, field.find('\0'));
+    // Position 0 is "Unfiled" whatever the handheld calls index 0, so that a category's
+    // stored tick means the same for an archive and a database.
+    if (index == 0 || category_name.empty()) continue;
+    index_positions[index] = static_cast<std::int32_t>(contents.categories.size());
+    contents.categories.emplace_back(category_name);
+  }
+  const std::vector<std::int32_t> new_position = SortCategoryList(contents.categories);
+  for (std::size_t index = 0; index < kCategoryCount; ++index) {
+    positions[index] = new_position[static_cast<std::size_t>(index_positions[index])];
+  }
+}
+
+// Where the records' data may begin: after the record list and the category block.
+std::size_t ReadApplicationInfo(std::string_view file, const std::string& name,
+                                const PalmDatabaseHeader& header, std::size_t list_end,
+                                MemoDatabaseContents& contents, PositionMap& positions) {
+  const std::size_t offset = header.app_info_offset;
+  // A database without the block has no category names: every memo is Unfiled.
+  if (offset == 0) {
+    contents.categories.emplace_back("Unfiled");
+    return list_end;
+  }
+  if (offset < list_end) {
+    throw Damaged(name, "its application-info block starts inside the header or record list");
+  }
+  if (offset > file.size() || file.size() - offset < kCategoryBlockSize) {
+    throw Damaged(name, "its application-info block runs past the end of the file");
+  }
+  ReadCategories(file.substr(offset, kCategoryBlockSize), contents, positions);
+  return offset + kCategoryBlockSize;
+}
+
+// Each record's data: from its offset to the next record's, the last one's to the end.
+std::vector<std::string_view> RecordData(std::string_view file, const std::string& name,
+                                         const std::vector<PalmRecordEntry>& records,
+                                         std::size_t list_end, std::size_t data_start) {
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const std::size_t offset = records[i].offset;
+    if (offset > file.size()) {
+      throw Damaged(name, RecordName(i) + " starts past the end of the file");
+    }
+    if (i > 0 && offset < records[i - 1].offset) {
+      throw Damaged(name, RecordName(i) + " starts before " + RecordName(i - 1));
+    }
+    if (offset < list_end) {
+      throw Damaged(name, RecordName(i) + " starts inside the header or record list");
+    }
+    if (offset < data_start) {
+      throw Damaged(name, RecordName(i) + " starts inside the application-info block");
+    }
+  }
+  std::vector<std::string_view> data;
+  data.reserve(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const std::size_t end = i + 1 < records.size() ? records[i + 1].offset : file.size();
+    data.push_back(file.substr(records[i].offset, end - records[i].offset));
+  }
+  return data;
+}
+
+}  // namespace
+
+bool IsMemoDatabase(std::string_view file) {
+  const std::string_view signature = PalmTypeAndCreator(file);
+  return signature == kMemoPadSignature || signature == kMemosSignature;
+}
+
+bool IsMemoDatabaseFile(const std::string& path) {
+  try {
+    return IsMemoDatabase(ReadWholeFile(path));
+  } catch (const ScrivletError&) {
+    return false;
+  }
+}
+
+std::string HandheldLineBreaksToDesktop(std::string_view text) {
+  std::string converted;
+  converted.reserve(text.size() +
+                    static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
+  char previous = '\0';
+  for (char c : text) {
+    if (c == '\n' && previous != '\r') converted.push_back('\r');
+    converted.push_back(c);
+    previous = c;
+  }
+  return converted;
+}
+
+MemoDatabaseContents ParseMemoDatabase(std::string_view file, const std::string& name) {
+  ByteCursor cursor(file);
+  PalmDatabaseHeader header;
+  std::vector<PalmRecordEntry> records;
+  try {
+    header = ReadPalmHeader(cursor);
+  } catch (const CursorOverrun&) {
+    throw Damaged(name, "its header ends early");
+  }
+  try {
+    records = ReadPalmRecordList(cursor, header.record_count);
+  } catch (const CursorOverrun&) {
+    throw Damaged(name, "its record list ends early");
+  }
+  const std::size_t list_end = cursor.Position();
+
+  MemoDatabaseContents contents;
+  PositionMap positions{};
+  const std::size_t data_start =
+      ReadApplicationInfo(file, name, header, list_end, contents, positions);
+  const std::vector<std::string_view> data = RecordData(file, name, records, list_end, data_start);
+
+  contents.memos.reserve(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const std::uint8_t attributes = records[i].attributes;
+    TPMemo& memo = contents.memos.emplace_back();
+    memo.Category = positions[attributes & kCategoryBits];
+    memo.Private = (attributes & kSecretBit) != 0;
+    memo.Omitted = (attributes & kDeletedBit) != 0;
+    memo.RecordId = static_cast<std::int32_t>(records[i].unique_id);
+    memo.Text = HandheldLineBreaksToDesktop(data[i].substr(0, data[i].find('\0')));
+  }
+  return contents;
+}
+
+}  // namespace scrivlet

@@ -1,0 +1,57 @@
+// Reader of the handheld's own memo database (MemoDB.pdb, MemosDB-PMem.pdb) into the lists
+// that the Memo Pad archive reader holds.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/pilot_memo_pad.h"
+
+namespace scrivlet {
+
+// A Palm OS database (see palm_database.h) of type "DATA" and creator "memo" (Memo Pad) or
+// "PMem" (the later Memos application). Numbers are big-endian.
+//
+// Application-info block, at the header's offset; only its category block is read:
+//
+//   Offset   Size   Field
+//   0        2      renamed-category bits (not read)
+//   2        16x16  category names by index 0 to 15, NUL-padded
+//   258      16     category ids (not read)
+//   274      1      last unique id (not read)
+//   275      1      padding
+//   276      ...    the application's own settings (not read)
+//
+// Record list entry: data offset (4); attributes (1): 0x80 deleted, 0x40 dirty, 0x20 busy,
+// 0x10 secret, low 4 bits the category index; unique id (3). A record's data runs from its
+// offset to the next record's offset (the last one's to the end of the file) and holds the
+// memo's text up to its first NUL, or the whole data when it has none.
+//
+// The header, the record list, the category block and every record must lie inside the
+// file in that order, records in ascending order of offset; else the file is damaged.
+
+// What a memo database holds, in the archive reader's terms.
+struct MemoDatabaseContents {
+  // "Unfiled", then the non-empty names of indexes 1 to 15 in CompareText order.
+  std::vector<std::string> categories;
+  // In file order. Category is the position of the record's category name (0 when that
+  // index has no name), Private the secret bit, Omitted the deleted bit, RecordId the
+  // unique id; Text has each line feed not after a carriage return made CR LF.
+  std::vector<TPMemo> memos;
+};
+
+// True when the file's header names a memo database, whatever else it holds.
+bool IsMemoDatabase(std::string_view file);
+
+// True when the file at path can be read and is a memo database.
+bool IsMemoDatabaseFile(const std::string& path);
+
+// Parses a memo database; raises "<name> is damaged: ..." saying what lies out of place.
+MemoDatabaseContents ParseMemoDatabase(std::string_view file, const std::string& name);
+
+// The handheld ends lines with LF alone; the desktop's archive, the titles and the page
+// expect CR LF. Each LF that doesn't follow a CR becomes CR LF.
+std::string HandheldLineBreaksToDesktop(std::string_view text);
+
+}  // namespace scrivlet
