@@ -1,5 +1,6 @@
 // make_seed_corpus: writes the fuzzers' seed files, built with the tests' byte builders,
-// into OUTPUT/archive and OUTPUT/drawing_db (the committed corpus is fuzz/corpus).
+// into OUTPUT/archive, OUTPUT/drawing_db and OUTPUT/memo_db (the committed corpus is
+// fuzz/corpus).
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -77,6 +78,28 @@ Seeds DrawingDbSeeds() {
   seeds.emplace_back("no-records.pdb", pdb::PalmDatabase(pdb::kMemoPlusVariant1, {}));
   return seeds;
 }
+Seeds MemoDbSeeds() {
+  Seeds seeds;
+  seeds.emplace_back("demo.pdb", pdb::DemoMemoDatabase());
+  // Every attribute, a bare CR, an LF first, a text without its NUL, an empty record, and
+  // index 0 named otherwise.
+  seeds.emplace_back(
+      "attributes.pdb",
+      pdb::PalmDatabase("MemoDB", pdb::kMemoPadDatabase,
+                        pdb::MemoAppInfo({"Misc", "work", "Home", "", "_misc", "sixteen bytes!!!"}),
+                        {{std::string("Title\nbody\r\nmore\rend\0", 21), 0x41, 1},
+                         {std::string("\nsecret\0", 8), 0x52, 2},
+                         {"", 0x80, 3},
+                         {"no NUL", 0x9F, 0xFFFFFF}}));
+  seeds.emplace_back("memos-app.pdb", pdb::MemoDatabase({"Unfiled", "Work"},
+                                                        {{.text = "one\ntwo", .category_index = 1}},
+                                                        pdb::kMemosDatabase));
+  seeds.emplace_back("no-app-info.pdb", pdb::PalmDatabase("MemoDB", pdb::kMemoPadDatabase, "",
+                                                          {{std::string("a\0", 2), 0, 1}}));
+  seeds.emplace_back("no-records.pdb", pdb::MemoDatabase({"Unfiled"}, {}));
+  return seeds;
+}
+
 
 void WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds) {
   std::filesystem::create_directories(folder);
@@ -95,6 +118,7 @@ int main(int argc, char** argv) {
   try {
     const std::filesystem::path output = argv[1];
     WriteSeeds(output / "archive", ArchiveSeeds());
+    WriteSeeds(output / "memo_db", MemoDbSeeds());
     WriteSeeds(output / "drawing_db", DrawingDbSeeds());
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
