@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The demo: installs what is missing, builds, and converts the bundled demo archive with
-# the demo's own settings and templates in build/demo (never the user's own settings).
+# The demo: installs what is missing, builds, and converts the bundled demo archive, then
+# the handheld's memo database of the same memos, with the demo's own settings and templates
+# in build/demo (never the user's own settings).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,5 +16,7 @@ cp -R samples/demo/. "$demo/"
 
 cd "$demo"
 SCRIVLET_INI="$PWD/SCRIVLET.INI" ../default/src/cli/scrivlet-cli /AUTO
+SCRIVLET_INI="$PWD/MemoDB.INI" ../default/src/cli/scrivlet-cli /AUTO
 echo
-echo "The page is at $PWD/MemoPad.htm"
+echo "The page of the archive is at $PWD/MemoPad.htm"
+echo "The page of the memo database is at $PWD/MemoDB.htm"
