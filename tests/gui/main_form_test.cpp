@@ -29,6 +29,7 @@
 #include "core/text_lines.h"
 #include "gui_doubles.h"
 #include "support/memo_pad_builder.h"
+#include "support/pdb_builder.h"
 #include "support/temp_dir.h"
 
 namespace scrivlet {
@@ -407,6 +408,20 @@ TEST_F(TForm1Test, ChoosingAnArchiveListsItsCategoriesWithTheStoredTicks) {
                                      {"Unfiled", false}, {"Business", true}, {"Café", false}}));
   // The dialog leaves the current directory in the folder browsed last.
   EXPECT_EQ(fs::current_path(), fs::path(dir_.File("pilot")));
+  EXPECT_TRUE(boxes_.boxes.empty());
+}
+
+TEST_F(TForm1Test, ChoosingAMemoDatabaseListsItsCategoriesLikeAnArchive) {
+  // Index 0 named otherwise on the handheld still lists as "Unfiled".
+  WriteTestFile(dir_.File("jpilot/MemoDB.pdb"),
+                testing::MemoDatabase({"Misc", "Business", "Caf\xE9"}, {{.text = "memo"}}));
+  WriteIni("[Categories]\r\nbusiness=1\r\n");
+  TForm1& form = StartedForm();
+  dialog_.ChooseNext(Q(dir_.File("jpilot/MemoDB.pdb")));
+  form.Button2->click();
+
+  EXPECT_EQ(Ticks(form.PickCat), (std::vector<Tick>{
+                                     {"Unfiled", false}, {"Business", true}, {"Café", false}}));
   EXPECT_TRUE(boxes_.boxes.empty());
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "core/chooser_filters.h"
 #include "support/temp_dir.h"
 
 namespace scrivlet {
@@ -79,6 +80,30 @@ TEST(QtOpenDialogTest, SetsUpTheDialogAndKeepsTheChosenFilterAndFolder) {
   EXPECT_FALSE(dialog.Execute(nullptr));
   EXPECT_EQ(dialog.FileName, "MemoPad.htm");
   EXPECT_EQ(dialog.FilterIndex, 2);
+  fs::current_path(old_folder);
+}
+
+TEST(QtOpenDialogTest, InputChooserOffersMemoDatabasesAndMpaArchivesAfterTheFirstTwoPairs) {
+  TempDir dir;
+  const fs::path old_folder = fs::current_path();
+  const std::string archived = dir.File("Memopad/Archived.mpa");
+  WriteTestFile(archived, "x");
+
+  QtOpenDialog dialog;
+  dialog.Filter = QString::fromLatin1(kInputChooserFilter.data(),
+                                      static_cast<qsizetype>(kInputChooserFilter.size()));
+  AnswerDialog([&](QFileDialog& shown) {
+    EXPECT_EQ(shown.nameFilters(),
+              QStringList({"Data files (*.DAT) (*.DAT)", "All files (*.*) (*)",
+                           "Memo databases (*.pdb) (*.pdb)",
+                           "Memo Pad archives (*.dat, *.mpa) (*.dat *.mpa)"}));
+    shown.selectNameFilter("Memo Pad archives (*.dat, *.mpa) (*.dat *.mpa)");
+    shown.selectFile(QString::fromStdString(archived));
+    static_cast<QDialog&>(shown).accept();
+  });
+  ASSERT_TRUE(dialog.Execute(nullptr));
+  EXPECT_EQ(dialog.FileName, QString::fromStdString(archived));
+  EXPECT_EQ(dialog.FilterIndex, 4);
   fs::current_path(old_folder);
 }
 
