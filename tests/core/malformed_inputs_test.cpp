@@ -18,6 +18,7 @@
 #include "core/errors.h"
 #include "core/memo_plus_drawing_db.h"
 #include "core/pilot_memo_pad.h"
+#include "support/pdb_builder.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -212,6 +213,44 @@ TEST_F(MalformedInputsTest, DatabaseClaimingHugeRecordCountEndsEarlyWithLittleMe
     EXPECT_LT(outcome.peak_growth, kPeakLimit);
     EXPECT_TRUE(db.Entries().empty());
     EXPECT_EQ(db.EntryIndex(), -1);
+  }
+}
+
+TEST_F(MalformedInputsTest, MemoDatabaseClaimingHugeCountsOrOffsetsIsRefusedWithLittleMemory) {
+  // One record listed at offset `offset`, after an application-info block at `app_info`.
+  auto one_record = [](std::uint32_t app_info, std::uint32_t offset) {
+    std::string file = DatabaseHeader("DATAmemo", 1) + std::string(8, '\0') + std::string(14, 'x');
+    testing::PatchU32BE(file, testing::kAppInfoOffsetField, app_info);
+    testing::PatchU32BE(file, testing::RecordOffsetField(0), offset);
+    return file;
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string message;
+  } kCases[] = {
+      {"65,535 records", DatabaseHeader("DATAmemo", 0xFFFF) + std::string(22, '\0'),
+       "its record list ends early"},
+      {"block at 4 GB", one_record(0xFFFFFFFF, 90),
+       "its application-info block runs past the end of the file"},
+      {"block longer than the file", one_record(86, 90),
+       "its application-info block runs past the end of the file"},
+      {"record at 4 GB", one_record(0, 0xFFFFFFF0), "record 1 starts past the end of the file"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(c.bytes.size(), 100u);
+    const std::string path = Write("MemoDB.pdb", c.bytes);
+    TPMemoPad memos;
+    memos.SetInputFile(path);
+    memos.Clear();
+
+    const Outcome outcome = RunCounted([&] { memos.Load(); });
+
+    EXPECT_EQ(outcome.error, path + " is damaged: " + c.message);
+    EXPECT_LT(outcome.peak_growth, kPeakLimit);
+    EXPECT_EQ(memos.CategoryCount(), 0);
+    EXPECT_EQ(memos.MemoCount(), 0);
   }
 }
 
