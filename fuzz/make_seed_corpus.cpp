@@ -100,7 +100,6 @@ Seeds MemoDbSeeds() {
   return seeds;
 }
 
-
 void WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds) {
   std::filesystem::create_directories(folder);
   for (const auto& [name, bytes] : seeds) {

@@ -420,8 +420,8 @@ TEST_F(TForm1Test, ChoosingAMemoDatabaseListsItsCategoriesLikeAnArchive) {
   dialog_.ChooseNext(Q(dir_.File("jpilot/MemoDB.pdb")));
   form.Button2->click();
 
-  EXPECT_EQ(Ticks(form.PickCat), (std::vector<Tick>{
-                                     {"Unfiled", false}, {"Business", true}, {"Café", false}}));
+  EXPECT_EQ(Ticks(form.PickCat),
+            (std::vector<Tick>{{"Unfiled", false}, {"Business", true}, {"Café", false}}));
   EXPECT_TRUE(boxes_.boxes.empty());
 }
 

@@ -93,10 +93,9 @@ TEST(QtOpenDialogTest, InputChooserOffersMemoDatabasesAndMpaArchivesAfterTheFirs
   dialog.Filter = QString::fromLatin1(kInputChooserFilter.data(),
                                       static_cast<qsizetype>(kInputChooserFilter.size()));
   AnswerDialog([&](QFileDialog& shown) {
-    EXPECT_EQ(shown.nameFilters(),
-              QStringList({"Data files (*.DAT) (*.DAT)", "All files (*.*) (*)",
-                           "Memo databases (*.pdb) (*.pdb)",
-                           "Memo Pad archives (*.dat, *.mpa) (*.dat *.mpa)"}));
+    EXPECT_EQ(shown.nameFilters(), QStringList({"Data files (*.DAT) (*.DAT)", "All files (*.*) (*)",
+                                                "Memo databases (*.pdb) (*.pdb)",
+                                                "Memo Pad archives (*.dat, *.mpa) (*.dat *.mpa)"}));
     shown.selectNameFilter("Memo Pad archives (*.dat, *.mpa) (*.dat *.mpa)");
     shown.selectFile(QString::fromStdString(archived));
     static_cast<QDialog&>(shown).accept();
