@@ -12,12 +12,6 @@ std::string ReadWholeFile(const std::string& path);
 // True when path names an existing regular file (a folder doesn't count).
 bool FileExists(const std::string& path);
 
-// The regular file in `folder` whose name equals `name` when the letters a to z are taken
-// for their capitals, as folder + its name as spelled on disk; the first in byte order
-// when several match; empty when none does. `folder` is a folder part (FolderPart): empty
-// for the current folder, else ending in its separator.
-std::string FindFileIgnoringCase(const std::string& folder, std::string_view name);
-
 // True when both paths name the same existing file (same device and inode), whatever
 // their spelling: links, "./", relative against absolute.
 bool IsSameFile(const std::string& a, const std::string& b);

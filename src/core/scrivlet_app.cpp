@@ -6,6 +6,7 @@
 #include "core/drawing_export.h"
 #include "core/errors.h"
 #include "core/file_io.h"
+#include "core/file_lookup.h"
 #include "core/page_writer.h"
 #include "core/palm_memo_db.h"
 #include "core/path_parts.h"

@@ -65,6 +65,17 @@ TEST(MemoDatabaseRunTest, DrawingDatabaseIsLookedForInTheMemoDatabasesOwnFolderI
   }
 }
 
+TEST(MemoDatabaseRunTest, OfSeveralSpellingsBesideItTheFirstInByteOrderIsTaken) {
+  TempDir dir;
+  WriteTestFile(dir.File("MemoDB.pdb"), MemoDb());
+  for (const char* name :
+       {"memoPlusDrawingDB.pdb", "MemoPlusDrawingDB.pdb", "MemoPlusDrawingDB.PDB"}) {
+    WriteTestFile(dir.File(name), testing::DemoMemoPlusDatabase());
+  }
+  StartedApp started(dir, dir.File("MemoDB.pdb"));
+  EXPECT_EQ(started.app.DrawingFile, dir.File("MemoPlusDrawingDB.PDB"));
+}
+
 TEST(MemoDatabaseRunTest, WithoutADrawingDatabaseBesideItTheHandheldsNameIsKept) {
   TempDir dir;
   WriteTestFile(dir.File("jpilot/MemoDB.pdb"), MemoDb());
