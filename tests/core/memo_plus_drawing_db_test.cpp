@@ -12,6 +12,7 @@
 
 #include "core/errors.h"
 #include "support/pdb_builder.h"
+#include "support/real_samples.h"
 #include "support/temp_dir.h"
 
 namespace scrivlet {
@@ -442,8 +443,9 @@ TEST_F(MemoPlusDrawingDbTest, OtherSignaturesAreNotAMemoPlusFile) {
 }
 
 TEST_F(MemoPlusDrawingDbTest, RealPalmMemoDatabaseIsNotAMemoPlusFile) {
+  SCRIVLET_SKIP_WITHOUT_REAL_SAMPLES();
   db_.Clear();
-  db_.SetInputFile(SCRIVLET_SAMPLES_DIR "/memodb-real.pdb");
+  db_.SetInputFile(testing::RealSamplePath("memodb-real.pdb"));
   EXPECT_EQ(ErrorOf([&] { db_.Load(); }), "Not a Memo PLUS File");
   EXPECT_EQ(db_.Version(), 0);
   EXPECT_TRUE(db_.Entries().empty());

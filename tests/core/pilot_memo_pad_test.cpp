@@ -11,6 +11,7 @@
 
 #include "core/errors.h"
 #include "support/memo_pad_builder.h"
+#include "support/real_samples.h"
 #include "support/temp_dir.h"
 
 namespace scrivlet {
@@ -45,7 +46,8 @@ std::string SmallArchive() {
 }
 
 TEST(PilotMemoPadTest, ReadsRealArchive) {
-  const std::string path = SCRIVLET_SAMPLES_DIR "/memopad-real.dat";
+  SCRIVLET_SKIP_WITHOUT_REAL_SAMPLES();
+  const std::string path = testing::RealSamplePath("memopad-real.dat");
   TPMemoPad pad;
   pad.SetInputFile(path);
   pad.Clear();
