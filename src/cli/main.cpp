@@ -2,7 +2,7 @@
 #include <iostream>
 #include <string_view>
 
-#include "core/console_front_end.h"
+#include "cli/console_front_end.h"
 #include "core/scrivlet_app.h"
 
 namespace {

@@ -247,7 +247,7 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 }
 
 StartupResult TForm1::FormCreate(std::string_view first_argument) {
-  const StartupResult result = app_.FormCreate(first_argument);
+  const StartupResult result = app_.Startup(first_argument);
   SettingsToControls(result);
   return result;
 }
@@ -339,7 +339,7 @@ void TForm1::Guarded(Call&& call) {
 
 void TForm1::Button1Click() {
   ControlsToSettings();
-  app_.Button1Click();
+  app_.RunConversion();
 }
 
 void TForm1::Button2Click() {

@@ -427,20 +427,20 @@ TEST(DrawingConversionTest, WindowedRunsReadALateDatabaseAndHonourTheOptionEachT
   const std::filesystem::path old_folder = std::filesystem::current_path();
   std::filesystem::current_path(std::filesystem::path(install.Ini()).parent_path());
   CountingFrontEnd front_end;
-  TScrivletApp app(front_end, install.Ini());
-  app.FormCreate("");
+  ScrivletApp app(front_end, install.Ini());
+  app.Startup("");
   EXPECT_EQ(app.DrawingFile, install.DatabasePath());
   EXPECT_FALSE(app.DrawingFileFound);
 
   WriteTestFile(install.DatabasePath(), SevenMemoDatabase());
-  EXPECT_EQ(app.Button1Click(), RunOutcome::kComplete);
+  EXPECT_EQ(app.RunConversion(), RunOutcome::kComplete);
   EXPECT_EQ(install.SiteFiles(),
             (std::vector<std::string>{"MPD101.jpg", "MPD107.jpg", "page.htm"}));
 
   std::filesystem::remove(install.Site("MPD101.jpg"));
   std::filesystem::remove(install.Site("MPD107.jpg"));
   app.Settings.DoDrawings = false;
-  EXPECT_EQ(app.Button1Click(), RunOutcome::kComplete);
+  EXPECT_EQ(app.RunConversion(), RunOutcome::kComplete);
   std::filesystem::current_path(old_folder);
   EXPECT_EQ(front_end.messages, std::vector<std::string>{});
   EXPECT_EQ(ImageLines(ReadTestFile(install.PagePath())), std::vector<std::string>{});

@@ -46,11 +46,11 @@ class ScrivletAppTest : public ::testing::Test {
   TempDir dir_;
   std::filesystem::path old_folder_;
   RecordingFrontEnd front_end_;
-  TScrivletApp app_{front_end_, "S.INI"};
+  ScrivletApp app_{front_end_, "S.INI"};
 };
 
 TEST_F(ScrivletAppTest, StartUpListsCategoriesWithStoredTicksAndTakesTheDefaults) {
-  StartupResult result = app_.FormCreate("");
+  StartupResult result = app_.Startup("");
   EXPECT_FALSE(result.Failed);
   EXPECT_FALSE(result.AutoRun.has_value());
   ASSERT_EQ(app_.Settings.CategoryTicks.size(), 3u);
@@ -67,10 +67,10 @@ TEST_F(ScrivletAppTest, StartUpListsCategoriesWithStoredTicksAndTakesTheDefaults
 }
 
 TEST_F(ScrivletAppTest, AMissingInputEmptiesTheTickListBeforeItsMessage) {
-  app_.FormCreate("");
+  app_.Startup("");
   front_end_.events.clear();
   std::filesystem::remove("Memopad.dat");
-  EXPECT_EQ(app_.Button1Click(), RunOutcome::kRefused);
+  EXPECT_EQ(app_.RunConversion(), RunOutcome::kRefused);
   EXPECT_EQ(front_end_.events,
             (std::vector<std::string>{"ticks changed", "box: Input File Not Found"}));
   EXPECT_TRUE(app_.Settings.CategoryTicks.empty());
@@ -79,11 +79,11 @@ TEST_F(ScrivletAppTest, AMissingInputEmptiesTheTickListBeforeItsMessage) {
 }
 
 TEST_F(ScrivletAppTest, AnArchiveDamagedSinceStartUpFailsTheRunAfterSettingsWereStored) {
-  app_.FormCreate("");
+  app_.Startup("");
   app_.Settings.PageTitle = "Changed";
   WriteTestFile("Memopad.dat", "short");
   front_end_.events.clear();
-  EXPECT_EQ(app_.Button1Click(), RunOutcome::kFailed);
+  EXPECT_EQ(app_.RunConversion(), RunOutcome::kFailed);
   EXPECT_EQ(front_end_.events,
             (std::vector<std::string>{"clear log", "log: Loading MemoPad File...",
                                       "error: Memopad.dat is damaged: it ends early"}));
@@ -94,9 +94,9 @@ TEST_F(ScrivletAppTest, AnArchiveDamagedSinceStartUpFailsTheRunAfterSettingsWere
 }
 
 TEST_F(ScrivletAppTest, ACompleteRunLogsFourLinesAndStoresOneKeyPerListedName) {
-  app_.FormCreate("");
+  app_.Startup("");
   front_end_.events.clear();
-  EXPECT_EQ(app_.Button1Click(), RunOutcome::kComplete);
+  EXPECT_EQ(app_.RunConversion(), RunOutcome::kComplete);
   EXPECT_EQ(front_end_.events,
             (std::vector<std::string>{"clear log", "log: Loading MemoPad File...",
                                       "log: Starting Conversion...", "log: Conversion Complete.",
@@ -109,7 +109,7 @@ TEST_F(ScrivletAppTest, ACompleteRunLogsFourLinesAndStoresOneKeyPerListedName) {
 TEST_F(ScrivletAppTest, AnErrorAtStartUpStopsBeforeTheLayoutAndTheTemplates) {
   WriteTestFile("S.INI", "[File Locations]\r\nInput=Memopad.dat\r\n[Page Settings]\r\nAdvanced=0\r\n");
   WriteTestFile("Memopad.dat", "x");
-  StartupResult result = app_.FormCreate("/AUTO");
+  StartupResult result = app_.Startup("/AUTO");
   EXPECT_TRUE(result.Failed);
   EXPECT_FALSE(result.LayoutApplied);
   EXPECT_FALSE(result.HeaderFilled);
