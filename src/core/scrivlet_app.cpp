@@ -1,8 +1,7 @@
 // Start-up, the category list and the conversion run.
 #include "core/scrivlet_app.h"
 
-#include <new>
-
+#include "core/ascii_case.h"
 #include "core/drawing_export.h"
 #include "core/errors.h"
 #include "core/file_io.h"
@@ -14,20 +13,6 @@
 
 namespace scrivlet {
 namespace {
-
-// Runs one step sequence; an error ends it with the standard error box.
-template <typename Steps>
-bool RunGuarded(FrontEnd& front_end, Steps&& steps) {
-  try {
-    steps();
-    return true;
-  } catch (const std::bad_alloc&) {
-    front_end.ErrorBox("Out of memory");
-  } catch (const std::exception& error) {
-    front_end.ErrorBox(error.what());
-  }
-  return false;
-}
 
 // Fills a template's lines from its file, or with the built-in lines when there is none.
 // Putting in the built-in lines always counts as a change; loading the file counts unless
@@ -46,16 +31,7 @@ void FillTemplate(const char* file, const std::string& initial_text, LineList bu
 
 }  // namespace
 
-bool IsAutoSwitch(std::string_view argument) {
-  constexpr std::string_view kAuto = "/AUTO";
-  if (argument.size() != kAuto.size()) return false;
-  for (std::size_t i = 0; i < kAuto.size(); ++i) {
-    char c = argument[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (c != kAuto[i]) return false;
-  }
-  return true;
-}
+bool IsAutoSwitch(std::string_view argument) { return EqualsIgnoringAsciiCase(argument, "/AUTO"); }
 
 ScrivletApp::ScrivletApp(FrontEnd& front_end, std::string settings_path)
     : front_end_(front_end), settings_path_(std::move(settings_path)) {}

@@ -108,9 +108,6 @@ class TForm1 : public QWidget, private FrontEnd {
   void SettingsToControls(const StartupResult& startup);
   void ControlsToSettings();
   void FillPickCat();
-  // Runs a core call that raises on failure; the standard error box shows the failure.
-  template <typename Call>
-  void Guarded(Call&& call);
 
   ScrivletApp app_;
   MessageBoxes& boxes_;

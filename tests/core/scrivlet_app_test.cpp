@@ -38,8 +38,9 @@ class ScrivletAppTest : public ::testing::Test {
                                      .Category(2, "work")
                                      .Memo({.record_id = 1, .text = "a", .category_index = 1})
                                      .Build());
-    WriteTestFile("S.INI", "[File Locations]\r\nInput=Memopad.dat\r\nOutput=p.htm\r\n"
-                           "[Categories]\r\nWORK=1\r\n");
+    WriteTestFile("S.INI",
+                  "[File Locations]\r\nInput=Memopad.dat\r\nOutput=p.htm\r\n"
+                  "[Categories]\r\nWORK=1\r\n");
   }
   void TearDown() override { std::filesystem::current_path(old_folder_); }
 
@@ -107,7 +108,8 @@ TEST_F(ScrivletAppTest, ACompleteRunLogsFourLinesAndStoresOneKeyPerListedName) {
 }
 
 TEST_F(ScrivletAppTest, AnErrorAtStartUpStopsBeforeTheLayoutAndTheTemplates) {
-  WriteTestFile("S.INI", "[File Locations]\r\nInput=Memopad.dat\r\n[Page Settings]\r\nAdvanced=0\r\n");
+  WriteTestFile("S.INI",
+                "[File Locations]\r\nInput=Memopad.dat\r\n[Page Settings]\r\nAdvanced=0\r\n");
   WriteTestFile("Memopad.dat", "x");
   StartupResult result = app_.Startup("/AUTO");
   EXPECT_TRUE(result.Failed);
@@ -115,8 +117,9 @@ TEST_F(ScrivletAppTest, AnErrorAtStartUpStopsBeforeTheLayoutAndTheTemplates) {
   EXPECT_FALSE(result.HeaderFilled);
   EXPECT_FALSE(result.AutoRun.has_value());
   EXPECT_FALSE(app_.Settings.AdvancedLayout);
-  EXPECT_EQ(front_end_.events,
-            (std::vector<std::string>{"ticks changed", "error: Memopad.dat is damaged: it ends early"}));
+  EXPECT_EQ(
+      front_end_.events,
+      (std::vector<std::string>{"ticks changed", "error: Memopad.dat is damaged: it ends early"}));
 }
 
 }  // namespace
