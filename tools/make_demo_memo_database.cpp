@@ -1,15 +1,15 @@
-// make_demo_memo_database: writes the project's demo memo database (the handheld's copy of the
-// demo archive's memos) to the path given.
+// make_demo_memo_database: writes the project's demo memo database (the handheld's copy of
+// the demo archive's memos) to the path given.
 #include <cstdio>
 #include <exception>
 
 #include "core/file_io.h"
 #include "support/pdb_builder.h"
+#include "tool_arguments.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s MemoDB.PDB\n", argv[0]);
-    return 2;
+  if (const auto status = scrivlet::tools::CheckArguments(argc, argv, 1, 1, "MemoDB.PDB")) {
+    return *status;
   }
   try {
     scrivlet::WriteFileAtomically(argv[1], scrivlet::testing::DemoMemoDatabase());

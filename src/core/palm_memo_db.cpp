@@ -145,7 +145,7 @@ MemoDatabaseContents ParseMemoDatabase(std::string_view file, const std::string&
   } catch (const CursorOverrun&) {
     throw Damaged(name, "its record list ends early");
   }
-  const std::size_t list_end = cursor.Position();
+  const std::size_t list_end = kPalmHeaderSize + kPalmRecordEntrySize * records.size();
 
   MemoDatabaseContents contents;
   PositionMap positions{};

@@ -37,10 +37,10 @@ struct StartedApp {
   explicit StartedApp(const TempDir& dir, const std::string& input)
       : app(front_end, dir.File("S.INI")) {
     WriteTestFile(dir.File("S.INI"), "[File Locations]\r\nInput=" + input + "\r\n");
-    app.FormCreate("");
+    app.Startup("");
   }
   SilentFrontEnd front_end;
-  TScrivletApp app;
+  ScrivletApp app;
 };
 
 const std::string& MemoDb() {

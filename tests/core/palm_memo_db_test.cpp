@@ -5,15 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/errors.h"
 #include "core/memo_plus_drawing_db.h"
 #include "core/pilot_memo_pad.h"
+#include "support/error_text.h"
 #include "support/memo_pad_builder.h"
 #include "support/pdb_builder.h"
+#include "support/real_samples.h"
 #include "support/temp_dir.h"
 
 namespace scrivlet {
@@ -42,8 +43,8 @@ std::vector<std::string> Names(std::vector<std::string> from_index_1) {
 }
 
 TEST(PalmMemoDbTest, ReadsRealMemoDatabase) {
-  const std::string path = SCRIVLET_SAMPLES_DIR "/memodb-real.pdb";
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << "no sample folder: " << path;
+  SCRIVLET_SKIP_WITHOUT_REAL_SAMPLES();
+  const std::string path = testing::RealSamplePath("memodb-real.pdb");
   TPMemoPad pad;
   pad.SetInputFile(path);
   pad.Clear();
@@ -74,16 +75,7 @@ TEST(PalmMemoDbTest, ReadsRealMemoDatabase) {
 
   TMemoPlusDrawingDB drawings;
   drawings.SetInputFile(path);
-  EXPECT_THROW(
-      {
-        try {
-          drawings.Load();
-        } catch (const ScrivletError& error) {
-          EXPECT_STREQ(error.what(), "Not a Memo PLUS File");
-          throw;
-        }
-      },
-      ScrivletError);
+  EXPECT_THROW_MSG(drawings.Load(), ScrivletError, "Not a Memo PLUS File");
 }
 
 TEST(PalmMemoDbTest, IndexZeroIsUnfiledAndNamedIndexesAreSortedByTheArchivesRule) {
