@@ -1,24 +1,42 @@
-// What the file choosers offer: their filters and default extensions, one text for every
-// window that shows them.
+// What the two file choosers offer: their filters, default extensions and dialog options.
+// Both windows (Qt and Win32) set their open dialogs up from here.
 #pragma once
 
-#include <string_view>
+#include <string>
 
 namespace scrivlet {
 
-// A filter is a sequence of pairs, a description and its patterns, all separated by "|";
-// the patterns of one pair are separated by ";". The first pair is in force at first.
+// Dialog options, as the file-open dialog of the window's design names them.
+enum ChooserOption : unsigned {
+  ofReadOnly = 1u << 0,         // the read-only box starts ticked
+  ofOverwritePrompt = 1u << 1,  // ask before naming a file that exists
+  ofHideReadOnly = 1u << 2,     // no read-only box
+  ofPathMustExist = 1u << 3,    // only names in an existing folder
+  ofFileMustExist = 1u << 4,    // only names of existing files
+  ofCreatePrompt = 1u << 5,     // ask before naming a file that doesn't exist
+};
 
-// The input chooser: Memo Pad archives (Memopad.dat; the desktop's archived memos, .mpa,
-// have the same layout) and the handheld's memo databases.
-inline constexpr std::string_view kInputChooserFilter =
-    "Data files (*.DAT)|*.DAT|All files (*.*)|*.*|Memo databases (*.pdb)|*.pdb|"
-    "Memo Pad archives (*.dat, *.mpa)|*.dat;*.mpa";
-inline constexpr std::string_view kInputChooserDefaultExt = "*.dat";
+// One chooser's set-up. A filter is pairs of a description and its patterns, all separated
+// by "|"; a pair's patterns are separated by ";".
+struct ChooserSetup {
+  unsigned Options;
+  std::string DefaultExt;  // as "*.dat"
+  std::string Filter;
+};
 
+// The input chooser: the Memo Pad archive, or the handheld's memo database.
+ChooserSetup InputChooserSetup();
 // The output chooser: the page.
-inline constexpr std::string_view kOutputChooserFilter =
-    "HTML files (*.HTM)|*.HTM|All files (*.*)|*.*";
-inline constexpr std::string_view kOutputChooserDefaultExt = "*.htm";
+ChooserSetup OutputChooserSetup();
+
+// A filter as the Windows open dialog takes it: each "|" a NUL, and two NULs at the end.
+std::string NulSeparatedFilter(const std::string& filter);
+
+// The extension of a default-extension pattern, as the Windows open dialog takes it:
+// "dat" for "*.dat".
+std::string BareExtension(const std::string& pattern);
+
+// The name the output chooser starts from when no page is named yet.
+inline constexpr const char* kDefaultOutputName = "MemoPad.htm";
 
 }  // namespace scrivlet

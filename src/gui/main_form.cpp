@@ -38,11 +38,6 @@ constexpr int kPickCatItemHeight = 13;
 const QString kAdvancedCaption = QStringLiteral("Advanced >>");
 const QString kBasicCaption = QStringLiteral("<< Basic");
 
-// The choosers' texts are plain ASCII, kept in the core for every window.
-QString Latin1(std::string_view text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 template <typename Widget>
 Widget* Place(QWidget* parent, const char* name, int left, int top, int width, int height) {
   auto* widget = new Widget(parent);
@@ -337,10 +332,10 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button2Click() {
-  OpenDialog1->Options = OpenDialog::ofReadOnly | OpenDialog::ofHideReadOnly |
-                         OpenDialog::ofPathMustExist | OpenDialog::ofFileMustExist;
-  OpenDialog1->DefaultExt = Latin1(kInputChooserDefaultExt);
-  OpenDialog1->Filter = Latin1(kInputChooserFilter);
+  const ChooserSetup setup = InputChooserSetup();
+  OpenDialog1->Options = setup.Options;
+  OpenDialog1->DefaultExt = FromWindows1252(setup.DefaultExt);
+  OpenDialog1->Filter = FromWindows1252(setup.Filter);
   OpenDialog1->FileName = Edit1->text();
   OpenDialog1->Execute(this);  // a cancel keeps the initial name, which reloads the same file
   Edit1->setText(OpenDialog1->FileName);
@@ -353,11 +348,12 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button3Click() {
-  OpenDialog1->Options =
-      OpenDialog::ofOverwritePrompt | OpenDialog::ofHideReadOnly | OpenDialog::ofCreatePrompt;
-  OpenDialog1->DefaultExt = Latin1(kOutputChooserDefaultExt);
-  OpenDialog1->Filter = Latin1(kOutputChooserFilter);
-  OpenDialog1->FileName = Edit2->text().isEmpty() ? QStringLiteral("MemoPad.htm") : Edit2->text();
+  const ChooserSetup setup = OutputChooserSetup();
+  OpenDialog1->Options = setup.Options;
+  OpenDialog1->DefaultExt = FromWindows1252(setup.DefaultExt);
+  OpenDialog1->Filter = FromWindows1252(setup.Filter);
+  OpenDialog1->FileName =
+      Edit2->text().isEmpty() ? QLatin1String(kDefaultOutputName) : Edit2->text();
   OpenDialog1->Execute(this);
   Edit2->setText(OpenDialog1->FileName);
 }

@@ -90,8 +90,7 @@ TEST(QtOpenDialogTest, InputChooserOffersMemoDatabasesAndMpaArchivesAfterTheFirs
   WriteTestFile(archived, "x");
 
   QtOpenDialog dialog;
-  dialog.Filter = QString::fromLatin1(kInputChooserFilter.data(),
-                                      static_cast<qsizetype>(kInputChooserFilter.size()));
+  dialog.Filter = QString::fromStdString(InputChooserSetup().Filter);
   AnswerDialog([&](QFileDialog& shown) {
     EXPECT_EQ(shown.nameFilters(), QStringList({"Data files (*.DAT) (*.DAT)", "All files (*.*) (*)",
                                                 "Memo databases (*.pdb) (*.pdb)",
