@@ -1,7 +1,6 @@
 // Reader of the handheld's memo database: categories, memo texts and their flags.
 #include "core/palm_memo_db.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -9,6 +8,7 @@
 #include "core/errors.h"
 #include "core/file_io.h"
 #include "core/palm_database.h"
+#include "core/pilot_memo_pad.h"
 
 namespace scrivlet {
 namespace {
@@ -103,6 +103,22 @@ std::vector<std::string_view> RecordData(std::string_view file, const std::strin
   return data;
 }
 
+// The text's length once each LF that doesn't follow a CR has become CR LF.
+std::size_t DesktopLength(std::string_view text) {
+  std::size_t length = text.size();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) ++length;
+  }
+  return length;
+}
+
+void AppendWithDesktopLineBreaks(std::string_view text, std::string& out) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out.push_back('\r');
+    out.push_back(text[i]);
+  }
+}
+
 }  // namespace
 
 bool IsMemoDatabase(std::string_view file) {
@@ -116,19 +132,6 @@ bool IsMemoDatabaseFile(const std::string& path) {
   } catch (const ScrivletError&) {
     return false;
   }
-}
-
-std::string HandheldLineBreaksToDesktop(std::string_view text) {
-  std::string converted;
-  converted.reserve(text.size() +
-                    static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
-  char previous = '\0';
-  for (char c : text) {
-    if (c == '\n' && previous != '\r') converted.push_back('\r');
-    converted.push_back(c);
-    previous = c;
-  }
-  return converted;
 }
 
 MemoDatabaseContents ParseMemoDatabase(std::string_view file, const std::string& name) {
@@ -151,17 +154,27 @@ MemoDatabaseContents ParseMemoDatabase(std::string_view file, const std::string&
   PositionMap positions{};
   const std::size_t data_start =
       ReadApplicationInfo(file, name, header, list_end, contents, positions);
-  const std::vector<std::string_view> data = RecordData(file, name, records, list_end, data_start);
+  std::vector<std::string_view> data = RecordData(file, name, records, list_end, data_start);
 
+  // Every text is a record's bytes, at most twice as long once converted: the whole is
+  // bounded by the file's size, and reserved in one piece.
+  std::size_t texts_length = 0;
+  for (std::string_view& record : data) {
+    record = record.substr(0, record.find('\0'));
+    texts_length += DesktopLength(record);
+  }
+  contents.texts.reserve(texts_length);
   contents.memos.reserve(records.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
     const std::uint8_t attributes = records[i].attributes;
-    TPMemo& memo = contents.memos.emplace_back();
+    MemoDatabaseMemo& memo = contents.memos.emplace_back();
     memo.Category = positions[attributes & kCategoryBits];
     memo.Private = (attributes & kSecretBit) != 0;
     memo.Omitted = (attributes & kDeletedBit) != 0;
     memo.RecordId = static_cast<std::int32_t>(records[i].unique_id);
-    memo.Text = HandheldLineBreaksToDesktop(data[i].substr(0, data[i].find('\0')));
+    memo.TextOffset = contents.texts.size();
+    AppendWithDesktopLineBreaks(data[i], contents.texts);
+    memo.TextLength = contents.texts.size() - memo.TextOffset;
   }
   return contents;
 }

@@ -139,10 +139,15 @@ ArchiveContents FromMemoDatabase(MemoDatabaseContents database) {
   ArchiveContents contents;
   contents.categories = std::move(database.categories);
   contents.memos.reserve(database.memos.size());
-  for (TPMemo& memo : database.memos) {
+  for (const MemoDatabaseMemo& memo : database.memos) {
     MemoListItem& item = contents.memos.emplace_back();
-    item.Memo = std::move(memo);
-    item.TitleLength = TitleLength(UpToNul(item.Memo.Text));
+    item.Memo.Category = memo.Category;
+    item.Memo.Private = memo.Private;
+    item.Memo.Omitted = memo.Omitted;
+    item.Memo.RecordId = memo.RecordId;
+    item.Memo.Text.assign(database.Text(memo));
+    // The database's texts hold no NUL.
+    item.TitleLength = TitleLength(item.Memo.Text);
   }
   return contents;
 }
