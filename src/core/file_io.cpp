@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,8 @@ namespace scrivlet {
 namespace {
 
 constexpr std::size_t kFlushThreshold = 1 << 20;
+// A block at least this large, handed over with nothing buffered, is written as it is.
+constexpr std::size_t kDirectWriteSize = 1 << 16;
 
 std::string FolderOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
@@ -29,6 +32,30 @@ std::string ResolveLinks(const std::string& path) {
   if (!std::filesystem::is_symlink(path, ec)) return path;
   std::filesystem::path resolved = std::filesystem::canonical(path, ec);
   return ec ? path : resolved.string();
+}
+
+// Puts the new file in place of a regular file by exchanging the two names atomically, then
+// removes the old file from the temporary name; false, with nothing changed, where that
+// can't be done (no old file, not a regular file, no support for the exchange). Used for
+// output that isn't synced: a rename over an existing file makes ext4 write the new file's
+// data out there and then, which for a large page costs more than writing it did.
+bool ExchangeWithRegularFile(const std::string& temp_path, const std::string& target_path) {
+#if defined(__linux__) && defined(RENAME_EXCHANGE)
+  struct stat old {};
+  if (lstat(target_path.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return false;
+  if (renameat2(AT_FDCWD, temp_path.c_str(), AT_FDCWD, target_path.c_str(), RENAME_EXCHANGE) != 0) {
+    return false;
+  }
+  if (unlink(temp_path.c_str()) == 0) return true;
+  // Something other than a file took the old name meanwhile: swap back, and let the
+  // plain rename report it.
+  renameat2(AT_FDCWD, temp_path.c_str(), AT_FDCWD, target_path.c_str(), RENAME_EXCHANGE);
+  return false;
+#else
+  (void)temp_path;
+  (void)target_path;
+  return false;
+#endif
 }
 
 mode_t NewFileMode() {
@@ -142,6 +169,7 @@ AtomicFileWriter::~AtomicFileWriter() {
 }
 
 void AtomicFileWriter::Write(std::string_view bytes) {
+  if (buffer_.empty() && bytes.size() >= kDirectWriteSize) return WriteOut(bytes);
   buffer_.append(bytes);
   if (buffer_.size() >= kFlushThreshold) Flush();
 }
@@ -152,16 +180,20 @@ void AtomicFileWriter::WriteLine(std::string_view line) {
 }
 
 void AtomicFileWriter::Flush() {
+  WriteOut(buffer_);
+  buffer_.clear();
+}
+
+void AtomicFileWriter::WriteOut(std::string_view bytes) {
   std::size_t done = 0;
-  while (done < buffer_.size()) {
-    ssize_t n = write(fd_, buffer_.data() + done, buffer_.size() - done);
+  while (done < bytes.size()) {
+    ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       Fail(errno);
     }
     done += static_cast<std::size_t>(n);
   }
-  buffer_.clear();
 }
 
 void AtomicFileWriter::Commit() {
@@ -170,7 +202,11 @@ void AtomicFileWriter::Commit() {
   int fd = fd_;
   fd_ = -1;
   if (close(fd) != 0) Fail(errno);
-  if (rename(temp_path_.c_str(), target_path_.c_str()) != 0) Fail(errno);
+  const bool exchanged = !sync_on_commit_ && ExchangeWithRegularFile(temp_path_, target_path_);
+  if (!exchanged &&
+      rename(temp_path_.c_str(), target_path_.c_str()) != 0) {
+    Fail(errno);
+  }
   temp_path_.clear();
 }
 

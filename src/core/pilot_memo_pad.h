@@ -2,9 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/byte_buffer.h"
 
 namespace scrivlet {
 
@@ -50,12 +53,14 @@ namespace scrivlet {
 //
 // Bytes after the last memo entry are ignored.
 
-// One memo of the archive.
+// One memo of the archive. Text views the reader's own copy of the archive's bytes (one
+// buffer for every memo, not a copy each): it stays valid while the reader that made it, or
+// a copy of that reader, holds the archive, that is until its next Clear or Load.
 struct TPMemo {
   std::int32_t Category = 0;  // position in CategoryList; 0 is "Unfiled"
   bool Private = false;       // the archive marks the memo private
   bool Omitted = false;       // status 4, 128 or 129: the page leaves the memo out
-  std::string Text;           // every stored byte of the text, NULs included
+  std::string_view Text;      // every stored byte of the text, NULs included
   std::int32_t RecordId = 0;  // the archive's record id
 
   friend bool operator==(const TPMemo&, const TPMemo&) = default;
@@ -67,7 +72,7 @@ struct MemoListItem {
   TPMemo Memo;
   std::size_t TitleLength = 0;
 
-  std::string_view Title() const { return std::string_view(Memo.Text).substr(0, TitleLength); }
+  std::string_view Title() const { return Memo.Text.substr(0, TitleLength); }
 
   friend bool operator==(const MemoListItem&, const MemoListItem&) = default;
 };
@@ -81,7 +86,7 @@ int CompareText(std::string_view a, std::string_view b);
 std::string MakeTitle(std::string_view text);
 
 // Holds one loaded archive: the category names sorted after "Unfiled", and the memos in
-// archive order. Call SetInputFile, Clear, Load, then read.
+// archive order. Call SetInputFile, Clear, Load, then read. Copies share the loaded bytes.
 class TPMemoPad {
  public:
   // The archive's path; setting it loads nothing.
@@ -112,7 +117,8 @@ class TPMemoPad {
   // or carries a category index above 16. The lists change only when the whole archive
   // was read; the new content then replaces them.
   void Load();
-  // Load, for bytes already in memory; name_for_messages stands for the path in errors.
+  // Load, for bytes already in memory (they are copied); name_for_messages stands for the
+  // path in errors.
   void LoadFromBytes(std::string_view bytes, const std::string& name_for_messages);
 
   static std::string MakeTitle(std::string_view text) { return scrivlet::MakeTitle(text); }
@@ -126,7 +132,10 @@ class TPMemoPad {
 
  private:
   const TPMemo& CurrentMemo() const;
+  void LoadBuffer(ByteBuffer bytes, const std::string& name_for_messages);
 
+  // The archive's bytes as read; every memo's Text views them.
+  std::shared_ptr<const ByteBuffer> archive_;
   std::vector<std::string> category_list_;
   std::vector<MemoListItem> memo_list_;
   std::string input_file_;

@@ -402,8 +402,10 @@ TEST(PilotMemoPadTest, ClearThenLoadAgainGivesTheSameListsAndKeepsProperties) {
   pad.SetMemoIndex(4);
   pad.Clear();
   pad.Load();
-  const std::vector<std::string> categories = pad.CategoryList();
-  const std::vector<MemoListItem> memos = pad.MemoList();
+  // A copy of the reader keeps the texts of the first load for the comparison.
+  const TPMemoPad first_load = pad;
+  const std::vector<std::string>& categories = first_load.CategoryList();
+  const std::vector<MemoListItem>& memos = first_load.MemoList();
 
   pad.Clear();
   EXPECT_THAT(pad.CategoryList(), IsEmpty());
