@@ -160,7 +160,6 @@ AtomicFileWriter::AtomicFileWriter(std::string path, CreateFailure create_failur
   struct stat old {};
   mode_t mode = stat(target_path_.c_str(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();
   fchmod(fd_, mode);
-  buffer_.reserve(kFlushThreshold);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
