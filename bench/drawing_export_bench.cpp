@@ -142,7 +142,8 @@ void BM_EncodeDrawings(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) {
     for (int d = 0; d < kDrawings; ++d) {
-      bytes += scrivlet::EncodeDrawingJpeg(drawings[static_cast<std::size_t>(d % kDistinct)]).size();
+      bytes +=
+          scrivlet::EncodeDrawingJpeg(drawings[static_cast<std::size_t>(d % kDistinct)]).size();
     }
   }
   benchmark::DoNotOptimize(bytes);

@@ -14,18 +14,6 @@
 namespace scrivlet {
 namespace {
 
-// Closes the descriptor however the read ends.
-class DescriptorCloser {
- public:
-  explicit DescriptorCloser(int fd) : fd_(fd) {}
-  ~DescriptorCloser() { close(fd_); }
-  DescriptorCloser(const DescriptorCloser&) = delete;
-  DescriptorCloser& operator=(const DescriptorCloser&) = delete;
-
- private:
-  int fd_;
-};
-
 // Reads into [data, data + capacity) until it is full or the file ends; the count read.
 std::size_t ReadUpTo(int fd, char* data, std::size_t capacity, const std::string& path) {
   std::size_t filled = 0;
@@ -61,14 +49,29 @@ ByteBuffer ReadOpenFile(int fd, std::size_t size_hint, const std::string& path) 
   return bytes;
 }
 
-ByteBuffer ReadFileBytes(const std::string& path) {
+FileToRead::FileToRead(const std::string& path) : path_(path) {
   if (path.empty()) throw CannotOpenFile(path);
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw CannotOpenFile(path);
-  DescriptorCloser closer(fd);
+  fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) throw CannotOpenFile(path);
   struct stat info {};
-  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) throw CannotOpenFile(path);
-  return ReadOpenFile(fd, info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0, path);
+  if (fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode)) {
+    close(fd_);
+    throw CannotOpenFile(path);
+  }
+  auto nanoseconds = [](const timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
+  };
+  identity_ = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+               info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0,
+               nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
 }
+
+FileToRead::~FileToRead() { close(fd_); }
+
+ByteBuffer FileToRead::ReadAll() {
+  return ReadOpenFile(fd_, static_cast<std::size_t>(identity_.size), path_);
+}
+
+ByteBuffer ReadFileBytes(const std::string& path) { return FileToRead(path).ReadAll(); }
 
 }  // namespace scrivlet

@@ -229,23 +229,41 @@ void TPMemoPad::Clear() {
   // (assigning {} would keep it).
   std::vector<std::string>().swap(category_list_);
   std::vector<MemoListItem>().swap(memo_list_);
-  archive_.reset();
 }
 
-void TPMemoPad::Load() { LoadBuffer(ReadFileBytes(input_file_), input_file_); }
+void TPMemoPad::Load() {
+  FileToRead file(input_file_);
+  std::shared_ptr<const ByteBuffer> bytes;
+  if (archive_ != nullptr && archive_identity_ == file.Identity()) {
+    // Unchanged since it was read (a conversion right after start-up): those bytes are the
+    // file's.
+    bytes = archive_;
+  } else {
+    // Nothing views the bytes held once the lists are empty; they go before the new ones
+    // come, rather than both being held at once.
+    if (memo_list_.empty()) {
+      archive_.reset();
+      archive_identity_.reset();
+    }
+    bytes = std::make_shared<const ByteBuffer>(file.ReadAll());
+  }
+  Parse(std::move(bytes), input_file_);
+  archive_identity_ = file.Identity();
+}
 
 void TPMemoPad::LoadFromBytes(std::string_view bytes, const std::string& name_for_messages) {
   ByteBuffer copy(bytes.size());
   if (!bytes.empty()) std::memcpy(copy.Data(), bytes.data(), bytes.size());
-  LoadBuffer(std::move(copy), name_for_messages);
+  Parse(std::make_shared<const ByteBuffer>(std::move(copy)), name_for_messages);
+  archive_identity_.reset();
 }
 
-void TPMemoPad::LoadBuffer(ByteBuffer bytes, const std::string& name_for_messages) {
-  auto archive = std::make_shared<const ByteBuffer>(std::move(bytes));
-  ArchiveContents contents = ParseArchive(archive->View(), name_for_messages);
+void TPMemoPad::Parse(std::shared_ptr<const ByteBuffer> bytes,
+                      const std::string& name_for_messages) {
+  ArchiveContents contents = ParseArchive(bytes->View(), name_for_messages);
   category_list_ = std::move(contents.categories);
   memo_list_ = std::move(contents.memos);
-  archive_ = std::move(archive);
+  archive_ = std::move(bytes);
 }
 
 const TPMemo& TPMemoPad::CurrentMemo() const { return Memo(memo_index_); }

@@ -3,11 +3,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/byte_buffer.h"
+#include "core/file_bytes.h"
 
 namespace scrivlet {
 
@@ -109,7 +111,8 @@ class TPMemoPad {
   std::string_view MemoTitle(std::int32_t position) const;
   const TPMemo& Memo(std::int32_t position) const;
 
-  // Empties both lists; InputFile and MemoIndex keep their values.
+  // Empties both lists; InputFile and MemoIndex keep their values. The bytes last read are
+  // kept, so that loading the same file again while it is unchanged needs no read.
   void Clear();
 
   // Reads the archive named by InputFile. Raises "Cannot open file <path>" when it can't be
@@ -132,10 +135,12 @@ class TPMemoPad {
 
  private:
   const TPMemo& CurrentMemo() const;
-  void LoadBuffer(ByteBuffer bytes, const std::string& name_for_messages);
+  void Parse(std::shared_ptr<const ByteBuffer> bytes, const std::string& name_for_messages);
 
-  // The archive's bytes as read; every memo's Text views them.
+  // The archive's bytes as read; every memo's Text views them. The file they were read from,
+  // as it was then; none for bytes given in memory.
   std::shared_ptr<const ByteBuffer> archive_;
+  std::optional<FileIdentity> archive_identity_;
   std::vector<std::string> category_list_;
   std::vector<MemoListItem> memo_list_;
   std::string input_file_;
