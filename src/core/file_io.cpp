@@ -47,10 +47,10 @@ bool ExchangeWithRegularFile(const std::string& temp_path, const std::string& ta
     return false;
   }
   if (unlink(temp_path.c_str()) == 0) return true;
-  // Something other than a file took the old name meanwhile: swap back, and let the
-  // plain rename report it.
-  renameat2(AT_FDCWD, temp_path.c_str(), AT_FDCWD, target_path.c_str(), RENAME_EXCHANGE);
-  return false;
+  // Something other than a file took the old name meanwhile: swap back, and let the plain
+  // rename report it. Should that fail too, the new file is in place all the same.
+  return renameat2(AT_FDCWD, temp_path.c_str(), AT_FDCWD, target_path.c_str(),
+                   RENAME_EXCHANGE) != 0;
 #else
   (void)temp_path;
   (void)target_path;
