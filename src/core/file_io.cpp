@@ -49,8 +49,9 @@ bool ExchangeWithRegularFile(const std::string& temp_path, const std::string& ta
   if (unlink(temp_path.c_str()) == 0) return true;
   // Something other than a file took the old name meanwhile: swap back, and let the plain
   // rename report it. Should that fail too, the new file is in place all the same.
-  return renameat2(AT_FDCWD, temp_path.c_str(), AT_FDCWD, target_path.c_str(),
-                   RENAME_EXCHANGE) != 0;
+  const int swapped_back =
+      renameat2(AT_FDCWD, temp_path.c_str(), AT_FDCWD, target_path.c_str(), RENAME_EXCHANGE);
+  return swapped_back != 0;
 #else
   (void)temp_path;
   (void)target_path;
@@ -202,8 +203,7 @@ void AtomicFileWriter::Commit() {
   fd_ = -1;
   if (close(fd) != 0) Fail(errno);
   const bool exchanged = !sync_on_commit_ && ExchangeWithRegularFile(temp_path_, target_path_);
-  if (!exchanged &&
-      rename(temp_path_.c_str(), target_path_.c_str()) != 0) {
+  if (!exchanged && rename(temp_path_.c_str(), target_path_.c_str()) != 0) {
     Fail(errno);
   }
   temp_path_.clear();
