@@ -35,12 +35,12 @@ class PageContext {
   }
 
   // Omitted, private (when excluded) and unticked memos are shown nowhere.
-  bool Shown(std::size_t j) const {
-    const TPMemo& memo = memos_.Memo(static_cast<std::int32_t>(j));
+  bool Shown(const TPMemo& memo) const {
     if (memo.Omitted) return false;
     if (memo.Private && exclude_private_) return false;
     return Ticked(static_cast<std::size_t>(memo.Category));
   }
+  bool Shown(std::size_t j) const { return Shown(memos_.Memo(static_cast<std::int32_t>(j))); }
 
   TPMemoPad& memos_;
   const ConversionSettings& settings_;

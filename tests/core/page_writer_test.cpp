@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "core/errors.h"
+#include "support/error_text.h"
 #include "support/memo_pad_builder.h"
 #include "support/synthetic_archive.h"
 #include "support/temp_dir.h"
@@ -165,12 +166,8 @@ TEST(WritePageTest, AdvancedLayoutUsesTheTemplateLinesAndTheChosenSpacing) {
 
 TEST(WritePageTest, ACategoryWithoutATickFailsWithItsPosition) {
   TPMemoPad pad = SmallArchive();
-  try {
-    Page(pad, Ticks({true, true}), false);
-    FAIL() << "no error";
-  } catch (const ListIndexError& error) {
-    EXPECT_STREQ(error.what(), "List index out of bounds (2)");
-  }
+  EXPECT_THROW_MSG(Page(pad, Ticks({true, true}), false), ListIndexError,
+                   "List index out of bounds (2)");
 }
 
 TEST(WritePageTest, AFailedPageLeavesTheEarlierPageIntactAndNoTemporaryFile) {
@@ -190,12 +187,8 @@ TEST(WritePageTest, APageThatCannotBeCreatedNamesTheReasonAndTheFile) {
   TempDir dir;
   TPMemoPad pad = SmallArchive();
   const std::string path = dir.File("no-such-folder/page.htm");
-  try {
-    WritePage(path, pad, Ticks({true, true, true}), false);
-    FAIL() << "no error";
-  } catch (const ScrivletError& error) {
-    EXPECT_EQ(std::string(error.what()), "Path not found: " + path);
-  }
+  EXPECT_THROW_MSG(WritePage(path, pad, Ticks({true, true, true}), false), ScrivletError,
+                   "Path not found: " + path);
 }
 
 // 64-bit FNV-1a: a fingerprint of a whole page.
