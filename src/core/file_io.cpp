@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,6 +58,31 @@ bool ExchangeWithRegularFile(const std::string& temp_path, const std::string& ta
   (void)target_path;
   return false;
 #endif
+}
+
+// True when `path` is a regular file that holds exactly `bytes`. Rewriting such a file would
+// change nothing, yet waiting for the disk to take it can cost a run more than its whole
+// conversion (the settings file is stored on every run).
+bool HoldsExactly(const std::string& path, std::string_view bytes) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool same = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+              static_cast<std::uint64_t>(info.st_size) == bytes.size();
+  if (same) {
+    // One byte more than expected, to see the file end where it should.
+    std::string held(bytes.size() + 1, '\0');
+    std::size_t filled = 0;
+    while (filled < held.size()) {
+      const ssize_t n = read(fd, held.data() + filled, held.size() - filled);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      filled += static_cast<std::size_t>(n);
+    }
+    same = filled == bytes.size() && std::string_view(held).substr(0, filled) == bytes;
+  }
+  close(fd);
+  return same;
 }
 
 mode_t NewFileMode() {
@@ -214,6 +240,7 @@ void AtomicFileWriter::Fail(int error_number) {
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  if (HoldsExactly(path, bytes)) return;
   AtomicFileWriter writer(path);
   writer.Write(bytes);
   writer.Commit();

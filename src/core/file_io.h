@@ -86,7 +86,8 @@ class AtomicFileWriter : public LineWriter {
   bool sync_on_commit_ = true;
 };
 
-// Replaces a whole file atomically with the given bytes.
+// Replaces a whole file atomically with the given bytes; a file that holds them already is
+// left as it is.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 }  // namespace scrivlet
