@@ -1,8 +1,7 @@
 // Tests that storing a file's bytes again leaves a file that holds them as it is, and still
 // replaces one that differs in any way.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
