@@ -64,7 +64,10 @@ bool ExchangeWithRegularFile(const std::string& temp_path, const std::string& ta
 // change nothing, yet waiting for the disk to take it can cost a run more than its whole
 // conversion (the settings file is stored on every run).
 bool HoldsExactly(const std::string& path, std::string_view bytes) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Only a regular file is opened: opening a named pipe to read would wait for a writer.
+  struct stat named {};
+  if (stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return false;
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat info {};
   bool same = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
