@@ -53,10 +53,6 @@ struct MemoDatabaseContents {
   std::string texts;
   // In file order.
   std::vector<MemoDatabaseMemo> memos;
-
-  std::string_view Text(const MemoDatabaseMemo& memo) const {
-    return std::string_view(texts).substr(memo.TextOffset, memo.TextLength);
-  }
 };
 
 // True when the file's header names a memo database, whatever else it holds.
