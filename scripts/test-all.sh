@@ -11,7 +11,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 
 readonly all_stages=(setup default sanitize fuzz browser)
-readonly fuzz_targets=(archive drawing_db)
+readonly fuzz_targets=(archive drawing_db profile)
 readonly fuzz_seconds="${FUZZ_SECONDS:-60}"
 
 # What a sanitizer prints when it finds something; any of it fails the sanitize stage, also
