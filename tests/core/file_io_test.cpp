@@ -261,18 +261,26 @@ TEST(FileIoTest, ANamedPipeCarriesThePageToItsReader) {
   TempDir dir;
   const std::string fifo = dir.File("page.fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // A second name for the pipe: were it replaced, this still reaches the reader waiting on
+  // it, so the test fails instead of hanging.
+  const std::string kept = dir.File("kept.fifo");
+  ASSERT_EQ(link(fifo.c_str(), kept.c_str()), 0);
+  const auto release_reader = [&] { close(open(kept.c_str(), O_WRONLY | O_NONBLOCK)); };
+
   const std::string page(200000, 'p');  // more than a pipe holds at once
   std::string received;
   std::thread reader([&] { received = ReadTestFile(fifo); });
   EXPECT_EQ(ErrorOf([&] { WriteFileAtomically(fifo, page); }), "");
+  release_reader();
   reader.join();
   EXPECT_EQ(received, page);
   EXPECT_TRUE(S_ISFIFO(ModeOf(fifo)));
-  EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"page.fifo"});
+  EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"kept.fifo", "page.fifo"}));
 
   // A reader that goes away early is an error of the write, not the end of the process.
   std::thread leaver([&] { close(open(fifo.c_str(), O_RDONLY)); });
   const std::string message = ErrorOf([&] { WriteFileAtomically(fifo, page); });
+  release_reader();
   leaver.join();
   EXPECT_EQ(message, "Broken pipe: " + fifo);
   EXPECT_TRUE(S_ISFIFO(ModeOf(fifo)));
