@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # The whole test command (`make test`, and CI through .ci/run): installs what is missing,
-# builds and tests the release build, builds and tests everything again under AddressSanitizer
-# and UBSan (leaks count), runs each fuzz target from the committed seeds, and checks the page
-# in headless Chromium, and builds, unpacks, runs and checks the Debian package. Every stage runs even when an earlier one failed; the exit status is
-# non-zero when any failed, and the last line reads "N passed, N failed".
+# checks that the sources keep the committed .clang-format style, builds and tests the release
+# build, builds and tests everything again under AddressSanitizer and UBSan (leaks count), runs
+# each fuzz target from the committed seeds, checks the page in headless Chromium, and builds,
+# unpacks, runs and checks the Debian package. Every stage runs even when an earlier one
+# failed; the exit status is non-zero when any failed, and the last line reads
+# "N passed, N failed".
 #
-#   scripts/test-all.sh [STAGE...]    stages: setup default sanitize fuzz browser package
-#                                     (all by default)
+#   scripts/test-all.sh [STAGE...]    stages: setup format default sanitize fuzz browser
+#                                     package (all by default)
 #   FUZZ_SECONDS=n                    seconds per fuzz target (60)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-readonly all_stages=(setup default sanitize fuzz browser package)
+readonly all_stages=(setup format default sanitize fuzz browser package)
 readonly fuzz_targets=(archive drawing_db profile)
 readonly fuzz_seconds="${FUZZ_SECONDS:-60}"
 
@@ -34,6 +36,15 @@ stage_sanitize() {
     return 1
   fi
   return "$status"
+}
+
+# Every C++ source and header of the project's own folders, as clang-format 14 would leave it.
+stage_format() {
+  local files
+  mapfile -t files < <(git ls-files --cached --others --exclude-standard -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' \
+    'tools/*.cpp' 'tools/*.h' 'bench/*.cpp' 'bench/*.h' 'fuzz/*.cpp' 'fuzz/*.h')
+  [ ${#files[@]} -gt 0 ] || { echo "test-all: no sources found to check" >&2; return 1; }
+  clang-format --dry-run --Werror "${files[@]}" && echo "test-all: ${#files[@]} files formatted"
 }
 
 # Each target from a copy of its committed seeds, so the repository is never written.
@@ -125,6 +136,7 @@ stage_package() {
 run_stage() {
   case "$1" in
     setup) bash scripts/setup-debian.sh ;;
+    format) stage_format ;;
     default) cmake --workflow --preset default ;;
     sanitize) stage_sanitize ;;
     fuzz) stage_fuzz ;;

@@ -22,25 +22,17 @@
 #include <thread>
 
 #include "core/errors.h"
+#include "support/error_text.h"
 #include "support/temp_dir.h"
 
 namespace scrivlet {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ErrorText;
 using testing::ReadTestFile;
 using testing::TempDir;
 using testing::WriteTestFile;
-
-// The message of the error `action` raises; empty when it raises none.
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const ScrivletError& error) {
-    return error.what();
-  }
-  return "";
-}
 
 // Every name in the folder, so a test sees any temporary file left behind.
 std::set<std::string> Names(const std::string& folder) {
@@ -176,7 +168,7 @@ TEST(FileIoTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     if (std::size_t at = expected.find("<path>"); at != std::string::npos) {
       expected.replace(at, 6, path);
     }
-    EXPECT_EQ(ErrorOf([&] { c.write(path); }), expected);
+    EXPECT_THROW_MSG(c.write(path), ScrivletError, expected);
     EXPECT_EQ(Names(dir.Path()), before);
     EXPECT_EQ(ReadTestFile(dir.File("other.txt")), "untouched");
   }
@@ -193,7 +185,7 @@ TEST(FileIoTest, AWriteRefusedHalfWayKeepsTheOldPage) {
   small.rlim_cur = 4096;
   const sighandler_t old_handler = std::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const std::string message = ErrorOf([&] {
+  const std::string message = ErrorText<ScrivletError>([&] {
     AtomicFileWriter page(dir.File("page.htm"), AtomicFileWriter::CreateFailure::kSystemReason);
     page.Write(std::string(10000, 'x'));
     page.Commit();
@@ -236,20 +228,21 @@ TEST(FileIoTest, DevicesAreWrittenIntoAndNeverReplaced) {
     std::string message;
   };
   const Case cases[] = {
-      {dir.File("null"), ""},
-      {dir.File("null-link"), ""},
+      {dir.File("null"), "(no error)"},
+      {dir.File("null-link"), "(no error)"},
       {dir.File("full"), "Disk full: " + dir.File("full")},
       {dir.File("full-link"), "Disk full: " + dir.File("full-link")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(ErrorOf([&] { WriteFileAtomically(c.path, "page\r\n"); }), c.message);
-    EXPECT_EQ(ErrorOf([&] {
-                AtomicFileWriter page(c.path, AtomicFileWriter::CreateFailure::kSystemReason);
-                page.WriteLine("page");
-                page.Commit();
-              }),
-              c.message);
+    EXPECT_THROW_MSG(WriteFileAtomically(c.path, "page\r\n"), ScrivletError, c.message);
+    EXPECT_THROW_MSG(
+        {
+          AtomicFileWriter page(c.path, AtomicFileWriter::CreateFailure::kSystemReason);
+          page.WriteLine("page");
+          page.Commit();
+        },
+        ScrivletError, c.message);
   }
   EXPECT_TRUE(S_ISCHR(ModeOf(dir.File("null"))));
   EXPECT_TRUE(S_ISCHR(ModeOf(dir.File("full"))));
@@ -270,7 +263,7 @@ TEST(FileIoTest, ANamedPipeCarriesThePageToItsReader) {
   const std::string page(200000, 'p');  // more than a pipe holds at once
   std::string received;
   std::thread reader([&] { received = ReadTestFile(fifo); });
-  EXPECT_EQ(ErrorOf([&] { WriteFileAtomically(fifo, page); }), "");
+  EXPECT_NO_THROW(WriteFileAtomically(fifo, page));
   release_reader();
   reader.join();
   EXPECT_EQ(received, page);
@@ -279,7 +272,7 @@ TEST(FileIoTest, ANamedPipeCarriesThePageToItsReader) {
 
   // A reader that goes away early is an error of the write, not the end of the process.
   std::thread leaver([&] { close(open(fifo.c_str(), O_RDONLY)); });
-  const std::string message = ErrorOf([&] { WriteFileAtomically(fifo, page); });
+  const std::string message = ErrorText<ScrivletError>([&] { WriteFileAtomically(fifo, page); });
   release_reader();
   leaver.join();
   EXPECT_EQ(message, "Broken pipe: " + fifo);
@@ -311,8 +304,8 @@ TEST(FileIoTest, SocketsAndBlockDevicesAreRefused) {
   ASSERT_LT(socket_path.size(), sizeof(address.sun_path));
   std::strcpy(address.sun_path, socket_path.c_str());
   ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
-  EXPECT_EQ(ErrorOf([&] { WriteFileAtomically(socket_path, "page"); }),
-            "Cannot write to a socket: " + socket_path);
+  EXPECT_THROW_MSG(WriteFileAtomically(socket_path, "page"), ScrivletError,
+                   "Cannot write to a socket: " + socket_path);
   EXPECT_TRUE(S_ISSOCK(ModeOf(socket_path)));
   close(listener);
 
@@ -321,8 +314,8 @@ TEST(FileIoTest, SocketsAndBlockDevicesAreRefused) {
   if (mknod(block.c_str(), S_IFBLK | 0600, makedev(240, 254)) != 0) {
     GTEST_SKIP() << "cannot make a block device node here: " << std::strerror(errno);
   }
-  EXPECT_EQ(ErrorOf([&] { WriteFileAtomically(block, "page"); }),
-            "Cannot write to a block device: " + block);
+  EXPECT_THROW_MSG(WriteFileAtomically(block, "page"), ScrivletError,
+                   "Cannot write to a block device: " + block);
   EXPECT_TRUE(S_ISBLK(ModeOf(block)));
   EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"disk", "s.sock"}));
 }
