@@ -78,7 +78,9 @@ mode_t NewFileMode() {
 }
 
 // write() that reports a pipe whose reader has gone as EPIPE rather than letting SIGPIPE end
-// the process: the signal is blocked for this thread meanwhile and a pending one taken.
+// the process: the signal is blocked for this thread meanwhile and a pending one taken. The
+// system raises it also for a write cut short by the reader leaving, which returns the count
+// written so far; the next write then fails with EPIPE.
 ssize_t WriteWithoutSigpipe(int fd, const char* data, std::size_t size) {
   sigset_t pipe_signal;
   sigset_t old_mask;
@@ -87,7 +89,8 @@ ssize_t WriteWithoutSigpipe(int fd, const char* data, std::size_t size) {
   pthread_sigmask(SIG_BLOCK, &pipe_signal, &old_mask);
   const ssize_t n = write(fd, data, size);
   const int error_number = errno;
-  if (n < 0 && error_number == EPIPE && !sigismember(&old_mask, SIGPIPE)) {
+  // Where SIGPIPE was blocked already, a pending one may be the caller's: left alone.
+  if (!sigismember(&old_mask, SIGPIPE)) {
     const timespec no_wait{};
     while (sigtimedwait(&pipe_signal, nullptr, &no_wait) < 0 && errno == EINTR) {
     }

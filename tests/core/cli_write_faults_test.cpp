@@ -206,10 +206,9 @@ TEST_P(CliWriteFaultTest, TheFailingFileAndEveryLaterOneKeepTheirBytes) {
   const std::string page_file = c.failing == Step::kDrawing ? normal + "/page.htm" : page;
   const std::string jpeg = site + "/MPD" + std::to_string(kDrawnMemo) + ".jpg";
   const std::string settings = at(Step::kSettings, "SCRIVLET.INI");
-  // The templates live in the current folder, which also holds the captured output, so a
-  // template on the faulty file system is reached through a link.
-  const std::string header = at(Step::kHeaderTemplate, "SVLHead.txt");
-  if (c.failing == Step::kHeaderTemplate) fs::create_symlink(header, normal + "/SVLHead.txt");
+  // The templates live in the current folder.
+  const std::string working = c.failing == Step::kHeaderTemplate ? faulty : normal;
+  const std::string header = working + "/SVLHead.txt";
 
   // The old files: a header template that counts as changed (the built-in lines with LF
   // ends, short of the editor's empty last line), so the run saves it again.
@@ -238,7 +237,7 @@ TEST_P(CliWriteFaultTest, TheFailingFileAndEveryLaterOneKeepTheirBytes) {
     if (!failure.empty()) GTEST_SKIP() << "cannot bind-mount read-only here: " << failure;
   }
 
-  CliResult result = RunCli({"/AUTO"}, normal, settings);
+  CliResult result = RunCli({"/AUTO"}, working, settings);
   std::string message = c.message;
   if (std::size_t f = message.find("<F>"); f != std::string::npos) message.replace(f, 3, faulty);
   EXPECT_EQ(result.err, "Pilot Scrivlet: " + message + "\n");
@@ -253,7 +252,7 @@ TEST_P(CliWriteFaultTest, TheFailingFileAndEveryLaterOneKeepTheirBytes) {
       [[fallthrough]];
     case Step::kHeaderTemplate:
       unchanged.push_back(header);
-      EXPECT_FALSE(fs::exists(normal + "/SVLFoot.txt"));
+      EXPECT_FALSE(fs::exists(working + "/SVLFoot.txt"));
       [[fallthrough]];
     case Step::kDrawing:
     case Step::kPage:  // the page's run converts no drawing: its old one stays too
