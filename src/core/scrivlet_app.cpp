@@ -59,6 +59,11 @@ bool IsAutoSwitch(std::string_view argument) {
 TScrivletApp::TScrivletApp(FrontEnd& front_end, std::string settings_path)
     : front_end_(front_end), settings_path_(std::move(settings_path)) {}
 
+TScrivletApp::TScrivletApp(FrontEnd& front_end, SettingsFiles settings)
+    : front_end_(front_end),
+      settings_path_(std::move(settings.path)),
+      settings_fallback_(std::move(settings.fallback)) {}
+
 StartupResult TScrivletApp::FormCreate(std::string_view first_argument) {
   StartupResult result;
   HeadChanged = false;
@@ -81,7 +86,7 @@ StartupResult TScrivletApp::FormCreate(std::string_view first_argument) {
 }
 
 void TScrivletApp::RestoreSettings() {
-  const ProfileFile ini(settings_path_);
+  const ProfileFile ini(settings_path_, settings_fallback_);
   Settings.InputPath = ini.ReadString(keys::kFileLocations, keys::kInput, "");
   Settings.OutputPath = ini.ReadString(keys::kFileLocations, keys::kOutput, "");
   Settings.PageTitle = ini.ReadString(keys::kPageSettings, keys::kTitle, "Pilot Memo Pad");
@@ -104,7 +109,7 @@ void TScrivletApp::FillTemplates(StartupResult& result) {
 }
 
 void TScrivletApp::LoadCategories() {
-  const ProfileFile ini(settings_path_);
+  const ProfileFile ini(settings_path_, settings_fallback_);
   ClearTickList();
   PMemoPad1.SetInputFile(Settings.InputPath);
   PMemoPad1.Clear();
@@ -196,7 +201,7 @@ void TScrivletApp::WriteMemoDrawing(LineWriter& page, TPMemoPad& memos) {
 }
 
 void TScrivletApp::StoreSettings() {
-  ProfileFile ini(settings_path_);
+  ProfileFile ini(settings_path_, settings_fallback_);
   ini.WriteString(keys::kFileLocations, keys::kInput, Settings.InputPath);
   ini.WriteString(keys::kFileLocations, keys::kOutput, Settings.OutputPath);
   ini.WriteString(keys::kPageSettings, keys::kTitle, Settings.PageTitle);
