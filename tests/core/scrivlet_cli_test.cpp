@@ -179,6 +179,7 @@ TEST_F(CliRunTest, APageThatCannotBeWrittenEndsTheRunAfterSettingsAndTemplatesWe
   EXPECT_TRUE(Exists(dir_.File("SVLHead.txt")));
 }
 
+#ifndef _WIN32
 TEST(CliSettingsLocationTest, WithoutScrivletIniTheSettingsLiveInTheXdgConfigFolder) {
   TempDir dir;
   WriteTestFile(dir.File("a/Memopad.dat"), TwoCategoryArchive());
@@ -189,6 +190,48 @@ TEST(CliSettingsLocationTest, WithoutScrivletIniTheSettingsLiveInTheXdgConfigFol
   EXPECT_TRUE(Exists(dir.File("out.htm")));
   EXPECT_NE(ReadTestFile(dir.File(".config/scrivlet/SCRIVLET.INI")).find("[Memo PLUS]"),
             std::string::npos);
+}
+
+#else
+// The runner points APPDATA at <dir>/AppData; the folder Scrivlet in it is made by the run.
+TEST(CliSettingsLocationTest, WithoutScrivletIniTheSettingsLiveInTheApplicationDataFolder) {
+  TempDir dir;
+  WriteTestFile(dir.File("a/Memopad.dat"), TwoCategoryArchive());
+  WriteTestFile(dir.File("AppData/x"), "");
+  CliResult first = RunCli({"/AUTO"}, dir.Path(), "");
+  EXPECT_EQ(first.exit_status, 1);
+  EXPECT_FALSE(Exists(dir.File("AppData/Scrivlet")));
+
+  WriteTestFile(dir.File("AppData/Scrivlet/SCRIVLET.INI"),
+                "[File Locations]\r\nInput=a\\Memopad.dat\r\nOutput=C:out.htm\r\n");
+  std::filesystem::remove(dir.File("AppData/x"));
+  CliResult result = RunCli({"/AUTO"}, dir.Path(), "");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_TRUE(Exists(dir.File("out.htm")));
+  EXPECT_NE(ReadTestFile(dir.File("AppData/Scrivlet/SCRIVLET.INI")).find("[Memo PLUS]"),
+            std::string::npos);
+}
+
+#endif
+
+// Console lines end as the platform's text files do: LF on POSIX, CR LF on Windows.
+TEST_F(CliRunTest, ConsoleLinesEndAsThePlatformsTextLines) {
+  WriteIni("");
+#ifdef _WIN32
+  const std::string eol = "\r\n";
+#else
+  const std::string eol = "\n";
+#endif
+  CliResult result = Run();
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.raw_out, "Loading MemoPad File..." + eol + "Starting Conversion..." + eol +
+                                "Conversion Complete." + eol + "page.htm has been created." +
+                                eol);
+  WriteIni("");
+  WriteTestFile(dir_.File("Memopad.dat"), "");
+  EXPECT_EQ(Run().raw_err, "Pilot Scrivlet: Memopad.dat is damaged: it ends early" + eol);
+  EXPECT_EQ(RunCli({"--version"}, dir_.Path(), "").raw_out,
+            "scrivlet-cli (Pilot Scrivlet) ver 1.1f" + eol);
 }
 
 }  // namespace
