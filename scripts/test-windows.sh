@@ -48,9 +48,11 @@ ctest --test-dir "$out/x86_64" -j 2 --output-on-failure --no-tests=error --timeo
 version=$(sed -n 's/^project(Scrivlet VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 zip_file=$out/scrivlet-$version-windows-x86_64.zip
 [ -f "$zip_file" ] || fail "$zip_file is missing"
-unzip -l "$zip_file" | grep -q ' scrivlet-cli.exe$' || fail "scrivlet-cli.exe is not in $zip_file"
+# Whole listings first: grep -q ending a pipe early would fail it under pipefail.
+listing=$(unzip -l "$zip_file")
+grep -q ' scrivlet-cli.exe$' <<<"$listing" || fail "scrivlet-cli.exe is not in $zip_file"
 readme=$(unzip -p "$zip_file" README.txt)
-if printf '%s' "$readme" | grep -q $'[^\r]$'; then fail "README.txt has a line without CR LF"; fi
+if grep -q $'[^\r]$' <<<"$readme"; then fail "README.txt has a line without CR LF"; fi
 dlls=$(x86_64-w64-mingw32-objdump -p "$out/scrivlet-cli.exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u | tr '\n' ' ')
 for dll in $dlls; do
   case "$dll" in

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/conversion_settings.h"
+#include "core/file_io.h"
 #include "core/text_lines.h"
 #include "support/cli_runner.h"
 #include "support/memo_pad_builder.h"
@@ -225,13 +226,28 @@ TEST_F(CliRunTest, ConsoleLinesEndAsThePlatformsTextLines) {
   CliResult result = Run();
   ASSERT_EQ(result.exit_status, 0) << result.err;
   EXPECT_EQ(result.raw_out, "Loading MemoPad File..." + eol + "Starting Conversion..." + eol +
-                                "Conversion Complete." + eol + "page.htm has been created." +
-                                eol);
+                                "Conversion Complete." + eol + "page.htm has been created." + eol);
   WriteIni("");
   WriteTestFile(dir_.File("Memopad.dat"), "");
   EXPECT_EQ(Run().raw_err, "Pilot Scrivlet: Memopad.dat is damaged: it ends early" + eol);
   EXPECT_EQ(RunCli({"--version"}, dir_.Path(), "").raw_out,
             "scrivlet-cli (Pilot Scrivlet) ver 1.1f" + eol);
+}
+
+// Paths are bytes in the ANSI code page (Windows-1252 here): a folder named "Café" in the
+// settings file is the folder the program opens and writes. The fixture goes through the
+// core's own file calls, which pass the bytes on unchanged.
+TEST_F(CliRunTest, APathWithBytesAboveAsciiOpensTheFileItNames) {
+  MakeFolders(dir_.File("Caf\xE9"));
+  WriteFileAtomically(dir_.File("Caf\xE9/Memopad.dat"), TwoCategoryArchive());
+  WriteTestFile(Ini(),
+                "[File Locations]\r\nInput=Caf\xE9/Memopad.dat\r\n"
+                "Output=Caf\xE9/p\xE2ge.htm\r\n");
+  CliResult result = Run();
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_NE(result.out.find("\nCaf\xE9/p\xE2ge.htm has been created.\n"), std::string::npos);
+  EXPECT_TRUE(FileExists(dir_.File("Caf\xE9/p\xE2ge.htm")));
+  EXPECT_NE(ReadWholeFile(Ini()).find("Output=Caf\xE9/p\xE2ge.htm\r\n"), std::string::npos);
 }
 
 }  // namespace
