@@ -14,8 +14,8 @@ struct Face {
   int stretch;
 };
 constexpr Face kFaces[] = {
-    {"MS Sans Serif", 100},   {"Microsoft Sans Serif", 100}, {"Liberation Sans", 95},
-    {"Arial", 95},            {"Nimbus Sans", 95},           {"DejaVu Sans", 86},
+    {"MS Sans Serif", 100}, {"Microsoft Sans Serif", 100}, {"Liberation Sans", 95},
+    {"Arial", 95},          {"Nimbus Sans", 95},           {"DejaVu Sans", 86},
 };
 
 }  // namespace

@@ -14,12 +14,12 @@
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QTextDocument>
-#include <new>
 #include <utility>
 
 #include "core/conversion_settings.h"
 #include "core/file_io.h"
 #include "core/text_lines.h"
+#include "core/version.h"
 #include "gui/design_look.h"
 #include "gui/message_boxes.h"
 #include "gui/open_dialog.h"
@@ -109,7 +109,7 @@ TForm1::TForm1(std::string settings_path, OpenDialog& open_dialog, MessageBoxes&
       app_(*this, std::move(settings_path)),
       boxes_(boxes) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Pilot Scrivlet   ver 1.1f"));
+  setWindowTitle(QStringLiteral("Pilot Scrivlet   ver ") + QString::fromLatin1(kShownVersion));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
@@ -222,10 +222,10 @@ void TForm1::CreateControls() {
 
 void TForm1::SetTabOrder() {
   // Memo1, Panel1's controls, the spacing buttons, then the reset buttons.
-  QWidget* const chain[] = {Memo1,     Edit1,      Button2,  Edit2,          Button3,
-                            PickCat,   CheckBox1,  Edit3,    ButtonAdv,      Button1,
-                            HeadText,  FootText,   cbDrawings, ePrefix,      RadioButtonNbsp,
-                            RadioButtonPRE, RadioButtonNone, Button4, Button5};
+  QWidget* const chain[] = {Memo1,          Edit1,           Button2,    Edit2,     Button3,
+                            PickCat,        CheckBox1,       Edit3,      ButtonAdv, Button1,
+                            HeadText,       FootText,        cbDrawings, ePrefix,   RadioButtonNbsp,
+                            RadioButtonPRE, RadioButtonNone, Button4,    Button5};
   for (std::size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
 }
 
@@ -247,7 +247,7 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 }
 
 StartupResult TForm1::FormCreate(std::string_view first_argument) {
-  const StartupResult result = app_.FormCreate(first_argument);
+  const StartupResult result = app_.Startup(first_argument);
   SettingsToControls(result);
   return result;
 }
@@ -288,8 +288,8 @@ void TForm1::ControlsToSettings() {
   for (int row = 0; row < PickCat->count(); ++row) {
     const QListWidgetItem* item = PickCat->item(row);
     // The name's bytes as the archive gave them, not a round trip through the shown text.
-    settings.CategoryTicks.push_back({item->data(Qt::UserRole).toByteArray().toStdString(),
-                                      item->checkState() == Qt::Checked});
+    settings.CategoryTicks.push_back(
+        {item->data(Qt::UserRole).toByteArray().toStdString(), item->checkState() == Qt::Checked});
   }
   settings.DoDrawings = cbDrawings->isChecked();
   settings.DrawingPrefix = ToWindows1252(ePrefix->text());
@@ -314,32 +314,20 @@ void TForm1::ShowLayout(bool advanced) {
   Edit3->setVisible(!advanced);
   Label3->setVisible(!advanced);
   // What the Basic width cuts off can't be reached by the keyboard either.
-  for (QWidget* cut_off : {static_cast<QWidget*>(Label5), static_cast<QWidget*>(Label6),
-                           static_cast<QWidget*>(HeadText), static_cast<QWidget*>(FootText),
-                           static_cast<QWidget*>(RadioGroup1),
-                           static_cast<QWidget*>(RadioButtonNbsp),
-                           static_cast<QWidget*>(RadioButtonPRE),
-                           static_cast<QWidget*>(RadioButtonNone),
-                           static_cast<QWidget*>(GroupBox1)}) {
+  for (QWidget* cut_off :
+       {static_cast<QWidget*>(Label5), static_cast<QWidget*>(Label6),
+        static_cast<QWidget*>(HeadText), static_cast<QWidget*>(FootText),
+        static_cast<QWidget*>(RadioGroup1), static_cast<QWidget*>(RadioButtonNbsp),
+        static_cast<QWidget*>(RadioButtonPRE), static_cast<QWidget*>(RadioButtonNone),
+        static_cast<QWidget*>(GroupBox1)}) {
     cut_off->setEnabled(advanced);
   }
   app_.Settings.AdvancedLayout = advanced;
 }
 
-template <typename Call>
-void TForm1::Guarded(Call&& call) {
-  try {
-    call();
-  } catch (const std::bad_alloc&) {
-    ErrorBox("Out of memory");
-  } catch (const std::exception& error) {
-    ErrorBox(error.what());
-  }
-}
-
 void TForm1::Button1Click() {
   ControlsToSettings();
-  app_.Button1Click();
+  app_.RunConversion();
 }
 
 void TForm1::Button2Click() {
@@ -352,7 +340,7 @@ void TForm1::Button2Click() {
   Edit1->setText(OpenDialog1->FileName);
   app_.Settings.InputPath = ToFileName(Edit1->text());
   if (FileExists(app_.Settings.InputPath)) {
-    Guarded([this] { app_.LoadCategories(); });
+    RunGuarded(*this, [this] { app_.LoadCategories(); });
   } else {
     app_.ClearTickList();
   }

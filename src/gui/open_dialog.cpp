@@ -12,8 +12,7 @@ namespace {
 // Turns the prompts of the options into questions before the dialog accepts a file name.
 class PromptingFileDialog : public QFileDialog {
  public:
-  PromptingFileDialog(QWidget* parent, unsigned options)
-      : QFileDialog(parent), options_(options) {}
+  PromptingFileDialog(QWidget* parent, unsigned options) : QFileDialog(parent), options_(options) {}
 
   void accept() override {
     const QStringList files = selectedFiles();
@@ -66,8 +65,7 @@ QStringList QtNameFilters(const QString& filter) {
       pattern = pattern.trimmed();
       if (pattern == QLatin1String("*.*")) pattern = QStringLiteral("*");
     }
-    filters << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
-                   QLatin1Char(')');
+    filters << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
   }
   return filters;
 }

@@ -7,8 +7,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,6 +27,7 @@
 #include "core/conversion_settings.h"
 #include "core/settings_location.h"
 #include "core/text_lines.h"
+#include "core/version.h"
 #include "gui_doubles.h"
 #include "support/memo_pad_builder.h"
 #include "support/temp_dir.h"
@@ -157,7 +158,10 @@ TEST_F(TForm1Test, EveryControlStandsAsDesigned) {
       {"Memo1", "Form1", "QPlainTextEdit", {0, 289, 313, 100}, ""},
       {"Panel1", "Form1", "QFrame", {0, 0, 627, 289}, ""},
       {"RadioGroup1", "Form1", "QGroupBox", {326, 296, 167, 89}, " Method to Preserve Spacing: "},
-      {"RadioButtonNbsp", "Form1", "QRadioButton", {335, 315, 150, 17},
+      {"RadioButtonNbsp",
+       "Form1",
+       "QRadioButton",
+       {335, 315, 150, 17},
        "&&nbsp; (good approximation)"},
       {"RadioButtonPRE", "Form1", "QRadioButton", {335, 338, 113, 17}, "<PRE> (fixed font)"},
       {"RadioButtonNone", "Form1", "QRadioButton", {335, 360, 113, 17}, "None"},
@@ -211,7 +215,7 @@ TEST_F(TForm1Test, EveryControlStandsAsDesigned) {
 TEST_F(TForm1Test, TheWindowAsCreatedHasTheDesignedFrameFontsHintsAndContents) {
   TForm1& form = Form();
   EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Pilot Scrivlet");
-  EXPECT_EQ(form.windowTitle(), "Pilot Scrivlet   ver 1.1f");
+  EXPECT_EQ(form.windowTitle(), QString("Pilot Scrivlet   ver ") + kShownVersion);
   EXPECT_EQ(form.size(), QSize(627, 389));
   EXPECT_EQ(form.minimumSize(), form.maximumSize());
   EXPECT_EQ(form.pos(), QPoint(181, 227));
@@ -239,13 +243,12 @@ TEST_F(TForm1Test, TheWindowAsCreatedHasTheDesignedFrameFontsHintsAndContents) {
 
   EXPECT_TRUE(form.Memo1->isReadOnly());
   EXPECT_EQ(form.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-  EXPECT_EQ(Lines(form.Memo1), (LineList{"Instructions:",
-                                         "1. Set the path to the Memo data file.  ",
-                                         "    (i.e. C:\\Pilot\\UserName\\Memopad\\Memopad.dat)",
-                                         "2. Un-select categories you don't want to convert.",
-                                         "3. Fill in a name for the HTML output file.",
-                                         "4. Fill in a title for the page.",
-                                         "5. Push the \"Go\" button.", ""}));
+  EXPECT_EQ(Lines(form.Memo1),
+            (LineList{"Instructions:", "1. Set the path to the Memo data file.  ",
+                      "    (i.e. C:\\Pilot\\UserName\\Memopad\\Memopad.dat)",
+                      "2. Un-select categories you don't want to convert.",
+                      "3. Fill in a name for the HTML output file.",
+                      "4. Fill in a title for the page.", "5. Push the \"Go\" button.", ""}));
   for (const QPlainTextEdit* editor : {form.HeadText, form.FootText}) {
     EXPECT_EQ(editor->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_FALSE(editor->tabChangesFocus());
@@ -276,7 +279,8 @@ TEST_F(TForm1Test, EveryCaptionFitsItsDesignedPlace) {
       room = label->contentsRect();
       text = label->text();
     } else if (auto* button = qobject_cast<const QAbstractButton*>(widget);
-               qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget)) {
+               qobject_cast<const QCheckBox*>(widget) ||
+               qobject_cast<const QRadioButton*>(widget)) {
       // Where the style draws the caption, beside the check mark.
       QStyleOptionButton option;
       option.initFrom(button);
@@ -314,9 +318,10 @@ TEST_F(TForm1Test, TabGoesThroughTheControlsInTheDesignedOrder) {
 
 TEST_F(TForm1Test, TheLayoutButtonSwitchesBetweenBasicAndAdvancedAndBack) {
   TForm1& form = StartedForm();
-  QWidget* const cut_off[] = {form.Label5, form.HeadText, form.Label6, form.FootText,
-                              form.RadioGroup1, form.RadioButtonNbsp, form.RadioButtonPRE,
-                              form.RadioButtonNone, form.GroupBox1, form.Button4};
+  QWidget* const cut_off[] = {form.Label5,         form.HeadText,        form.Label6,
+                              form.FootText,       form.RadioGroup1,     form.RadioButtonNbsp,
+                              form.RadioButtonPRE, form.RadioButtonNone, form.GroupBox1,
+                              form.Button4};
   const auto expect_layout = [&](bool advanced) {
     SCOPED_TRACE(advanced ? "Advanced" : "Basic");
     EXPECT_EQ(form.size(), QSize(advanced ? 627 : 313, 389));
@@ -374,8 +379,7 @@ TEST_F(TForm1Test, TypingInAnEditorSetsOnlyItsFlag) {
 TEST_F(TForm1Test, TheSpacingButtonsAreOneGroup) {
   WriteIni("[Page Settings]\r\nAdvanced=0\r\n");
   TForm1& form = StartedForm();
-  QRadioButton* const buttons[] = {form.RadioButtonNbsp, form.RadioButtonPRE,
-                                   form.RadioButtonNone};
+  QRadioButton* const buttons[] = {form.RadioButtonNbsp, form.RadioButtonPRE, form.RadioButtonNone};
   for (QRadioButton* clicked : buttons) {
     QTest::mouseClick(clicked, Qt::LeftButton, {}, QPoint(5, 8));
     for (const QRadioButton* button : buttons) {
@@ -401,8 +405,8 @@ TEST_F(TForm1Test, ChoosingAnArchiveListsItsCategoriesWithTheStoredTicks) {
   EXPECT_EQ(use.file_name, "");
 
   EXPECT_EQ(form.Edit1->text(), Q(Archive()));
-  EXPECT_EQ(Ticks(form.PickCat), (std::vector<Tick>{
-                                     {"Unfiled", false}, {"Business", true}, {"Café", false}}));
+  EXPECT_EQ(Ticks(form.PickCat),
+            (std::vector<Tick>{{"Unfiled", false}, {"Business", true}, {"Café", false}}));
   // The dialog leaves the current directory in the folder browsed last.
   EXPECT_EQ(fs::current_path(), fs::path(dir_.File("pilot")));
   EXPECT_TRUE(boxes_.boxes.empty());
@@ -423,8 +427,8 @@ TEST_F(TForm1Test, CancellingTheInputChooserReloadsTheArchiveOrEmptiesTheList) {
   form.Button2->click();
   EXPECT_EQ(dialog_.uses.back().file_name, Q(Archive()));
   EXPECT_EQ(form.Edit1->text(), Q(Archive()));
-  EXPECT_EQ(Ticks(form.PickCat), (std::vector<Tick>{
-                                     {"Unfiled", false}, {"Business", true}, {"Café", false}}));
+  EXPECT_EQ(Ticks(form.PickCat),
+            (std::vector<Tick>{{"Unfiled", false}, {"Business", true}, {"Café", false}}));
   EXPECT_EQ(fs::current_path(), fs::path(dir_.Path()));
 
   // With the archive gone, a cancel empties the list.
@@ -457,8 +461,7 @@ TEST_F(TForm1Test, TheOutputChooserFallsBackToMemoPadHtmOnCancel) {
   dialog_.CancelNext();
   form.Button3->click();
   ASSERT_EQ(dialog_.uses.size(), 1u);
-  EXPECT_EQ(dialog_.uses[0].options, OpenDialog::ofOverwritePrompt |
-                                         OpenDialog::ofHideReadOnly |
+  EXPECT_EQ(dialog_.uses[0].options, OpenDialog::ofOverwritePrompt | OpenDialog::ofHideReadOnly |
                                          OpenDialog::ofCreatePrompt);
   EXPECT_EQ(dialog_.uses[0].default_ext, "*.htm");
   EXPECT_EQ(dialog_.uses[0].filter, "HTML files (*.HTM)|*.HTM|All files (*.*)|*.*");
@@ -603,8 +606,8 @@ TEST_F(TForm1Test, StartUpFillsTheWindowFromTheSettingsFile) {
   EXPECT_EQ(form.ButtonAdv->text(), "<< Basic");
   EXPECT_EQ(form.width(), 627);
   EXPECT_FALSE(form.CheckBox1->isChecked());
-  EXPECT_EQ(Ticks(form.PickCat), (std::vector<Tick>{
-                                     {"Unfiled", false}, {"Business", false}, {"Café", true}}));
+  EXPECT_EQ(Ticks(form.PickCat),
+            (std::vector<Tick>{{"Unfiled", false}, {"Business", false}, {"Café", true}}));
   EXPECT_TRUE(form.cbDrawings->isChecked());
   EXPECT_TRUE(form.pDrawing->isHidden());  // no Memo PLUS backup beside the archive
   EXPECT_EQ(form.ePrefix->text(), "Pic");
@@ -619,8 +622,7 @@ TEST_F(TForm1Test, StartUpFillsTheWindowFromTheSettingsFile) {
   EXPECT_FALSE(form.cbDrawings->isChecked());
   const std::string ini = ReadTestFile(Ini());
   EXPECT_NE(ini.find("Title=Caf\xE9 Notes\r\n"), std::string::npos) << ini;
-  EXPECT_NE(ini.find("[Categories]\r\nUnfiled=0\r\nBusiness=0\r\nCaf\xE9=1\r\n"),
-            std::string::npos)
+  EXPECT_NE(ini.find("[Categories]\r\nUnfiled=0\r\nBusiness=0\r\nCaf\xE9=1\r\n"), std::string::npos)
       << ini;
   EXPECT_NE(ini.find("DoDrawings=0\r\nPrefix=Pic\r\n"), std::string::npos) << ini;
   EXPECT_TRUE(fs::exists(page));
