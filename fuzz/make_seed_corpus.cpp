@@ -1,5 +1,6 @@
 // make_seed_corpus: writes the fuzzers' seed files, built with the tests' byte builders,
-// into OUTPUT/archive and OUTPUT/drawing_db (the committed corpus is fuzz/corpus).
+// into OUTPUT/archive, OUTPUT/drawing_db and OUTPUT/profile (the committed corpus is
+// fuzz/corpus).
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -77,6 +78,56 @@ Seeds DrawingDbSeeds() {
   return seeds;
 }
 
+// Settings files: the demo's, and the forms a hand-edited file takes.
+Seeds ProfileSeeds() {
+  Seeds seeds;
+  seeds.emplace_back(
+      "demo.ini",
+      "; Settings of the demo conversion (scripts/demo.sh copies this folder to build/demo).\r\n"
+      "[File Locations]\r\n"
+      "Input=Memopad/Memopad.dat\r\n"
+      "Output=MemoPad.htm\r\n"
+      "[Page Settings]\r\n"
+      "Title=Demo Memos\r\n"
+      "SpaceMode=1\r\n"
+      "Advanced=0\r\n"
+      "ExcludePrivate=1\r\n"
+      "[Categories]\r\n"
+      "Unfiled=1\r\n"
+      "Books=1\r\n"
+      "Business=1\r\n"
+      "errands=1\r\n"
+      "Personal=1\r\n"
+      "Recipes=1\r\n"
+      "_Archive=0\r\n"
+      "[Memo PLUS]\r\n"
+      "DoDrawings=1\r\n"
+      "Prefix=MPD\r\n");
+  seeds.emplace_back("hand-edited.ini",
+                     "; notes\n"
+                     "  [ page settings ]  \n"
+                     "TITLE =  My <b>memos</b> \xE9 \n"
+                     "spacemode=0x2\n"
+                     "Advanced=-0\n"
+                     "Title=second, not read\n"
+                     "\n"
+                     "[Categories]\r\n"
+                     "Work=1\r\n"
+                     ";Home=1\r\n"
+                     "a=b=1\r"
+                     "[Empty]\r\n"
+                     "[Memo PLUS]\r\n"
+                     "DoDrawings=4294967295\r\n"
+                     "Prefix=\r\n"
+                     "[Mine]\r\n"
+                     "kept=yes");
+  seeds.emplace_back("numbers.ini",
+                     "[Page Settings]\r\nSpaceMode=-2147483648\r\nAdvanced=0xFFFFFFFF\r\n"
+                     "ExcludePrivate=+1\r\n[File Locations]\r\nInput=\r\nOutput= page.htm \r\n");
+  seeds.emplace_back("empty.ini", "");
+  return seeds;
+}
+
 void WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds) {
   std::filesystem::create_directories(folder);
   for (const auto& [name, bytes] : seeds) {
@@ -95,6 +146,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path output = argv[1];
     WriteSeeds(output / "archive", ArchiveSeeds());
     WriteSeeds(output / "drawing_db", DrawingDbSeeds());
+    WriteSeeds(output / "profile", ProfileSeeds());
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;

@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # The whole test command (`make test`, and CI through .ci/run): installs what is missing,
-# checks that the sources keep the committed .clang-format style, builds and tests the release build, builds and tests everything again under AddressSanitizer
-# and UBSan (leaks count), runs each fuzz target from the committed seeds, checks the page
-# in headless Chromium, and cross-builds for Windows to run the tests and the demo conversion
-# under wine64 (scripts/test-windows.sh). Every stage runs even when an earlier one failed;
-# the exit status is non-zero when any failed, and the last line reads "N passed, N failed".
+# checks that the sources keep the committed .clang-format style, builds and tests the release
+# build, builds and tests everything again under AddressSanitizer and UBSan (leaks count), runs
+# each fuzz target from the committed seeds, checks the page in headless Chromium, builds,
+# unpacks, runs and checks the Debian package, and cross-builds for Windows to run the tests
+# and the demo conversion under wine64 (scripts/test-windows.sh). Every stage runs even when
+# an earlier one failed; the exit status is non-zero when any failed, and the last line reads
+# "N passed, N failed".
 #
-#   scripts/test-all.sh [STAGE...]    stages: setup format default sanitize fuzz browser windows (all by default)
+#   scripts/test-all.sh [STAGE...]    stages: setup format default sanitize fuzz browser
+#                                     package windows (all by default)
 #   FUZZ_SECONDS=n                    seconds per fuzz target (60)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-readonly all_stages=(setup format default sanitize fuzz browser windows)
-readonly fuzz_targets=(archive drawing_db)
+readonly all_stages=(setup format default sanitize fuzz browser package windows)
+readonly fuzz_targets=(archive drawing_db profile)
 readonly fuzz_seconds="${FUZZ_SECONDS:-60}"
 
 # What a sanitizer prints when it finds something; any of it fails the sanitize stage, also
@@ -73,6 +76,64 @@ stage_fuzz() {
   return "$status"
 }
 
+# The Debian package: built by the "package" workflow, unpacked into a temporary folder, its
+# scrivlet-cli asked for its version and both programs run on the demo from there; lintian
+# must report no error.
+stage_package() {
+  rm -f build/package/scrivlet_*.deb
+  cmake --workflow --preset package || return 1
+  local debs=(build/package/scrivlet_*_amd64.deb)
+  if [ ! -f "${debs[0]}" ]; then
+    echo "test-all: the package workflow made no build/package/scrivlet_*_amd64.deb"
+    return 1
+  fi
+  local deb=${debs[0]} root
+  root=$(mktemp -d)
+  (
+    trap 'rm -rf "$root"' EXIT
+    fail() {
+      echo "test-all: package: $*"
+      exit 1
+    }
+    echo "test-all: $deb"
+    dpkg-deb -x "$deb" "$root/unpacked" || fail "dpkg-deb -x failed"
+    local usr="$root/unpacked/usr" file
+    for file in bin/scrivlet bin/scrivlet-cli share/applications/scrivlet.desktop \
+        share/icons/hicolor/scalable/apps/scrivlet.svg share/man/man1/scrivlet.1.gz \
+        share/man/man1/scrivlet-cli.1.gz share/doc/scrivlet/copyright \
+        share/doc/scrivlet/changelog.gz; do
+      [ -f "$usr/$file" ] || fail "/usr/$file is missing"
+    done
+    local version shown depends
+    version=$(dpkg-deb -f "$deb" Version)
+    shown=$("$usr/bin/scrivlet-cli" --version) || fail "scrivlet-cli --version failed"
+    echo "$shown"
+    [ "$shown" = "scrivlet-cli (Pilot Scrivlet) ver $version" ] ||
+      fail "the package's version $version is not the program's"
+    depends=$(dpkg-deb -f "$deb" Depends)
+    echo "Depends: $depends"
+    for file in libc6 libjpeg62-turbo libqt6widgets6; do
+      [[ "$depends" == *"$file "* ]] || fail "Depends lacks $file"
+    done
+
+    # The demo conversion, by each program as unpacked (the window one offscreen).
+    local program
+    for program in scrivlet-cli scrivlet; do
+      rm -rf "$root/demo"
+      cp -R samples/demo "$root/demo"
+      mkdir -p -m 700 "$root/runtime"
+      (cd "$root/demo" && SCRIVLET_INI="$PWD/SCRIVLET.INI" QT_QPA_PLATFORM=offscreen \
+        XDG_RUNTIME_DIR="$root/runtime" \
+        "$usr/bin/$program" /AUTO) || fail "$program /AUTO failed"
+      grep -q "</HTML>" "$root/demo/MemoPad.htm" || fail "$program wrote no page"
+      compgen -G "$root/demo/MPD*.jpg" >/dev/null || fail "$program wrote no drawing"
+    done
+
+    lintian --fail-on error "$deb" || fail "lintian reports errors"
+    echo "test-all: lintian reports no error"
+  )
+}
+
 run_stage() {
   case "$1" in
     setup) bash scripts/setup-debian.sh ;;
@@ -82,6 +143,7 @@ run_stage() {
     fuzz) stage_fuzz ;;
     # Needs the default build; the test is labelled "browser" and only this preset runs it.
     browser) ctest --preset browser ;;
+    package) stage_package ;;
     windows) bash scripts/test-windows.sh ;;
     *)
       echo "test-all: no stage named $1 (stages: ${all_stages[*]})" >&2

@@ -58,6 +58,12 @@ class StringLineWriter : public LineWriter {
 // over the file only on Commit, so a reader never sees a half-written file and a failed
 // write leaves the old file intact. Writes are buffered. Destroying the writer without
 // Commit removes the temporary file.
+//
+// A symbolic link is followed (also a dangling one): its target is replaced, the link stays.
+// The new file keeps the old one's mode and, where allowed, its owner. Only a regular file
+// is ever replaced: an existing character device or named pipe (/dev/null, a FIFO) and a
+// descriptor's name (/dev/stdout, /dev/fd/N) are written into directly with no rename, and
+// a folder, block device or socket is refused.
 class AtomicFileWriter : public LineWriter {
  public:
   // How a failure to create the file reads: the platform's "Cannot create file %s", or
@@ -85,15 +91,19 @@ class AtomicFileWriter : public LineWriter {
   const std::string& Path() const { return path_; }
 
  private:
+  void OpenInPlace(const std::string& path);
   void Flush();
   void WriteOut(std::string_view bytes);
   [[noreturn]] void Fail(int error_number);
+  [[noreturn]] void FailToCreate(int error_number);
 
   std::string path_;         // the file as named by the caller
   std::string target_path_;  // where the rename goes (a symbolic link's target)
   std::string temp_path_;
+  CreateFailure create_failure_;
   std::string buffer_;
   int fd_ = -1;
+  bool in_place_ = false;  // a device, pipe or descriptor, written into directly
   bool sync_on_commit_ = true;
 };
 

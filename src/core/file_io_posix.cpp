@@ -2,6 +2,8 @@
 #include "core/file_io.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,12 +29,50 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// The symbolic link's final target, so that replacing a linked page keeps the link.
+// The next hop of a symbolic link, relative targets taken against the link's folder.
+std::filesystem::path LinkTarget(const std::filesystem::path& link, std::error_code& ec) {
+  std::filesystem::path target = std::filesystem::read_symlink(link, ec);
+  return target.is_relative() ? link.parent_path() / target : target;
+}
+
+// Where a write to `path` lands: the file its chain of symbolic links ends at, so that
+// replacing a linked page keeps the link. A dangling link names the file to create. Only
+// the last component needs following; the folders are resolved by the system calls.
+// Empty for a loop of links.
 std::string ResolveLinks(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_symlink(path, ec)) return path;
-  std::filesystem::path resolved = std::filesystem::canonical(path, ec);
-  return ec ? path : resolved.string();
+  std::filesystem::path current = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(current, ec)) return current.string();
+    std::filesystem::path next = LinkTarget(current, ec);
+    if (ec) return current.string();
+    current = next;
+  }
+  return std::string();
+}
+
+// The descriptor that `path` names when its chain of links passes this process's
+// /proc/<pid>/fd (/dev/stdout, /dev/fd/3), whatever the link's text reads ("pipe:[1234]", or
+// a file the shell opened); -1 otherwise.
+int NamedDescriptor(const std::string& path) {
+  const std::string own_fds = "/proc/" + std::to_string(getpid()) + "/fd";
+  std::filesystem::path current = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(current, ec)) return -1;
+    const std::filesystem::path folder = current.parent_path();
+    if (std::filesystem::canonical(folder.empty() ? "." : folder, ec).string() == own_fds) {
+      const std::string name = current.filename().string();
+      if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos ||
+          name.size() > 9) {
+        return -1;
+      }
+      return std::stoi(name);
+    }
+    current = LinkTarget(current, ec);
+    if (ec) return -1;
+  }
+  return -1;
 }
 
 // Puts the new file in place of a regular file by exchanging the two names atomically, then
@@ -92,6 +132,29 @@ mode_t NewFileMode() {
   mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~mask;
+}
+
+// write() that reports a pipe whose reader has gone as EPIPE rather than letting SIGPIPE end
+// the process: the signal is blocked for this thread meanwhile and a pending one taken. The
+// system raises it also for a write cut short by the reader leaving, which returns the count
+// written so far; the next write then fails with EPIPE.
+ssize_t WriteWithoutSigpipe(int fd, const char* data, std::size_t size) {
+  sigset_t pipe_signal;
+  sigset_t old_mask;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe_signal, &old_mask);
+  const ssize_t n = write(fd, data, size);
+  const int error_number = errno;
+  // Where SIGPIPE was blocked already, a pending one may be the caller's: left alone.
+  if (!sigismember(&old_mask, SIGPIPE)) {
+    const timespec no_wait{};
+    while (sigtimedwait(&pipe_signal, nullptr, &no_wait) < 0 && errno == EINTR) {
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
+  errno = error_number;
+  return n;
 }
 
 }  // namespace
@@ -154,10 +217,12 @@ std::string IoFailureMessage(int error_number, const std::string& path) {
   switch (error_number) {
     case EACCES:
     case EPERM:
-    case EROFS:
     case EISDIR:
     case ETXTBSY:
       reason = "File access denied";
+      break;
+    case EROFS:
+      reason = "Read-only file system";
       break;
     case ENOENT:
     case ENOTDIR:
@@ -183,23 +248,57 @@ std::string IoFailureMessage(int error_number, const std::string& path) {
 }
 
 AtomicFileWriter::AtomicFileWriter(std::string path, CreateFailure create_failure)
-    : path_(std::move(path)), target_path_(ResolveLinks(path_)) {
+    : path_(std::move(path)), create_failure_(create_failure) {
+  // /dev/stdout and its kind: written through a copy of the descriptor, so the page lands
+  // where the descriptor's next bytes go, between the log lines when it is standard output.
+  if (const int named = NamedDescriptor(path_); named >= 0) {
+    fd_ = fcntl(named, F_DUPFD_CLOEXEC, 0);
+    if (fd_ < 0) FailToCreate(errno);
+    in_place_ = true;
+    return;
+  }
+  target_path_ = ResolveLinks(path_);
+  if (target_path_.empty()) FailToCreate(ELOOP);
+  struct stat existing {};
+  const bool exists = stat(target_path_.c_str(), &existing) == 0;
+  if (exists && !S_ISREG(existing.st_mode)) {
+    OpenInPlace(target_path_);
+    return;
+  }
   std::string folder = FolderOf(target_path_);
   std::string name = target_path_.substr(folder.size());
   std::string pattern = folder + "." + name + ".XXXXXX";
   std::vector<char> temp(pattern.begin(), pattern.end());
   temp.push_back('\0');
   fd_ = name.empty() ? -1 : mkstemp(temp.data());
-  if (fd_ < 0) {
-    int error_number = name.empty() ? EISDIR : errno;
-    if (create_failure == CreateFailure::kCannotCreateFile) throw CannotCreateFile(path_);
-    throw ScrivletError(IoFailureMessage(error_number, path_));
-  }
+  if (fd_ < 0) FailToCreate(name.empty() ? EISDIR : errno);
   temp_path_ = temp.data();
-  // mkstemp makes the file private; give it the old file's mode, or the usual one.
-  struct stat old {};
-  mode_t mode = stat(target_path_.c_str(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();
-  fchmod(fd_, mode);
+  // mkstemp makes the file private; give it the old file's owner (where allowed) and mode,
+  // or the usual mode. The owner goes first: changing it clears the set-id bits.
+  if (exists) {
+    [[maybe_unused]] const int owner_kept = fchown(fd_, existing.st_uid, existing.st_gid);
+    fchmod(fd_, existing.st_mode & 07777);
+  } else {
+    fchmod(fd_, NewFileMode());
+  }
+}
+
+// A device, named pipe or socket is never replaced by a regular file. Character devices and
+// named pipes are written into directly (/dev/null, /dev/full, a pipe a reader waits on);
+// folders, block devices and sockets are refused: a page has no place on a raw disk, and a
+// socket can't be opened as a file.
+void AtomicFileWriter::OpenInPlace(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) FailToCreate(errno);
+  if (S_ISDIR(info.st_mode)) FailToCreate(EISDIR);
+  if (S_ISBLK(info.st_mode)) throw ScrivletError("Cannot write to a block device: " + path_);
+  if (S_ISSOCK(info.st_mode)) throw ScrivletError("Cannot write to a socket: " + path_);
+  // Waits on a named pipe until a reader opens it, as a shell's redirection does.
+  do {
+    fd_ = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  } while (fd_ < 0 && errno == EINTR);
+  if (fd_ < 0) FailToCreate(errno);
+  in_place_ = true;
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -226,7 +325,7 @@ void AtomicFileWriter::Flush() {
 void AtomicFileWriter::WriteOut(std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
+    ssize_t n = WriteWithoutSigpipe(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       Fail(errno);
@@ -237,15 +336,22 @@ void AtomicFileWriter::WriteOut(std::string_view bytes) {
 
 void AtomicFileWriter::Commit() {
   Flush();
-  if (sync_on_commit_ && fsync(fd_) != 0) Fail(errno);
+  // A device or pipe has nothing to sync or rename.
+  if (sync_on_commit_ && !in_place_ && fsync(fd_) != 0) Fail(errno);
   int fd = fd_;
   fd_ = -1;
   if (close(fd) != 0) Fail(errno);
+  if (in_place_) return;
   const bool exchanged = !sync_on_commit_ && ExchangeWithRegularFile(temp_path_, target_path_);
   if (!exchanged && rename(temp_path_.c_str(), target_path_.c_str()) != 0) {
     Fail(errno);
   }
   temp_path_.clear();
+}
+
+void AtomicFileWriter::FailToCreate(int error_number) {
+  if (create_failure_ == CreateFailure::kCannotCreateFile) throw CannotCreateFile(path_);
+  throw ScrivletError(IoFailureMessage(error_number, path_));
 }
 
 void AtomicFileWriter::Fail(int error_number) {

@@ -108,7 +108,7 @@ TEST(FileIoPlatformTest, FailuresReadTheSameOnEveryPlatform) {
   };
 #else
   const Case cases[] = {
-      {EACCES, "File access denied: p"},  {EROFS, "File access denied: p"},
+      {EACCES, "File access denied: p"},  {EROFS, "Read-only file system: p"},
       {ENOENT, "Path not found: p"},      {ENOTDIR, "Path not found: p"},
       {ENOSPC, "Disk full: p"},           {EFBIG, "Disk full: p"},
       {EMFILE, "Too many open files: p"}, {ENAMETOOLONG, "Invalid filename: p"},
