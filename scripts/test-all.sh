@@ -2,18 +2,19 @@
 # The whole test command (`make test`, and CI through .ci/run): installs what is missing,
 # checks that the sources keep the committed .clang-format style, builds and tests the release
 # build, builds and tests everything again under AddressSanitizer and UBSan (leaks count), runs
-# each fuzz target from the committed seeds, checks the page in headless Chromium, and builds,
-# unpacks, runs and checks the Debian package. Every stage runs even when an earlier one
-# failed; the exit status is non-zero when any failed, and the last line reads
+# each fuzz target from the committed seeds, checks the page in headless Chromium, builds,
+# unpacks, runs and checks the Debian package, and cross-builds for Windows to run the tests
+# and the demo conversion under wine64 (scripts/test-windows.sh). Every stage runs even when
+# an earlier one failed; the exit status is non-zero when any failed, and the last line reads
 # "N passed, N failed".
 #
 #   scripts/test-all.sh [STAGE...]    stages: setup format default sanitize fuzz browser
-#                                     package (all by default)
+#                                     package windows (all by default)
 #   FUZZ_SECONDS=n                    seconds per fuzz target (60)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-readonly all_stages=(setup format default sanitize fuzz browser package)
+readonly all_stages=(setup format default sanitize fuzz browser package windows)
 readonly fuzz_targets=(archive drawing_db memo_db profile)
 readonly fuzz_seconds="${FUZZ_SECONDS:-60}"
 
@@ -143,6 +144,7 @@ run_stage() {
     # Needs the default build; the test is labelled "browser" and only this preset runs it.
     browser) ctest --preset browser ;;
     package) stage_package ;;
+    windows) bash scripts/test-windows.sh ;;
     *)
       echo "test-all: no stage named $1 (stages: ${all_stages[*]})" >&2
       return 2

@@ -32,7 +32,7 @@ int AutoRunExitStatus(const StartupResult& result) {
 
 int RunWithoutWindow(std::string_view first_argument) {
   ConsoleFrontEnd front_end;
-  ScrivletApp app(front_end, SettingsFilePath());
+  ScrivletApp app(front_end, FindSettingsFiles());
   return AutoRunExitStatus(app.Startup(first_argument));
 }
 

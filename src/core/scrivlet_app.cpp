@@ -49,12 +49,17 @@ bool IsAutoSwitch(std::string_view argument) { return EqualsIgnoringAsciiCase(ar
 ScrivletApp::ScrivletApp(FrontEnd& front_end, std::string settings_path)
     : front_end_(front_end), settings_path_(std::move(settings_path)) {}
 
+ScrivletApp::ScrivletApp(FrontEnd& front_end, SettingsFiles settings)
+    : front_end_(front_end),
+      settings_path_(std::move(settings.path)),
+      settings_fallback_(std::move(settings.fallback)) {}
+
 StartupResult ScrivletApp::Startup(std::string_view first_argument) {
   StartupResult result;
   HeadChanged = false;
   FootChanged = false;
   bool completed = RunGuarded(front_end_, [&] {
-    stored_advanced_ = RestoreSettings(settings_path_, Settings);
+    stored_advanced_ = RestoreSettings({settings_path_, settings_fallback_}, Settings);
     if (FileExists(Settings.InputPath)) LoadCategories();
     LocateDrawingFile();
     // The stored value is inverted: 1 (or anything but 0) is the Basic layout.
@@ -80,7 +85,7 @@ void ScrivletApp::FillTemplates(StartupResult& result) {
 }
 
 void ScrivletApp::LoadCategories() {
-  const ProfileFile ini(settings_path_);
+  const ProfileFile ini(settings_path_, settings_fallback_);
   ClearTickList();
   PMemoPad1.SetInputFile(Settings.InputPath);
   PMemoPad1.Clear();
@@ -119,7 +124,7 @@ RunOutcome ScrivletApp::RunConversion() {
 }
 
 RunOutcome ScrivletApp::Convert() {
-  StoreSettings(settings_path_, Settings, PMemoPad1.CategoryList());
+  StoreSettings({settings_path_, settings_fallback_}, Settings, PMemoPad1.CategoryList());
   if (HeadChanged) SaveLinesToFile(kHeaderTemplateFile, Settings.HeaderLines);
   if (FootChanged) SaveLinesToFile(kFooterTemplateFile, Settings.FooterLines);
 

@@ -11,6 +11,7 @@
 #include "core/front_end.h"
 #include "core/memo_plus_drawing_db.h"
 #include "core/pilot_memo_pad.h"
+#include "core/settings_location.h"
 
 namespace scrivlet {
 
@@ -36,6 +37,9 @@ struct StartupResult {
 class ScrivletApp {
  public:
   ScrivletApp(FrontEnd& front_end, std::string settings_path);
+  // Settings read from `settings.fallback` while `settings.path` doesn't exist yet; every
+  // run writes `settings.path`.
+  ScrivletApp(FrontEnd& front_end, SettingsFiles settings);
 
   // Start-up: restores the settings, lists the stored archive's categories, takes the
   // layout and the template lines, and in automatic mode runs one conversion.
@@ -75,6 +79,7 @@ class ScrivletApp {
 
   FrontEnd& front_end_;
   std::string settings_path_;
+  std::string settings_fallback_;
   int stored_advanced_ = 1;
 };
 

@@ -5,8 +5,8 @@
 
 namespace scrivlet {
 
-std::int32_t RestoreSettings(const std::string& path, ConversionSettings& settings) {
-  const ProfileFile ini(path);
+std::int32_t RestoreSettings(const SettingsFiles& files, ConversionSettings& settings) {
+  const ProfileFile ini(files.path, files.fallback);
   settings.InputPath = ini.ReadString(keys::kFileLocations, keys::kInput, "");
   settings.OutputPath = ini.ReadString(keys::kFileLocations, keys::kOutput, "");
   settings.PageTitle = ini.ReadString(keys::kPageSettings, keys::kTitle, "Pilot Memo Pad");
@@ -24,9 +24,9 @@ bool StoredCategoryTick(const ProfileFile& ini, const std::string& name) {
   return ini.ReadBool(keys::kCategories, name, false);
 }
 
-void StoreSettings(const std::string& path, const ConversionSettings& settings,
+void StoreSettings(const SettingsFiles& files, const ConversionSettings& settings,
                    const std::vector<std::string>& category_names) {
-  ProfileFile ini(path);
+  ProfileFile ini(files.path, files.fallback);
   ini.WriteString(keys::kFileLocations, keys::kInput, settings.InputPath);
   ini.WriteString(keys::kFileLocations, keys::kOutput, settings.OutputPath);
   ini.WriteString(keys::kPageSettings, keys::kTitle, settings.PageTitle);

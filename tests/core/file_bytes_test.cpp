@@ -5,7 +5,11 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <string>
 
@@ -14,6 +18,13 @@
 
 namespace scrivlet {
 namespace {
+
+// Windows opens descriptors in text mode unless told otherwise.
+#ifdef O_BINARY
+constexpr int kBinary = O_BINARY;
+#else
+constexpr int kBinary = 0;
+#endif
 
 using ::testing::StrEq;
 using testing::TempDir;
@@ -47,7 +58,7 @@ TEST(FileBytesTest, ReadsToTheActualEndWhateverSizeWasExpected) {
   for (std::size_t hint : {std::size_t{0}, std::size_t{1}, std::size_t{65536}, std::size_t{199999},
                            std::size_t{200000}, std::size_t{200001}, std::size_t{3} << 20}) {
     SCOPED_TRACE(hint);
-    const int fd = open(dir.File("file").c_str(), O_RDONLY);
+    const int fd = open(dir.File("file").c_str(), O_RDONLY | kBinary);
     ASSERT_GE(fd, 0);
     const ByteBuffer read = ReadOpenFile(fd, hint, dir.File("file"));
     close(fd);

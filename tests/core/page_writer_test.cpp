@@ -234,6 +234,7 @@ TEST(WritePageTest, PagesOfALargeArchiveKeepTheirBytes) {
   }
 }
 
+#ifndef _WIN32  // file modes and hard links are POSIX's
 // The page replaces the earlier one as a new file: a hard link to the earlier page still
 // reads it whole, and nothing else is left in the folder.
 TEST(WritePageTest, ANewPageReplacesTheEarlierFileWithoutWritingIntoIt) {
@@ -257,6 +258,7 @@ TEST(WritePageTest, ANewPageReplacesTheEarlierFileWithoutWritingIntoIt) {
   }
   EXPECT_EQ(files, 2u);
 }
+#endif
 
 }  // namespace
 }  // namespace scrivlet

@@ -416,6 +416,7 @@ TEST(PilotMemoPadTest, ClearThenLoadAgainGivesTheSameListsAndKeepsProperties) {
   EXPECT_EQ(pad.MemoIndex(), 4);
 }
 
+#ifndef _WIN32  // sets the times through utimensat
 // A second Load of the same path reads the file again once it has changed since the first:
 // rewritten in place with the same length, replaced by another file, or cut short.
 TEST(PilotMemoPadTest, LoadAfterTheFileChangedReadsItAgain) {
@@ -455,6 +456,7 @@ TEST(PilotMemoPadTest, LoadAfterTheFileChangedReadsItAgain) {
               ThrowsMessage<ScrivletError>(StrEq(path + " is damaged: it ends early")));
   EXPECT_THAT(pad.MemoList(), IsEmpty());
 }
+#endif
 
 }  // namespace
 }  // namespace scrivlet

@@ -1,10 +1,11 @@
 // Tests that storing a file's bytes again leaves a file that holds them as it is, and still
 // replaces one that differs in any way.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <cstdint>
 #include <string>
 
+#include "core/file_bytes.h"
 #include "core/file_io.h"
 #include "support/temp_dir.h"
 
@@ -15,18 +16,15 @@ using testing::ReadTestFile;
 using testing::TempDir;
 using testing::WriteTestFile;
 
-ino_t InodeOf(const std::string& path) {
-  struct stat info {};
-  EXPECT_EQ(stat(path.c_str(), &info), 0);
-  return info.st_ino;
-}
+// The inode, or on Windows the file index: which file holds the name.
+std::uint64_t InodeOf(const std::string& path) { return FileToRead(path).Identity().inode; }
 
 TEST(UnchangedFileTest, TheSameBytesLeaveTheFileAndOthersReplaceIt) {
   TempDir dir;
   const std::string path = dir.File("SCRIVLET.INI");
   const std::string bytes = "[Page Settings]\r\nTitle=Memos\r\n";
   WriteFileAtomically(path, bytes);
-  const ino_t first = InodeOf(path);
+  const std::uint64_t first = InodeOf(path);
 
   WriteFileAtomically(path, bytes);
   EXPECT_EQ(InodeOf(path), first);
@@ -42,7 +40,7 @@ TEST(UnchangedFileTest, TheSameBytesLeaveTheFileAndOthersReplaceIt) {
       {"empty", ""},
       {"back again", bytes},
   };
-  ino_t previous = first;
+  std::uint64_t previous = first;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     WriteFileAtomically(path, c.bytes);

@@ -12,10 +12,13 @@ namespace scrivlet::testing {
 using CliResult = ProgramResult;
 
 // Runs scrivlet-cli with the arguments, in `working_folder`, with SCRIVLET_INI set to
-// `settings_path` (unset when empty) and HOME pointed into the working folder.
+// `settings_path` (unset when empty) and the per-user folders (HOME; APPDATA, which Windows
+// uses, as working_folder/AppData) pointed into the working folder.
 inline CliResult RunCli(const std::vector<std::string>& arguments,
                         const std::string& working_folder, const std::string& settings_path) {
-  EnvironmentChanges environment = {{"HOME", working_folder}, {"XDG_CONFIG_HOME", std::nullopt}};
+  EnvironmentChanges environment = {{"HOME", working_folder},
+                                    {"XDG_CONFIG_HOME", std::nullopt},
+                                    {"APPDATA", working_folder + "/AppData"}};
   if (settings_path.empty()) {
     environment.emplace_back("SCRIVLET_INI", std::nullopt);
   } else {

@@ -12,8 +12,12 @@ namespace scrivlet::testing {
 
 struct ProgramResult {
   int exit_status = -1;  // 128 + the signal's number when a signal ended the program
-  std::string out;       // standard output
-  std::string err;       // standard error
+  std::string out;       // standard output, each line ended by "\n"
+  std::string err;       // standard error, each line ended by "\n"
+  // The bytes as written: lines end with "\n" on POSIX and "\r\n" on Windows, whose
+  // out and err have "\n" instead (or the bytes as written when any line ends otherwise).
+  std::string raw_out;
+  std::string raw_err;
   friend bool operator==(const ProgramResult&, const ProgramResult&) = default;
 };
 

@@ -1,4 +1,5 @@
-// Runs a built program and captures its exit status and output streams.
+// Runs a built program and captures its exit status and output streams: the POSIX
+// implementation (fork and exec with the streams in files).
 #include "support/process_runner.h"
 
 #include <fcntl.h>
@@ -68,8 +69,8 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   }
   ProgramResult result;
   result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.out = ReadTestFile(out_path);
-  result.err = ReadTestFile(err_path);
+  result.out = result.raw_out = ReadTestFile(out_path);
+  result.err = result.raw_err = ReadTestFile(err_path);
   return result;
 }
 

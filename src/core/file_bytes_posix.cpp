@@ -1,4 +1,4 @@
-// Whole-file reads into one uninitialised buffer.
+// Whole-file reads into one uninitialised buffer: the POSIX implementation.
 #include "core/file_bytes.h"
 
 #include <fcntl.h>
