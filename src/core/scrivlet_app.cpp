@@ -43,6 +43,18 @@ void FillTemplate(const char* file, const std::string& initial_text, LineList bu
   if (NormalizeLineBreaks(text) != initial_text) changed = true;
 }
 
+// The tick for a category name: the item at the name's own position when it bears that
+// name, else the first item of that name; null when the list holds none.
+const CategoryTick* FindTick(const std::vector<CategoryTick>& ticks, const std::string& name,
+                             std::int32_t position) {
+  const auto p = static_cast<std::size_t>(position);
+  if (p < ticks.size() && ticks[p].Name == name) return &ticks[p];
+  for (const CategoryTick& tick : ticks) {
+    if (tick.Name == name) return &tick;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 bool IsAutoSwitch(std::string_view argument) {
@@ -95,11 +107,11 @@ void TScrivletApp::RestoreSettings() {
 }
 
 void TScrivletApp::FillTemplates(StartupResult& result) {
-  FillTemplate(kHeaderTemplateFile, InitialHeaderText(), BuiltInHeaderLines(),
-               Settings.HeaderLines, HeadChanged);
+  FillTemplate(kHeaderTemplateFile, InitialHeaderText(), BuiltInHeaderLines(), Settings.HeaderLines,
+               HeadChanged);
   result.HeaderFilled = true;
-  FillTemplate(kFooterTemplateFile, InitialFooterText(), BuiltInFooterLines(),
-               Settings.FooterLines, FootChanged);
+  FillTemplate(kFooterTemplateFile, InitialFooterText(), BuiltInFooterLines(), Settings.FooterLines,
+               FootChanged);
   result.FooterFilled = true;
 }
 
@@ -143,17 +155,17 @@ RunOutcome TScrivletApp::Button1Click() {
 }
 
 RunOutcome TScrivletApp::Convert() {
-  StoreSettings();
+  const ProfileFile stored = StoreSettings();
   if (HeadChanged) SaveLinesToFile(kHeaderTemplateFile, Settings.HeaderLines);
   if (FootChanged) SaveLinesToFile(kFooterTemplateFile, Settings.FooterLines);
 
   front_end_.ClearLog();
   front_end_.AppendLog("Loading MemoPad File...");
-  // The tick list is not rebuilt: the page pairs the ticks with the reloaded categories
-  // by position.
+  // The page pairs the ticks with the reloaded categories by position.
   PMemoPad1.SetInputFile(Settings.InputPath);
   PMemoPad1.Clear();
   PMemoPad1.Load();
+  MatchTicksToCategories(stored);
   if (Settings.DoDrawings) LoadDrawings();
 
   front_end_.AppendLog("Starting Conversion...");
@@ -162,6 +174,36 @@ RunOutcome TScrivletApp::Convert() {
   front_end_.AppendLog("Conversion Complete.");
   front_end_.AppendLog(Settings.OutputPath + " has been created.");
   return RunOutcome::kComplete;
+}
+
+void TScrivletApp::MatchTicksToCategories(const ProfileFile& stored) {
+  const std::int32_t count = PMemoPad1.CategoryCount();
+  bool in_step = Settings.CategoryTicks.size() == static_cast<std::size_t>(count);
+  for (std::int32_t p = 0; in_step && p < count; ++p) {
+    in_step = Settings.CategoryTicks[static_cast<std::size_t>(p)].Name == PMemoPad1.CategoryName(p);
+  }
+  if (in_step) return;
+  // Each category takes its own tick wherever the list holds it, else the value stored for
+  // its name before the run. A stored value that the run dropped, its category not listed
+  // then, goes back into the settings file. The window then shows the list the page uses.
+  ProfileFile ini(settings_path_);
+  bool restored = false;
+  std::vector<CategoryTick> matched;
+  for (std::int32_t p = 0; p < count; ++p) {
+    const std::string& name = PMemoPad1.CategoryName(p);
+    if (const CategoryTick* tick = FindTick(Settings.CategoryTicks, name, p)) {
+      matched.push_back({name, tick->Ticked});
+      continue;
+    }
+    matched.push_back({name, stored.ReadBool(keys::kCategories, name, false)});
+    if (stored.HasKey(keys::kCategories, name) && !ini.HasKey(keys::kCategories, name)) {
+      ini.WriteString(keys::kCategories, name, stored.ReadString(keys::kCategories, name, ""));
+      restored = true;
+    }
+  }
+  if (restored) ini.Save();
+  Settings.CategoryTicks = std::move(matched);
+  front_end_.TickListChanged();
 }
 
 void TScrivletApp::LocateDrawingFile() {
@@ -195,24 +237,35 @@ void TScrivletApp::WriteMemoDrawing(LineWriter& page, TPMemoPad& memos) {
   ExportDrawing(MemoPlusDrawingDB1.Drawing(), FolderPart(Settings.OutputPath) + name);
 }
 
-void TScrivletApp::StoreSettings() {
+ProfileFile TScrivletApp::StoreSettings() {
   ProfileFile ini(settings_path_);
+  ProfileFile stored = ini;
   ini.WriteString(keys::kFileLocations, keys::kInput, Settings.InputPath);
   ini.WriteString(keys::kFileLocations, keys::kOutput, Settings.OutputPath);
   ini.WriteString(keys::kPageSettings, keys::kTitle, Settings.PageTitle);
   ini.WriteInteger(keys::kPageSettings, keys::kSpaceMode, Settings.SpaceMode);
   ini.WriteInteger(keys::kPageSettings, keys::kAdvanced, Settings.AdvancedLayout ? 0 : 1);
   ini.WriteInteger(keys::kPageSettings, keys::kExcludePrivate, Settings.ExcludePrivate ? 1 : 0);
-  ini.EraseSection(keys::kCategories);
-  // Each tick is stored under the name at its position of the reader's list as last
-  // loaded; a tick without a name there (the lists drifted apart) has no key to go under.
-  for (std::size_t p = 0; p < Settings.CategoryTicks.size(); ++p) {
-    if (p >= static_cast<std::size_t>(PMemoPad1.CategoryCount())) break;
-    ini.WriteBool(keys::kCategories, PMemoPad1.CategoryName(static_cast<std::int32_t>(p)), Settings.CategoryTicks[p].Ticked);
+  // Each tick goes under its own category's name. A category the reader lists that the
+  // tick list holds no tick for (the lists drifted apart, or a missing input emptied the
+  // list) keeps the value stored for it: no run loses a stored choice.
+  std::vector<std::pair<std::string, std::string>> kept;
+  for (std::int32_t p = 0; p < PMemoPad1.CategoryCount(); ++p) {
+    const std::string& name = PMemoPad1.CategoryName(p);
+    if (FindTick(Settings.CategoryTicks, name, p) == nullptr &&
+        stored.HasKey(keys::kCategories, name)) {
+      kept.emplace_back(name, stored.ReadString(keys::kCategories, name, ""));
+    }
   }
+  ini.EraseSection(keys::kCategories);
+  for (const CategoryTick& tick : Settings.CategoryTicks) {
+    ini.WriteBool(keys::kCategories, tick.Name, tick.Ticked);
+  }
+  for (const auto& [name, value] : kept) ini.WriteString(keys::kCategories, name, value);
   ini.WriteBool(keys::kMemoPlus, keys::kDoDrawings, Settings.DoDrawings);
   ini.WriteString(keys::kMemoPlus, keys::kPrefix, Settings.DrawingPrefix);
   ini.Save();
+  return stored;
 }
 
 }  // namespace scrivlet

@@ -11,6 +11,7 @@
 #include "core/front_end.h"
 #include "core/memo_plus_drawing_db.h"
 #include "core/pilot_memo_pad.h"
+#include "core/profile_file.h"
 
 namespace scrivlet {
 
@@ -23,10 +24,10 @@ enum class RunOutcome {
 
 // What start-up did, so that a front end knows what to show and whether to go on.
 struct StartupResult {
-  bool Failed = false;         // an error ended start-up; later steps didn't happen
-  bool LayoutApplied = false;  // AdvancedLayout was set from the settings file
-  bool HeaderFilled = false;   // HeaderLines were set (template file or built-in lines)
-  bool FooterFilled = false;   // FooterLines were set
+  bool Failed = false;                // an error ended start-up; later steps didn't happen
+  bool LayoutApplied = false;         // AdvancedLayout was set from the settings file
+  bool HeaderFilled = false;          // HeaderLines were set (template file or built-in lines)
+  bool FooterFilled = false;          // FooterLines were set
   std::optional<RunOutcome> AutoRun;  // set when "/AUTO" ran a conversion
 };
 
@@ -67,7 +68,12 @@ class TScrivletApp {
  private:
   void RestoreSettings();
   void FillTemplates(StartupResult& result);
-  void StoreSettings();
+  // Writes the settings file; returns it as it was before, with the ticks stored earlier.
+  ProfileFile StoreSettings();
+  // After the run reloaded the archive: one tick per listed category again, when the tick
+  // list and the archive's categories have drifted apart. `stored` is the settings file
+  // as it was before the run.
+  void MatchTicksToCategories(const ProfileFile& stored);
   RunOutcome Convert();
   void LocateDrawingFile();
   void CheckDrawingFile();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "support/memo_pad_builder.h"
@@ -38,8 +39,9 @@ class ScrivletAppTest : public ::testing::Test {
                                      .Category(2, "work")
                                      .Memo({.record_id = 1, .text = "a", .category_index = 1})
                                      .Build());
-    WriteTestFile("S.INI", "[File Locations]\r\nInput=Memopad.dat\r\nOutput=p.htm\r\n"
-                           "[Categories]\r\nWORK=1\r\n");
+    WriteTestFile("S.INI",
+                  "[File Locations]\r\nInput=Memopad.dat\r\nOutput=p.htm\r\n"
+                  "[Categories]\r\nWORK=1\r\n");
   }
   void TearDown() override { std::filesystem::current_path(old_folder_); }
 
@@ -106,8 +108,67 @@ TEST_F(ScrivletAppTest, ACompleteRunLogsFourLinesAndStoresOneKeyPerListedName) {
       << ini;
 }
 
+// A run after "Input File Not Found" emptied the tick list: the archive is back, and every
+// category keeps its stored tick, in the settings file and on the page.
+TEST_F(ScrivletAppTest, ARunWithAnEmptiedTickListKeepsTheStoredTicks) {
+  WriteTestFile("S.INI",
+                "[File Locations]\r\nInput=Memopad.dat\r\nOutput=p.htm\r\n"
+                "[Categories]\r\nUnfiled=0\r\nWork=1\r\nwork=0\r\n");
+  app_.FormCreate("");
+  std::filesystem::rename("Memopad.dat", "away.dat");
+  EXPECT_EQ(app_.Button1Click(), RunOutcome::kRefused);
+  EXPECT_TRUE(app_.Settings.CategoryTicks.empty());
+  std::filesystem::rename("away.dat", "Memopad.dat");
+  front_end_.events.clear();
+
+  EXPECT_EQ(app_.Button1Click(), RunOutcome::kComplete);
+  const std::string ini = ReadTestFile("S.INI");
+  // Names differing only in case share one key, and the first stored line of it counts.
+  EXPECT_NE(ini.find("[Categories]\r\nUnfiled=0\r\nwork=1\r\n"), std::string::npos) << ini;
+  ASSERT_EQ(app_.Settings.CategoryTicks.size(), 3u);
+  EXPECT_EQ(app_.Settings.CategoryTicks[1].Name, "Work");
+  EXPECT_TRUE(app_.Settings.CategoryTicks[1].Ticked);
+  EXPECT_NE(ReadTestFile("p.htm").find("<a href=\"#Cat1\">Work</a>"), std::string::npos);
+  EXPECT_EQ(std::count(front_end_.events.begin(), front_end_.events.end(), "ticks changed"), 1);
+}
+
+// The archive gained a category after it was listed: the listed ticks stay with their
+// names, the new category takes its stored value, and the page is written.
+TEST_F(ScrivletAppTest, ACategoryAddedSinceListingTakesItsStoredTick) {
+  WriteTestFile("S.INI",
+                "[File Locations]\r\nInput=Memopad.dat\r\nOutput=p.htm\r\n"
+                "[Categories]\r\nWork=1\r\nHome=1\r\n");
+  WriteTestFile("Memopad.dat", MemoPadBuilder()
+                                   .Category(1, "Work")
+                                   .Memo({.record_id = 1, .text = "w", .category_index = 1})
+                                   .Build());
+  app_.FormCreate("");
+  ASSERT_EQ(app_.Settings.CategoryTicks.size(), 2u);
+  app_.Settings.CategoryTicks[0].Ticked = true;  // Unfiled
+  WriteTestFile("Memopad.dat", MemoPadBuilder()
+                                   .Category(1, "Work")
+                                   .Category(2, "Home")
+                                   .Category(3, "Alpha")
+                                   .Memo({.record_id = 1, .text = "w", .category_index = 1})
+                                   .Memo({.record_id = 2, .text = "h", .category_index = 2})
+                                   .Build());
+  EXPECT_EQ(app_.Button1Click(), RunOutcome::kComplete);
+
+  std::vector<std::pair<std::string, bool>> ticks;
+  for (const CategoryTick& tick : app_.Settings.CategoryTicks)
+    ticks.emplace_back(tick.Name, tick.Ticked);
+  // Sorted: Unfiled, Alpha, Home, Work. Home was stored before, Alpha never was.
+  EXPECT_EQ(ticks, (std::vector<std::pair<std::string, bool>>{
+                       {"Unfiled", true}, {"Alpha", false}, {"Home", true}, {"Work", true}}));
+  const std::string ini = ReadTestFile("S.INI");
+  EXPECT_NE(ini.find("[Categories]\r\nUnfiled=1\r\nWork=1\r\nHome=1\r\n"), std::string::npos)
+      << ini;
+  EXPECT_NE(ReadTestFile("p.htm").find("<a href=\"#Cat2\">Home</a>"), std::string::npos);
+}
+
 TEST_F(ScrivletAppTest, AnErrorAtStartUpStopsBeforeTheLayoutAndTheTemplates) {
-  WriteTestFile("S.INI", "[File Locations]\r\nInput=Memopad.dat\r\n[Page Settings]\r\nAdvanced=0\r\n");
+  WriteTestFile("S.INI",
+                "[File Locations]\r\nInput=Memopad.dat\r\n[Page Settings]\r\nAdvanced=0\r\n");
   WriteTestFile("Memopad.dat", "x");
   StartupResult result = app_.FormCreate("/AUTO");
   EXPECT_TRUE(result.Failed);
@@ -115,8 +176,9 @@ TEST_F(ScrivletAppTest, AnErrorAtStartUpStopsBeforeTheLayoutAndTheTemplates) {
   EXPECT_FALSE(result.HeaderFilled);
   EXPECT_FALSE(result.AutoRun.has_value());
   EXPECT_FALSE(app_.Settings.AdvancedLayout);
-  EXPECT_EQ(front_end_.events,
-            (std::vector<std::string>{"ticks changed", "error: Memopad.dat is damaged: it ends early"}));
+  EXPECT_EQ(
+      front_end_.events,
+      (std::vector<std::string>{"ticks changed", "error: Memopad.dat is damaged: it ends early"}));
 }
 
 }  // namespace
