@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QDir>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,6 +19,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
@@ -157,7 +160,10 @@ TEST_F(TForm1Test, EveryControlStandsAsDesigned) {
       {"Memo1", "Form1", "QPlainTextEdit", {0, 289, 313, 100}, ""},
       {"Panel1", "Form1", "QFrame", {0, 0, 627, 289}, ""},
       {"RadioGroup1", "Form1", "QGroupBox", {326, 296, 167, 89}, " Method to Preserve Spacing: "},
-      {"RadioButtonNbsp", "Form1", "QRadioButton", {335, 315, 150, 17},
+      {"RadioButtonNbsp",
+       "Form1",
+       "QRadioButton",
+       {335, 315, 150, 17},
        "&&nbsp; (good approximation)"},
       {"RadioButtonPRE", "Form1", "QRadioButton", {335, 338, 113, 17}, "<PRE> (fixed font)"},
       {"RadioButtonNone", "Form1", "QRadioButton", {335, 360, 113, 17}, "None"},
@@ -194,16 +200,7 @@ TEST_F(TForm1Test, EveryControlStandsAsDesigned) {
     ASSERT_NE(widget, nullptr);
     EXPECT_STREQ(widget->metaObject()->className(), control.kind);
     EXPECT_EQ(widget->parentWidget()->objectName(), control.parent);
-    if (widget == form.PickCat) {
-      // The list shows whole items only: its height snaps down to them inside its frame,
-      // which is thinner here than the designed one.
-      EXPECT_EQ(widget->geometry().topLeft(), control.geometry.topLeft());
-      EXPECT_EQ(widget->width(), control.geometry.width());
-      EXPECT_LE(widget->height(), control.geometry.height());
-      EXPECT_EQ(form.PickCat->viewport()->height(), 8 * 13);
-    } else {
-      EXPECT_EQ(widget->geometry(), control.geometry);
-    }
+    EXPECT_EQ(widget->geometry(), control.geometry);
     EXPECT_EQ(Caption(widget), control.caption);
   }
 }
@@ -239,13 +236,12 @@ TEST_F(TForm1Test, TheWindowAsCreatedHasTheDesignedFrameFontsHintsAndContents) {
 
   EXPECT_TRUE(form.Memo1->isReadOnly());
   EXPECT_EQ(form.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-  EXPECT_EQ(Lines(form.Memo1), (LineList{"Instructions:",
-                                         "1. Set the path to the Memo data file.  ",
-                                         "    (i.e. C:\\Pilot\\UserName\\Memopad\\Memopad.dat)",
-                                         "2. Un-select categories you don't want to convert.",
-                                         "3. Fill in a name for the HTML output file.",
-                                         "4. Fill in a title for the page.",
-                                         "5. Push the \"Go\" button.", ""}));
+  EXPECT_EQ(Lines(form.Memo1),
+            (LineList{"Instructions:", "1. Set the path to the Memo data file.  ",
+                      "    (i.e. C:\\Pilot\\UserName\\Memopad\\Memopad.dat)",
+                      "2. Un-select categories you don't want to convert.",
+                      "3. Fill in a name for the HTML output file.",
+                      "4. Fill in a title for the page.", "5. Push the \"Go\" button.", ""}));
   for (const QPlainTextEdit* editor : {form.HeadText, form.FootText}) {
     EXPECT_EQ(editor->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_FALSE(editor->tabChangesFocus());
@@ -276,7 +272,8 @@ TEST_F(TForm1Test, EveryCaptionFitsItsDesignedPlace) {
       room = label->contentsRect();
       text = label->text();
     } else if (auto* button = qobject_cast<const QAbstractButton*>(widget);
-               qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget)) {
+               qobject_cast<const QCheckBox*>(widget) ||
+               qobject_cast<const QRadioButton*>(widget)) {
       // Where the style draws the caption, beside the check mark.
       QStyleOptionButton option;
       option.initFrom(button);
@@ -306,17 +303,112 @@ TEST_F(TForm1Test, TabGoesThroughTheControlsInTheDesignedOrder) {
     }
     widget = widget->nextInFocusChain();
   } while (widget != form.Memo1);
-  EXPECT_EQ(order, QStringList({"Memo1", "Edit1", "Button2", "Edit2", "Button3", "PickCat",
-                                "CheckBox1", "Edit3", "ButtonAdv", "Button1", "HeadText",
-                                "FootText", "cbDrawings", "ePrefix", "RadioButtonNbsp",
-                                "RadioButtonPRE", "RadioButtonNone", "Button4", "Button5"}));
+  EXPECT_EQ(order,
+            QStringList({"Memo1", "Edit1", "Button2", "Edit2", "Button3", "PickCat", "CheckBox1",
+                         "Edit3", "ButtonAdv", "Button1", "HeadText", "FootText", "cbDrawings",
+                         "ePrefix", "RadioButtonNbsp", "Button4", "Button5"}));
+}
+
+TEST_F(TForm1Test, TabEntersTheSpacingGroupOnItsTickedButton) {
+  TForm1& form = Form();
+  form.ePrefix->parentWidget()->show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  for (QRadioButton* ticked : {form.RadioButtonPRE, form.RadioButtonNone, form.RadioButtonNbsp}) {
+    SCOPED_TRACE(ticked->objectName().toStdString());
+    ticked->setChecked(true);
+    form.ePrefix->setFocus();
+    QTest::keyClick(form.ePrefix, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), ticked);
+    form.Button4->setFocus();
+    QTest::keyClick(form.Button4, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), ticked);
+  }
+  // The arrow keys move within the group and tick the button they reach.
+  form.RadioButtonNbsp->setFocus();
+  QTest::keyClick(form.RadioButtonNbsp, Qt::Key_Down);
+  EXPECT_EQ(QApplication::focusWidget(), form.RadioButtonPRE);
+  EXPECT_TRUE(form.RadioButtonPRE->isChecked());
+}
+
+TEST_F(TForm1Test, EnterOnAFocusedButtonPressesIt) {
+  TForm1& form = StartedForm();
+  form.ButtonAdvClick();  // the Advanced layout: the reset buttons can take the focus
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    form.App().HeadChanged = false;
+    form.HeadText->setPlainText(QStringLiteral("x"));
+    form.App().HeadChanged = false;
+    form.Button4->setFocus();
+    QTest::keyClick(form.Button4, key);
+    EXPECT_TRUE(form.App().HeadChanged);
+    EXPECT_EQ(Lines(form.HeadText), BuiltInHeaderLines());
+  }
+  form.ButtonAdv->setFocus();
+  QTest::keyClick(form.ButtonAdv, Qt::Key_Return);
+  EXPECT_EQ(form.ButtonAdv->text(), "Advanced >>");
+}
+
+TEST_F(TForm1Test, GroupBoxCaptionsSitOnTheirFrameLine) {
+  TForm1& form = Form();
+  for (QGroupBox* group : {form.RadioGroup1, form.GroupBox1}) {
+    SCOPED_TRACE(group->objectName().toStdString());
+    QStyleOptionGroupBox option;
+    option.initFrom(group);
+    option.text = group->title();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect frame = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                       QStyle::SC_GroupBoxFrame, group);
+    const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                       QStyle::SC_GroupBoxLabel, group);
+    // The frame's top line runs through the caption, and clear of the first control inside.
+    EXPECT_GT(frame.top(), label.top());
+    EXPECT_LT(frame.top(), label.bottom());
+    EXPECT_EQ(label.left(), 8);
+    EXPECT_LT(frame.top() + 2, 19);
+  }
+  EXPECT_GT(form.RadioButtonNbsp->y(), form.RadioGroup1->y() + 6 + 2);
+}
+
+// The run holds the window: the wait cursor shows, and each log line is on the screen as
+// soon as it is added.
+TEST_F(TForm1Test, ARunShowsTheWaitCursorAndPaintsEachLogLineAsAdded) {
+  WriteArchive();
+  WriteIni("[File Locations]\r\nInput=" + Archive() + "\r\nOutput=" + dir_.File("p.htm") + "\r\n");
+  TForm1& form = StartedForm();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  struct PaintWatch : QObject {
+    QPlainTextEdit* log;
+    std::vector<std::pair<QString, bool>> painted;  // last line, wait cursor
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        const QStringList lines = log->toPlainText().split('\n');
+        painted.emplace_back(lines.last(), cursor != nullptr && cursor->shape() == Qt::WaitCursor);
+      }
+      return false;
+    }
+  } watch;
+  watch.log = form.Memo1;
+  form.Memo1->viewport()->installEventFilter(&watch);
+  form.Button1Click();
+  form.Memo1->viewport()->removeEventFilter(&watch);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  std::vector<QString> lines;
+  for (const auto& [line, waiting] : watch.painted) {
+    EXPECT_TRUE(waiting) << line.toStdString();
+    if (lines.empty() || lines.back() != line) lines.push_back(line);
+  }
+  EXPECT_EQ(lines, (std::vector<QString>{"", "Loading MemoPad File...", "Starting Conversion...",
+                                         "Conversion Complete.",
+                                         Q(dir_.File("p.htm")) + " has been created."}));
 }
 
 TEST_F(TForm1Test, TheLayoutButtonSwitchesBetweenBasicAndAdvancedAndBack) {
   TForm1& form = StartedForm();
-  QWidget* const cut_off[] = {form.Label5, form.HeadText, form.Label6, form.FootText,
-                              form.RadioGroup1, form.RadioButtonNbsp, form.RadioButtonPRE,
-                              form.RadioButtonNone, form.GroupBox1, form.Button4};
+  QWidget* const cut_off[] = {form.Label5,         form.HeadText,        form.Label6,
+                              form.FootText,       form.RadioGroup1,     form.RadioButtonNbsp,
+                              form.RadioButtonPRE, form.RadioButtonNone, form.GroupBox1,
+                              form.Button4};
   const auto expect_layout = [&](bool advanced) {
     SCOPED_TRACE(advanced ? "Advanced" : "Basic");
     EXPECT_EQ(form.size(), QSize(advanced ? 627 : 313, 389));
@@ -374,8 +466,7 @@ TEST_F(TForm1Test, TypingInAnEditorSetsOnlyItsFlag) {
 TEST_F(TForm1Test, TheSpacingButtonsAreOneGroup) {
   WriteIni("[Page Settings]\r\nAdvanced=0\r\n");
   TForm1& form = StartedForm();
-  QRadioButton* const buttons[] = {form.RadioButtonNbsp, form.RadioButtonPRE,
-                                   form.RadioButtonNone};
+  QRadioButton* const buttons[] = {form.RadioButtonNbsp, form.RadioButtonPRE, form.RadioButtonNone};
   for (QRadioButton* clicked : buttons) {
     QTest::mouseClick(clicked, Qt::LeftButton, {}, QPoint(5, 8));
     for (const QRadioButton* button : buttons) {
@@ -401,8 +492,8 @@ TEST_F(TForm1Test, ChoosingAnArchiveListsItsCategoriesWithTheStoredTicks) {
   EXPECT_EQ(use.file_name, "");
 
   EXPECT_EQ(form.Edit1->text(), Q(Archive()));
-  EXPECT_EQ(Ticks(form.PickCat), (std::vector<Tick>{
-                                     {"Unfiled", false}, {"Business", true}, {"Café", false}}));
+  EXPECT_EQ(Ticks(form.PickCat),
+            (std::vector<Tick>{{"Unfiled", false}, {"Business", true}, {"Café", false}}));
   // The dialog leaves the current directory in the folder browsed last.
   EXPECT_EQ(fs::current_path(), fs::path(dir_.File("pilot")));
   EXPECT_TRUE(boxes_.boxes.empty());
@@ -423,8 +514,8 @@ TEST_F(TForm1Test, CancellingTheInputChooserReloadsTheArchiveOrEmptiesTheList) {
   form.Button2->click();
   EXPECT_EQ(dialog_.uses.back().file_name, Q(Archive()));
   EXPECT_EQ(form.Edit1->text(), Q(Archive()));
-  EXPECT_EQ(Ticks(form.PickCat), (std::vector<Tick>{
-                                     {"Unfiled", false}, {"Business", true}, {"Café", false}}));
+  EXPECT_EQ(Ticks(form.PickCat),
+            (std::vector<Tick>{{"Unfiled", false}, {"Business", true}, {"Café", false}}));
   EXPECT_EQ(fs::current_path(), fs::path(dir_.Path()));
 
   // With the archive gone, a cancel empties the list.
@@ -457,8 +548,7 @@ TEST_F(TForm1Test, TheOutputChooserFallsBackToMemoPadHtmOnCancel) {
   dialog_.CancelNext();
   form.Button3->click();
   ASSERT_EQ(dialog_.uses.size(), 1u);
-  EXPECT_EQ(dialog_.uses[0].options, OpenDialog::ofOverwritePrompt |
-                                         OpenDialog::ofHideReadOnly |
+  EXPECT_EQ(dialog_.uses[0].options, OpenDialog::ofOverwritePrompt | OpenDialog::ofHideReadOnly |
                                          OpenDialog::ofCreatePrompt);
   EXPECT_EQ(dialog_.uses[0].default_ext, "*.htm");
   EXPECT_EQ(dialog_.uses[0].filter, "HTML files (*.HTM)|*.HTM|All files (*.*)|*.*");
@@ -603,8 +693,8 @@ TEST_F(TForm1Test, StartUpFillsTheWindowFromTheSettingsFile) {
   EXPECT_EQ(form.ButtonAdv->text(), "<< Basic");
   EXPECT_EQ(form.width(), 627);
   EXPECT_FALSE(form.CheckBox1->isChecked());
-  EXPECT_EQ(Ticks(form.PickCat), (std::vector<Tick>{
-                                     {"Unfiled", false}, {"Business", false}, {"Café", true}}));
+  EXPECT_EQ(Ticks(form.PickCat),
+            (std::vector<Tick>{{"Unfiled", false}, {"Business", false}, {"Café", true}}));
   EXPECT_TRUE(form.cbDrawings->isChecked());
   EXPECT_TRUE(form.pDrawing->isHidden());  // no Memo PLUS backup beside the archive
   EXPECT_EQ(form.ePrefix->text(), "Pic");
@@ -619,8 +709,7 @@ TEST_F(TForm1Test, StartUpFillsTheWindowFromTheSettingsFile) {
   EXPECT_FALSE(form.cbDrawings->isChecked());
   const std::string ini = ReadTestFile(Ini());
   EXPECT_NE(ini.find("Title=Caf\xE9 Notes\r\n"), std::string::npos) << ini;
-  EXPECT_NE(ini.find("[Categories]\r\nUnfiled=0\r\nBusiness=0\r\nCaf\xE9=1\r\n"),
-            std::string::npos)
+  EXPECT_NE(ini.find("[Categories]\r\nUnfiled=0\r\nBusiness=0\r\nCaf\xE9=1\r\n"), std::string::npos)
       << ini;
   EXPECT_NE(ini.find("DoDrawings=0\r\nPrefix=Pic\r\n"), std::string::npos) << ini;
   EXPECT_TRUE(fs::exists(page));
