@@ -13,4 +13,18 @@ ChooserSetup OutputChooserSetup() {
           "HTML files (*.HTM)|*.HTM|All files (*.*)|*.*"};
 }
 
+std::string NulSeparatedFilter(const std::string& filter) {
+  std::string out = filter;
+  for (char& c : out) {
+    if (c == '|') c = '\0';
+  }
+  out.append(2, '\0');
+  return out;
+}
+
+std::string BareExtension(const std::string& pattern) {
+  const std::size_t dot = pattern.rfind('.');
+  return dot == std::string::npos ? pattern : pattern.substr(dot + 1);
+}
+
 }  // namespace scrivlet

@@ -29,6 +29,13 @@ ChooserSetup InputChooserSetup();
 // The output chooser: the page.
 ChooserSetup OutputChooserSetup();
 
+// A filter as the Windows open dialog takes it: each "|" a NUL, and two NULs at the end.
+std::string NulSeparatedFilter(const std::string& filter);
+
+// The extension of a default-extension pattern, as the Windows open dialog takes it:
+// "dat" for "*.dat".
+std::string BareExtension(const std::string& pattern);
+
 // The name the output chooser starts from when no page is named yet.
 inline constexpr const char* kDefaultOutputName = "MemoPad.htm";
 
