@@ -14,9 +14,15 @@ constexpr const char* kUsage =
     "Converts the Memo Pad archive named in the settings file to the HTML page named\n"
     "there, with the stored choices, and exits.\n"
     "\n"
+#ifdef _WIN32
+    "Settings file: %SCRIVLET_INI%, or else %APPDATA%\\Scrivlet\\SCRIVLET.INI (read from\n"
+    "SCRIVLET.INI in the Windows directory until the first run writes it). Header and\n"
+    "footer templates: SVLHead.txt and SVLFoot.txt in the current directory.\n"
+#else
     "Settings file: $SCRIVLET_INI, or else $XDG_CONFIG_HOME/scrivlet/SCRIVLET.INI\n"
     "(~/.config/scrivlet/SCRIVLET.INI). Header and footer templates: SVLHead.txt and\n"
     "SVLFoot.txt in the current directory.\n"
+#endif
     "\n"
     "Exit status: 0 the page was written; 1 a message ended the run before anything was\n"
     "written (no file selected, input file not found, output file is the input file);\n"
@@ -24,6 +30,9 @@ constexpr const char* kUsage =
 
 }  // namespace
 
+// Arguments arrive in the ANSI code page on Windows, like every other string here. Standard
+// output and error stay in text mode there, so each line ends with CR LF as Windows
+// programs' output does (a log redirected to a file reads right in Notepad).
 int main(int argc, char** argv) {
   const std::string_view first = argc > 1 ? argv[1] : "";
   if (first == "--help") {

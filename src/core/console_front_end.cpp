@@ -32,7 +32,7 @@ int AutoRunExitStatus(const StartupResult& result) {
 
 int RunWithoutWindow(std::string_view first_argument) {
   ConsoleFrontEnd front_end;
-  TScrivletApp app(front_end, SettingsFilePath());
+  TScrivletApp app(front_end, FindSettingsFiles());
   return AutoRunExitStatus(app.FormCreate(first_argument));
 }
 

@@ -1,4 +1,6 @@
 // Whole-file reads, file tests, and files replaced atomically (temporary name, then rename).
+// One interface, two implementations: file_io_posix.cpp and file_io_win32.cpp. Paths are
+// byte strings as the user gave them (on Windows in the ANSI code page).
 #pragma once
 
 #include <string>
@@ -12,12 +14,21 @@ std::string ReadWholeFile(const std::string& path);
 // True when path names an existing regular file (a folder doesn't count).
 bool FileExists(const std::string& path);
 
-// True when both paths name the same existing file (same device and inode), whatever
-// their spelling: links, "./", relative against absolute.
+// True when path names anything that exists: a file, a folder, a device.
+bool PathExists(const std::string& path);
+
+// Makes the folder and any missing parents. Failures are left to show when a file in it
+// is created.
+void MakeFolders(const std::string& folder);
+
+// True when both paths name the same existing file (same device and inode, or on Windows
+// the same volume and file index), whatever their spelling: links, "./", relative against
+// absolute, "/" against "\".
 bool IsSameFile(const std::string& a, const std::string& b);
 
 // The message of a failed write: the system's reason as the user should read it,
-// then the path ("Disk full: /home/u/page.htm").
+// then the path ("Disk full: /home/u/page.htm"). error_number is errno on POSIX and
+// GetLastError()'s code on Windows; both give the same texts.
 std::string IoFailureMessage(int error_number, const std::string& path);
 
 // Something that takes text lines; each line goes out as its bytes followed by CR LF.

@@ -4,8 +4,10 @@
 namespace scrivlet {
 namespace {
 
+// Windows' own rule is "\\" or ":"; "/" counts too, since Windows itself takes it for "\\"
+// and users type it.
 bool IsSeparator(char c, PathStyle style) {
-  return style == PathStyle::kPosix ? c == '/' : (c == '\\' || c == ':');
+  return style == PathStyle::kPosix ? c == '/' : (c == '\\' || c == ':' || c == '/');
 }
 
 // 1-based position of the last separator, 0 when there is none.

@@ -6,7 +6,7 @@
 
 namespace scrivlet {
 
-// Which characters end a path's folder part: "/" on POSIX; "\" or ":" on Windows.
+// Which characters end a path's folder part: "/" on POSIX; "\", ":" or "/" on Windows.
 enum class PathStyle { kPosix, kWindows };
 
 #ifdef _WIN32

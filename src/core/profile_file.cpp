@@ -1,10 +1,9 @@
 // A profile (INI) file with the Windows profile semantics the settings file relies on.
 #include "core/profile_file.h"
 
-#include <filesystem>
-
 #include "core/errors.h"
 #include "core/file_io.h"
+#include "core/path_parts.h"
 #include "core/text_lines.h"
 
 namespace scrivlet {
@@ -99,10 +98,12 @@ std::optional<std::int32_t> ParseProfileInteger(std::string_view text) {
   return static_cast<std::int32_t>(bits);
 }
 
-ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path_, ec)) return;
-  lines_ = SplitLines(ReadWholeFile(path_));
+ProfileFile::ProfileFile(std::string path, const std::string& fallback) : path_(std::move(path)) {
+  if (PathExists(path_)) {
+    lines_ = SplitLines(ReadWholeFile(path_));
+  } else if (!fallback.empty() && PathExists(fallback)) {
+    lines_ = SplitLines(ReadWholeFile(fallback));
+  }
 }
 
 std::optional<ProfileFile::SectionSpan> ProfileFile::FindSection(std::string_view section) const {
@@ -192,11 +193,7 @@ void ProfileFile::EraseSection(std::string_view section) {
 std::string ProfileFile::Text() const { return JoinLinesCrLf(lines_); }
 
 void ProfileFile::Save() const {
-  std::filesystem::path folder = std::filesystem::path(path_).parent_path();
-  if (!folder.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-  }
+  MakeFolders(FolderPart(path_));
   WriteFileAtomically(path_, Text());
 }
 

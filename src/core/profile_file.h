@@ -29,8 +29,9 @@ namespace scrivlet {
 class ProfileFile {
  public:
   // Reads the file when it exists; a missing file is an empty profile. Raises
-  // "Cannot open file <path>" when the file exists but can't be read.
-  explicit ProfileFile(std::string path);
+  // "Cannot open file <path>" when the file exists but can't be read. While `path` doesn't
+  // exist, a non-empty `fallback` that does is read instead; Save still writes `path`.
+  explicit ProfileFile(std::string path, const std::string& fallback = {});
 
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view default_value) const;

@@ -71,6 +71,11 @@ bool IsAutoSwitch(std::string_view argument) {
 TScrivletApp::TScrivletApp(FrontEnd& front_end, std::string settings_path)
     : front_end_(front_end), settings_path_(std::move(settings_path)) {}
 
+TScrivletApp::TScrivletApp(FrontEnd& front_end, SettingsFiles settings)
+    : front_end_(front_end),
+      settings_path_(std::move(settings.path)),
+      settings_fallback_(std::move(settings.fallback)) {}
+
 StartupResult TScrivletApp::FormCreate(std::string_view first_argument) {
   StartupResult result;
   HeadChanged = false;
@@ -93,7 +98,7 @@ StartupResult TScrivletApp::FormCreate(std::string_view first_argument) {
 }
 
 void TScrivletApp::RestoreSettings() {
-  const ProfileFile ini(settings_path_);
+  const ProfileFile ini(settings_path_, settings_fallback_);
   Settings.InputPath = ini.ReadString(keys::kFileLocations, keys::kInput, "");
   Settings.OutputPath = ini.ReadString(keys::kFileLocations, keys::kOutput, "");
   Settings.PageTitle = ini.ReadString(keys::kPageSettings, keys::kTitle, "Pilot Memo Pad");
@@ -116,7 +121,7 @@ void TScrivletApp::FillTemplates(StartupResult& result) {
 }
 
 void TScrivletApp::LoadCategories() {
-  const ProfileFile ini(settings_path_);
+  const ProfileFile ini(settings_path_, settings_fallback_);
   ClearTickList();
   PMemoPad1.SetInputFile(Settings.InputPath);
   PMemoPad1.Clear();
@@ -186,7 +191,7 @@ void TScrivletApp::MatchTicksToCategories(const ProfileFile& stored) {
   // Each category takes its own tick wherever the list holds it, else the value stored for
   // its name before the run. A stored value that the run dropped, its category not listed
   // then, goes back into the settings file. The window then shows the list the page uses.
-  ProfileFile ini(settings_path_);
+  ProfileFile ini(settings_path_, settings_fallback_);
   bool restored = false;
   std::vector<CategoryTick> matched;
   for (std::int32_t p = 0; p < count; ++p) {
@@ -238,7 +243,7 @@ void TScrivletApp::WriteMemoDrawing(LineWriter& page, TPMemoPad& memos) {
 }
 
 ProfileFile TScrivletApp::StoreSettings() {
-  ProfileFile ini(settings_path_);
+  ProfileFile ini(settings_path_, settings_fallback_);
   ProfileFile stored = ini;
   ini.WriteString(keys::kFileLocations, keys::kInput, Settings.InputPath);
   ini.WriteString(keys::kFileLocations, keys::kOutput, Settings.OutputPath);

@@ -12,6 +12,7 @@
 #include "core/memo_plus_drawing_db.h"
 #include "core/pilot_memo_pad.h"
 #include "core/profile_file.h"
+#include "core/settings_location.h"
 
 namespace scrivlet {
 
@@ -37,6 +38,9 @@ struct StartupResult {
 class TScrivletApp {
  public:
   TScrivletApp(FrontEnd& front_end, std::string settings_path);
+  // Settings read from `settings.fallback` while `settings.path` doesn't exist yet; every
+  // run writes `settings.path`.
+  TScrivletApp(FrontEnd& front_end, SettingsFiles settings);
 
   // Start-up: restores the settings, lists the stored archive's categories, takes the
   // layout and the template lines, and in automatic mode runs one conversion.
@@ -84,6 +88,7 @@ class TScrivletApp {
 
   FrontEnd& front_end_;
   std::string settings_path_;
+  std::string settings_fallback_;
   int stored_advanced_ = 1;
 };
 

@@ -25,9 +25,13 @@ TEST(PathPartsTest, DrawingFileIsBackupInTheParentOfTheArchivesFolder) {
       {"C:\\Memopad.dat", PathStyle::kWindows, "C:Backup\\MemoPlusDrawingDB.PDB"},
       {"", PathStyle::kWindows, "Backup\\MemoPlusDrawingDB.PDB"},
       {"Memopad.dat", PathStyle::kWindows, "Backup\\MemoPlusDrawingDB.PDB"},
-      // A drive letter ends a folder part too; "/" does not on Windows.
+      // A drive letter ends a folder part too, and so does "/", which Windows takes as "\".
       {"C:Memopad\\Memopad.dat", PathStyle::kWindows, "C:Backup\\MemoPlusDrawingDB.PDB"},
-      {"C:\\a/b\\Memopad.dat", PathStyle::kWindows, "C:\\Backup\\MemoPlusDrawingDB.PDB"},
+      {"C:\\a/b\\Memopad.dat", PathStyle::kWindows, "C:\\a/Backup\\MemoPlusDrawingDB.PDB"},
+      {"C:/Pilot/User/Memopad/Memopad.dat", PathStyle::kWindows,
+       "C:/Pilot/User/Backup\\MemoPlusDrawingDB.PDB"},
+      {"\\\\server\\Pilot\\Memopad\\Memopad.dat", PathStyle::kWindows,
+       "\\\\server\\Pilot\\Backup\\MemoPlusDrawingDB.PDB"},
 
       {"/home/u/Pilot/User/Memopad/Memopad.dat", PathStyle::kPosix,
        "/home/u/Pilot/User/Backup/MemoPlusDrawingDB.PDB"},
@@ -50,7 +54,8 @@ TEST(PathPartsTest, FolderPartEndsAtTheLastSeparatorOfItsStyle) {
   const PathCase cases[] = {
       {"C:\\web\\page.htm", PathStyle::kWindows, "C:\\web\\"},
       {"C:page.htm", PathStyle::kWindows, "C:"},
-      {"web/page.htm", PathStyle::kWindows, ""},
+      {"web/page.htm", PathStyle::kWindows, "web/"},
+      {"C:\\web/site\\page.htm", PathStyle::kWindows, "C:\\web/site\\"},
       {"/srv/web/page.htm", PathStyle::kPosix, "/srv/web/"},
       {"C:\\web\\page.htm", PathStyle::kPosix, ""},
       {"page.htm", PathStyle::kPosix, ""},

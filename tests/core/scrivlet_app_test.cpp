@@ -2,7 +2,6 @@
 #include "core/scrivlet_app.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>

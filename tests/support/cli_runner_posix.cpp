@@ -1,4 +1,4 @@
-// Runs the built scrivlet-cli in a folder of the test's.
+// Runs the built scrivlet-cli in a folder of the test's: the POSIX implementation.
 #include "support/cli_runner.h"
 
 #include <fcntl.h>
@@ -54,8 +54,8 @@ CliResult RunCli(const std::vector<std::string>& arguments, const std::string& w
   waitpid(pid, &status, 0);
   CliResult result;
   result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.out = Slurp(out_path);
-  result.err = Slurp(err_path);
+  result.out = result.raw_out = Slurp(out_path);
+  result.err = result.raw_err = Slurp(err_path);
   unlink(out_path.c_str());
   unlink(err_path.c_str());
   return result;

@@ -1,4 +1,4 @@
-// Whole-file reads, file tests, and atomic replacement of files.
+// Whole-file reads, file tests, and atomic replacement of files: the POSIX implementation.
 #include "core/file_io.h"
 
 #include <fcntl.h>
@@ -72,6 +72,16 @@ bool FileExists(const std::string& path) {
   if (path.empty()) return false;
   std::error_code ec;
   return std::filesystem::is_regular_file(path, ec);
+}
+
+bool PathExists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::exists(path, ec);
+}
+
+void MakeFolders(const std::string& folder) {
+  std::error_code ec;
+  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
 }
 
 bool IsSameFile(const std::string& a, const std::string& b) {
