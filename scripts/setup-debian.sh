@@ -13,6 +13,7 @@ packages=(
   xvfb xauth chromium fonts-dejavu-core nodejs
   desktop-file-utils
   x11-utils imagemagick fonts-liberation
+  openbox xdotool fonts-wine
 )
 
 missing=()

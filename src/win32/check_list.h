@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/conversion_settings.h"
-#include "win32/win32_api.h"
+#include "core/windows_api.h"
 
 namespace scrivlet::win32 {
 

@@ -1,7 +1,7 @@
 // scrivlet.exe: the window program on Windows; "/AUTO" converts with the stored choices and
 // exits without showing the window, unless an error ended the run.
 // clang-format off
-#include "win32/win32_api.h"
+#include "core/windows_api.h"
 #include <commctrl.h>
 // clang-format on
 #include <stdlib.h>
@@ -12,14 +12,13 @@
 #include "core/scrivlet_app.h"
 #include "core/settings_location.h"
 #include "win32/main_window.h"
-#include "win32/win32_api.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
 
   const std::string_view first = __argc > 1 ? __argv[1] : "";
-  scrivlet::win32::TForm1 form(instance, scrivlet::SettingsFilePath());
+  scrivlet::win32::TForm1 form(instance, scrivlet::FindSettingsFiles());
   if (!form.Create()) {
     MessageBoxA(nullptr, "The window could not be created.", "Pilot Scrivlet",
                 MB_OK | MB_ICONERROR);

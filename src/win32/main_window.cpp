@@ -2,7 +2,7 @@
 #include "win32/main_window.h"
 
 // clang-format off
-#include "win32/win32_api.h"
+#include "core/windows_api.h"
 #include <commctrl.h>
 // clang-format on
 
@@ -87,10 +87,25 @@ void TakeTabs(HWND editor) {
   SetPropW(editor, kEditorOldProc, reinterpret_cast<HANDLE>(old_proc));
 }
 
+// Labels size themselves to their text, so a face wider than the designed one doesn't cut
+// or wrap them.
+void FitLabel(HWND label, HFONT font, const char* text) {
+  HDC dc = GetDC(label);
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE extent{};
+  GetTextExtentPoint32A(dc, text, lstrlenA(text), &extent);
+  SelectObject(dc, old);
+  ReleaseDC(label, dc);
+  RECT rect;
+  GetWindowRect(label, &rect);
+  SetWindowPos(label, nullptr, 0, 0, extent.cx, rect.bottom - rect.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
-TForm1::TForm1(HINSTANCE instance, std::string settings_path)
-    : instance_(instance), app_(*this, std::move(settings_path)) {}
+TForm1::TForm1(HINSTANCE instance, SettingsFiles settings)
+    : instance_(instance), app_(*this, std::move(settings)) {}
 
 TForm1::~TForm1() {
   if (window_ != nullptr) DestroyWindow(window_);
@@ -183,6 +198,7 @@ HWND TForm1::CreateControl(const ControlDesign& control, DWORD extra_style) {
   controls_.emplace(control.Name, hwnd);
   names_by_id_.emplace(id, control.Name);
   SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  if (control.Kind == ControlKind::kLabel) FitLabel(hwnd, font_, control.Caption);
   return hwnd;
 }
 
@@ -513,6 +529,18 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_PAINT:
       Paint();
       return 0;
+    case WM_CTLCOLORSTATIC: {
+      // The read-only boxes keep the window colour of the editable ones, as designed.
+      const auto control = reinterpret_cast<HWND>(lparam);
+      if (control == Control("Edit1") || control == Control("Edit2") ||
+          control == Control("Memo1")) {
+        const auto dc = reinterpret_cast<HDC>(wparam);
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+      }
+      break;
+    }
     case WM_SETCURSOR:
       if (running_) {
         SetCursor(LoadCursorA(nullptr, IDC_WAIT));

@@ -10,13 +10,13 @@
 #include "core/scrivlet_app.h"
 #include "core/window_design.h"
 #include "win32/open_dialog.h"
-#include "win32/win32_api.h"
+#include "core/windows_api.h"
 
 namespace scrivlet::win32 {
 
 class TForm1 : private FrontEnd {
  public:
-  TForm1(HINSTANCE instance, std::string settings_path);
+  TForm1(HINSTANCE instance, SettingsFiles settings);
   ~TForm1() override;
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;

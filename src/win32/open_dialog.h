@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/chooser_filters.h"
-#include "win32/win32_api.h"
+#include "core/windows_api.h"
 
 namespace scrivlet::win32 {
 
