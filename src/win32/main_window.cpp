@@ -70,21 +70,29 @@ bool IsPushButton(HWND control) {
   return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
 }
 
-// The header and footer editors take Tab as a character, as they take Enter.
+// The header and footer editors take Tab as a character, as they take Enter; the log, a
+// read-only multi-line box, leaves both to the dialog manager (Tab moves on).
 constexpr wchar_t kEditorOldProc[] = L"ScrivletEditorProc";
+constexpr wchar_t kEditorTakesTabs[] = L"ScrivletEditorTakesTabs";
 LRESULT CALLBACK EditorProc(HWND editor, UINT message, WPARAM wparam, LPARAM lparam) {
   const auto old_proc = reinterpret_cast<WNDPROC>(GetPropW(editor, kEditorOldProc));
   if (message == WM_GETDLGCODE) {
-    return CallWindowProcW(old_proc, editor, message, wparam, lparam) | DLGC_WANTTAB;
+    const LRESULT code = CallWindowProcW(old_proc, editor, message, wparam, lparam);
+    if (GetPropW(editor, kEditorTakesTabs) != nullptr) return code | DLGC_WANTTAB;
+    return code & ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTTAB);
   }
-  if (message == WM_NCDESTROY) RemovePropW(editor, kEditorOldProc);
+  if (message == WM_NCDESTROY) {
+    RemovePropW(editor, kEditorOldProc);
+    RemovePropW(editor, kEditorTakesTabs);
+  }
   return CallWindowProcW(old_proc, editor, message, wparam, lparam);
 }
 
-void TakeTabs(HWND editor) {
+void SetTabKeyUse(HWND editor, bool takes_tabs) {
   const LONG_PTR old_proc =
       SetWindowLongPtrW(editor, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditorProc));
   SetPropW(editor, kEditorOldProc, reinterpret_cast<HANDLE>(old_proc));
+  if (takes_tabs) SetPropW(editor, kEditorTakesTabs, reinterpret_cast<HANDLE>(1));
 }
 
 // Labels size themselves to their text, so a face wider than the designed one doesn't cut
@@ -219,13 +227,14 @@ void TForm1::CreateControls() {
     CreateControl(*control, style);
   }
   HWND memo = Control("Memo1");
+  SetTabKeyUse(memo, false);
   std::string instructions;
   for (const std::string& line : InstructionLines()) instructions += line + "\r\n";
   SetWindowTextA(memo, instructions.c_str());
   for (const char* name : {"Edit1", "Edit2"}) SendMessageA(Control(name), EM_SETREADONLY, TRUE, 0);
   for (const char* name : {"HeadText", "FootText"}) {
     SendMessageA(Control(name), EM_SETLIMITTEXT, 0, 0);
-    TakeTabs(Control(name));
+    SetTabKeyUse(Control(name), true);
   }
   filling_ = true;
   SetWindowTextA(Control("HeadText"), InitialHeaderText().c_str());
@@ -450,6 +459,7 @@ void TForm1::ClearLog() {
 
 void TForm1::AppendLog(const std::string& line) {
   HWND memo = Control("Memo1");
+  SetTabKeyUse(memo, false);
   const int end = GetWindowTextLengthA(memo);
   SendMessageA(memo, EM_SETSEL, static_cast<WPARAM>(end), end);
   const std::string text = (end > 0 ? "\r\n" : "") + line;
@@ -547,6 +557,21 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         return TRUE;
       }
       break;
+    case WM_ACTIVATE:
+      // The focus goes back to the control that had it when the window was left; at first
+      // to the first control in the keyboard order.
+      if (LOWORD(wparam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && GetParent(focus) == window_) last_focus_ = focus;
+      } else if (!HIWORD(wparam)) {
+        SetFocus(last_focus_ != nullptr ? last_focus_ : Control("Memo1"));
+      }
+      return 0;
+    case WM_SETFOCUS:
+      // The window itself takes no keys: the focus passes on to a control.
+      SetFocus(last_focus_ != nullptr && IsWindowEnabled(last_focus_) ? last_focus_
+                                                                      : Control("Memo1"));
+      return 0;
     case WM_CLOSE:
       // Closing the window stores nothing.
       DestroyWindow(window_);

@@ -70,6 +70,7 @@ class TForm1 : private FrontEnd {
   HINSTANCE instance_;
   HWND window_ = nullptr;
   HWND tooltip_ = nullptr;
+  HWND last_focus_ = nullptr;  // the control that had the focus when the window was left
   HFONT font_ = nullptr;
   HFONT chooser_font_ = nullptr;
   std::map<std::string, HWND, std::less<>> controls_;

@@ -50,6 +50,7 @@ wait_window() {
   done
   return 1
 }
+window_shown() { wait_window "$1" >/dev/null; }
 window_gone() {
   for _ in $(seq 100); do
     xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
@@ -119,19 +120,19 @@ start "$work/a.ini"
 if id="$(wait_window "$title")"; then
   pass "the window appears titled \"$title\""
   check "the Basic layout's client area is 313x389" [ "$(wait_size "$id" 313x389)" = 313x389 ]
-  click "$id" 271 271  # "Advanced >>"
-  check "\"Advanced >>\" widens the client area to 627x389" \
-    [ "$(wait_size "$id" 627x389)" = 627x389 ]
-  click "$id" 271 271  # "<< Basic"
-  check "\"<< Basic\" narrows it to 313x389 again" [ "$(wait_size "$id" 313x389)" = 313x389 ]
   # The log has the focus; Tab visits Edit1, Button2, Edit2, Button3, PickCat, CheckBox1,
   # Edit3 and then ButtonAdv, which Enter presses.
   keys "$id" Tab Tab Tab Tab Tab Tab Tab Tab Return
   check "Tab reaches \"Advanced >>\" eighth and Enter presses it" \
     [ "$(wait_size "$id" 627x389)" = 627x389 ]
+  # Edit3 is hidden now: Shift+Tab goes back to CheckBox1, where Enter presses nothing.
   keys "$id" shift+Tab Return
-  check "Shift+Tab goes back to Edit3... and Enter on an edit box presses nothing" \
-    [ "$(wait_size "$id" 627x389)" = 627x389 ]
+  check "Enter on a check box presses no button" [ "$(wait_size "$id" 627x389)" = 627x389 ]
+  click "$id" 271 271  # "<< Basic"
+  check "\"<< Basic\" narrows the client area to 313x389" \
+    [ "$(wait_size "$id" 313x389)" = 313x389 ]
+  click "$id" 271 271  # "Advanced >>"
+  check "\"Advanced >>\" widens it to 627x389 again" [ "$(wait_size "$id" 627x389)" = 627x389 ]
 else
   fail "the window appears titled \"$title\""
 fi
@@ -205,7 +206,7 @@ check "\"scrivlet.exe /AUTO\" shows no window" [ "$seen_window" = 0 ]
 start "$work/g.ini" /auto
 if box_id="$(wait_window "Pilot Scrivlet")"; then
   keys "$box_id" Return
-  check "after an error in \"/AUTO\" the window opens" wait_window "$title" >/dev/null
+  check "after an error in \"/AUTO\" the window opens" window_shown "$title"
 else
   fail "an error in \"/AUTO\" shows the error box"
 fi
