@@ -459,7 +459,6 @@ void TForm1::ClearLog() {
 
 void TForm1::AppendLog(const std::string& line) {
   HWND memo = Control("Memo1");
-  SetTabKeyUse(memo, false);
   const int end = GetWindowTextLengthA(memo);
   SendMessageA(memo, EM_SETSEL, static_cast<WPARAM>(end), end);
   const std::string text = (end > 0 ? "\r\n" : "") + line;
@@ -563,14 +562,18 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       if (LOWORD(wparam) == WA_INACTIVE) {
         HWND focus = GetFocus();
         if (focus != nullptr && GetParent(focus) == window_) last_focus_ = focus;
-      } else if (!HIWORD(wparam)) {
+      } else if (!HIWORD(wparam) && IsWindowVisible(window_)) {
         SetFocus(last_focus_ != nullptr ? last_focus_ : Control("Memo1"));
       }
       return 0;
     case WM_SETFOCUS:
-      // The window itself takes no keys: the focus passes on to a control.
-      SetFocus(last_focus_ != nullptr && IsWindowEnabled(last_focus_) ? last_focus_
-                                                                      : Control("Memo1"));
+      // The window itself takes no keys: once shown, the focus passes on to a control.
+      if (IsWindowVisible(window_) && !passing_focus_) {
+        passing_focus_ = true;
+        SetFocus(last_focus_ != nullptr && IsWindowEnabled(last_focus_) ? last_focus_
+                                                                        : Control("Memo1"));
+        passing_focus_ = false;
+      }
       return 0;
     case WM_CLOSE:
       // Closing the window stores nothing.

@@ -80,6 +80,7 @@ class TForm1 : private FrontEnd {
   bool drawings_shown_ = false;
   bool filling_ = false;  // the program itself is filling an editor
   bool running_ = false;  // inside a conversion run
+  bool passing_focus_ = false;
 };
 
 }  // namespace scrivlet::win32
