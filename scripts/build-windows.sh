@@ -21,7 +21,7 @@ readonly deps=$out/deps
 readonly version=$(sed -n 's/^project(Scrivlet VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 readonly jobs="${JOBS:-2}"
 
-note() { echo "build-windows: $*"; }
+note() { echo "build-windows: [${SECONDS}s] $*"; }
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -30,7 +30,7 @@ as_root() {
 # --- Debian packages -------------------------------------------------------------------------
 
 packages=(
-  cmake ninja-build nasm zip dpkg-dev
+  cmake ninja-build nasm zip unzip dpkg-dev
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   wine wine64 googletest
 )
@@ -150,6 +150,7 @@ main() {
   cmake --build "$out/i686" -j "$jobs" --target "${programs[@]}"
 
   pack
+  note "done"
 }
 
 main "$@"

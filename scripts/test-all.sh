@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # The whole test command (`make test`, and CI through .ci/run): installs what is missing,
 # builds and tests the release build, builds and tests everything again under AddressSanitizer
-# and UBSan (leaks count), runs each fuzz target from the committed seeds, and checks the page
-# in headless Chromium. Every stage runs even when an earlier one failed; the exit status is
-# non-zero when any failed, and the last line reads "N passed, N failed".
+# and UBSan (leaks count), runs each fuzz target from the committed seeds, checks the page
+# in headless Chromium, and cross-builds for Windows to run the tests and the demo conversion
+# under wine64 (scripts/test-windows.sh). Every stage runs even when an earlier one failed;
+# the exit status is non-zero when any failed, and the last line reads "N passed, N failed".
 #
-#   scripts/test-all.sh [STAGE...]    stages: setup default sanitize fuzz browser (all by default)
+#   scripts/test-all.sh [STAGE...]    stages: setup default sanitize fuzz browser windows (all by default)
 #   FUZZ_SECONDS=n                    seconds per fuzz target (60)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-readonly all_stages=(setup default sanitize fuzz browser)
+readonly all_stages=(setup default sanitize fuzz browser windows)
 readonly fuzz_targets=(archive drawing_db)
 readonly fuzz_seconds="${FUZZ_SECONDS:-60}"
 
@@ -71,6 +72,7 @@ run_stage() {
     fuzz) stage_fuzz ;;
     # Needs the default build; the test is labelled "browser" and only this preset runs it.
     browser) ctest --preset browser ;;
+    windows) bash scripts/test-windows.sh ;;
     *)
       echo "test-all: no stage named $1 (stages: ${all_stages[*]})" >&2
       return 2

@@ -429,7 +429,12 @@ TEST(DrawingConversionTest, WindowedRunsReadALateDatabaseAndHonourTheOptionEachT
   CountingFrontEnd front_end;
   TScrivletApp app(front_end, install.Ini());
   app.FormCreate("");
-  EXPECT_EQ(app.DrawingFile, install.DatabasePath());
+  // The folder part as given, then the platform's own separator before the file's name.
+  std::string expected = install.DatabasePath();
+#ifdef _WIN32
+  expected.replace(expected.rfind('/'), 1, "\\");
+#endif
+  EXPECT_EQ(app.DrawingFile, expected);
   EXPECT_FALSE(app.DrawingFileFound);
 
   WriteTestFile(install.DatabasePath(), SevenMemoDatabase());

@@ -180,5 +180,30 @@ TEST_F(ScrivletAppTest, AnErrorAtStartUpStopsBeforeTheLayoutAndTheTemplates) {
       (std::vector<std::string>{"ticks changed", "error: Memopad.dat is damaged: it ends early"}));
 }
 
+// Windows' former settings place: read while the new file doesn't exist, never written.
+TEST_F(ScrivletAppTest, SettingsComeFromTheFallbackUntilTheFirstRunWritesTheNewFile) {
+  const std::string old_settings =
+      "[File Locations]\r\nInput=Memopad.dat\r\nOutput=old.htm\r\n[Mine]\r\nkept=1\r\n";
+  WriteTestFile("OLD.INI", old_settings);
+  std::filesystem::remove("S.INI");
+  TScrivletApp app(front_end_, SettingsFiles{"new/S.INI", "OLD.INI"});
+  app.FormCreate("");
+  EXPECT_EQ(app.Settings.OutputPath, "old.htm");
+  EXPECT_EQ(app.Button1Click(), RunOutcome::kComplete);
+  EXPECT_EQ(ReadTestFile("OLD.INI"), old_settings);
+  const std::string written = ReadTestFile("new/S.INI");
+  EXPECT_EQ(written.rfind("[File Locations]\r\nInput=Memopad.dat\r\nOutput=old.htm\r\n"
+                          "[Mine]\r\nkept=1\r\n[Page Settings]",
+                          0),
+            0u)
+      << written;
+
+  // From then on the new file rules, whatever the old one says.
+  WriteTestFile("OLD.INI", "[File Locations]\r\nOutput=other.htm\r\n");
+  TScrivletApp later(front_end_, SettingsFiles{"new/S.INI", "OLD.INI"});
+  later.FormCreate("");
+  EXPECT_EQ(later.Settings.OutputPath, "old.htm");
+}
+
 }  // namespace
 }  // namespace scrivlet

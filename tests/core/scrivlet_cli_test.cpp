@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/conversion_settings.h"
+#include "core/file_io.h"
 #include "core/text_lines.h"
 #include "support/cli_runner.h"
 #include "support/memo_pad_builder.h"
@@ -179,6 +180,7 @@ TEST_F(CliRunTest, APageThatCannotBeWrittenEndsTheRunAfterSettingsAndTemplatesWe
   EXPECT_TRUE(Exists(dir_.File("SVLHead.txt")));
 }
 
+#ifndef _WIN32
 TEST(CliSettingsLocationTest, WithoutScrivletIniTheSettingsLiveInTheXdgConfigFolder) {
   TempDir dir;
   WriteTestFile(dir.File("a/Memopad.dat"), TwoCategoryArchive());
@@ -189,6 +191,63 @@ TEST(CliSettingsLocationTest, WithoutScrivletIniTheSettingsLiveInTheXdgConfigFol
   EXPECT_TRUE(Exists(dir.File("out.htm")));
   EXPECT_NE(ReadTestFile(dir.File(".config/scrivlet/SCRIVLET.INI")).find("[Memo PLUS]"),
             std::string::npos);
+}
+
+#else
+// The runner points APPDATA at <dir>/AppData; the folder Scrivlet in it is made by the run.
+TEST(CliSettingsLocationTest, WithoutScrivletIniTheSettingsLiveInTheApplicationDataFolder) {
+  TempDir dir;
+  WriteTestFile(dir.File("a/Memopad.dat"), TwoCategoryArchive());
+  WriteTestFile(dir.File("AppData/x"), "");
+  CliResult first = RunCli({"/AUTO"}, dir.Path(), "");
+  EXPECT_EQ(first.exit_status, 1);
+  EXPECT_FALSE(Exists(dir.File("AppData/Scrivlet")));
+
+  WriteTestFile(dir.File("AppData/Scrivlet/SCRIVLET.INI"),
+                "[File Locations]\r\nInput=a\\Memopad.dat\r\nOutput=C:out.htm\r\n");
+  std::filesystem::remove(dir.File("AppData/x"));
+  CliResult result = RunCli({"/AUTO"}, dir.Path(), "");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_TRUE(Exists(dir.File("out.htm")));
+  EXPECT_NE(ReadTestFile(dir.File("AppData/Scrivlet/SCRIVLET.INI")).find("[Memo PLUS]"),
+            std::string::npos);
+}
+
+#endif
+
+// Console lines end as the platform's text files do: LF on POSIX, CR LF on Windows.
+TEST_F(CliRunTest, ConsoleLinesEndAsThePlatformsTextLines) {
+  WriteIni("");
+#ifdef _WIN32
+  const std::string eol = "\r\n";
+#else
+  const std::string eol = "\n";
+#endif
+  CliResult result = Run();
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.raw_out, "Loading MemoPad File..." + eol + "Starting Conversion..." + eol +
+                                "Conversion Complete." + eol + "page.htm has been created." + eol);
+  WriteIni("");
+  WriteTestFile(dir_.File("Memopad.dat"), "");
+  EXPECT_EQ(Run().raw_err, "Pilot Scrivlet: Memopad.dat is damaged: it ends early" + eol);
+  EXPECT_EQ(RunCli({"--version"}, dir_.Path(), "").raw_out,
+            "scrivlet-cli (Pilot Scrivlet) ver 1.1f" + eol);
+}
+
+// Paths are bytes in the ANSI code page (Windows-1252 here): a folder named "Café" in the
+// settings file is the folder the program opens and writes. The fixture goes through the
+// core's own file calls, which pass the bytes on unchanged.
+TEST_F(CliRunTest, APathWithBytesAboveAsciiOpensTheFileItNames) {
+  MakeFolders(dir_.File("Caf\xE9"));
+  WriteFileAtomically(dir_.File("Caf\xE9/Memopad.dat"), TwoCategoryArchive());
+  WriteTestFile(Ini(),
+                "[File Locations]\r\nInput=Caf\xE9/Memopad.dat\r\n"
+                "Output=Caf\xE9/p\xE2ge.htm\r\n");
+  CliResult result = Run();
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_NE(result.out.find("\nCaf\xE9/p\xE2ge.htm has been created.\n"), std::string::npos);
+  EXPECT_TRUE(FileExists(dir_.File("Caf\xE9/p\xE2ge.htm")));
+  EXPECT_NE(ReadWholeFile(Ini()).find("Output=Caf\xE9/p\xE2ge.htm\r\n"), std::string::npos);
 }
 
 }  // namespace

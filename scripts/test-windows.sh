@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# The test command's windows stage: cross-builds with scripts/build-windows.sh, runs the
+# Windows unit tests under wine64 through ctest, checks the zip, and converts the demo
+# archive with its drawings by scrivlet-cli.exe under wine64 and by the Linux build: the
+# page, the JPEG files, the templates and the settings file must be byte-identical, the
+# paths in the settings written in each platform's own form.
+#
+#   scripts/test-windows.sh
+#
+# Wine runs without a display in its own prefix, build/windows/wine.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+readonly out=build/windows
+readonly demo=$out/demo
+
+fail() {
+  echo "test-windows: $*" >&2
+  exit 1
+}
+
+bash scripts/build-windows.sh || fail "the cross build failed"
+
+export WINEPREFIX=$PWD/$out/wine
+export WINEDEBUG=-all
+export WINEARCH=win64
+# No Mono or Gecko: a new prefix is ready in seconds and asks nothing.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+wine=/usr/lib/wine/wine64
+[ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
+wineserver=/usr/lib/wine/wineserver
+[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
+
+# One wine server for the whole stage: without it every exe start sets up a server and
+# its services again (minutes for the suite, and flaky). The first run starts Wine's
+# services with their output going nowhere; started under ctest they would hold its pipes.
+"$wineserver" -p
+trap '"$wineserver" -k 2>/dev/null' EXIT
+"$wine" "$out/scrivlet-cli.exe" --version >/dev/null 2>&1 || fail "scrivlet-cli.exe does not start under wine"
+
+echo "test-windows: unit tests under wine"
+ctest --test-dir "$out/x86_64" -j 2 --output-on-failure --no-tests=error --timeout 300 ||
+  fail "unit tests failed under wine"
+
+# --- the package -------------------------------------------------------------------------------
+
+version=$(sed -n 's/^project(Scrivlet VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+zip_file=$out/scrivlet-$version-windows-x86_64.zip
+[ -f "$zip_file" ] || fail "$zip_file is missing"
+# Whole listings first: grep -q ending a pipe early would fail it under pipefail.
+listing=$(unzip -l "$zip_file")
+grep -q ' scrivlet-cli.exe$' <<<"$listing" || fail "scrivlet-cli.exe is not in $zip_file"
+readme=$(unzip -p "$zip_file" README.txt)
+if grep -q $'[^\r]$' <<<"$readme"; then fail "README.txt has a line without CR LF"; fi
+dlls=$(x86_64-w64-mingw32-objdump -p "$out/scrivlet-cli.exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u | tr '\n' ' ')
+for dll in $dlls; do
+  case "$dll" in
+    kernel32.dll | msvcrt.dll | shell32.dll | user32.dll | gdi32.dll | comdlg32.dll | comctl32.dll | advapi32.dll | ole32.dll) ;;
+    *) fail "scrivlet-cli.exe needs $dll, which Windows doesn't have" ;;
+  esac
+done
+echo "test-windows: $zip_file holds scrivlet-cli.exe and README.txt (CR LF); DLLs: $dlls"
+
+# --- the demo on both platforms ------------------------------------------------------------
+
+linux_cli=$(find build/default/src -type f -name scrivlet-cli -perm -u+x 2>/dev/null | head -n 1)
+if [ -z "$linux_cli" ]; then
+  cmake --preset default >/dev/null && cmake --build --preset default --target scrivlet-cli ||
+    fail "could not build the Linux scrivlet-cli"
+  linux_cli=$(find build/default/src -type f -name scrivlet-cli -perm -u+x | head -n 1)
+fi
+
+rm -rf "$demo"
+for platform in linux windows; do
+  mkdir -p "$demo/$platform"
+  cp -R samples/demo/. "$demo/$platform/"
+done
+linux_dir=$PWD/$demo/linux
+# Wine shows this machine's "/" as drive Z:.
+windows_dir="Z:$(printf '%s' "$PWD/$demo/windows" | tr '/' '\\')"
+
+# The demo's settings with absolute paths in each platform's form.
+with_paths() {
+  sed -e "s|^Input=.*|Input=$1${2}Memopad${2}Memopad.dat\r|" -e "s|^Output=.*|Output=$1${2}MemoPad.htm\r|"
+}
+with_paths "$linux_dir" / <samples/demo/SCRIVLET.INI >"$demo/linux/SCRIVLET.INI"
+with_paths "${windows_dir//\\/\\\\}" '\\' <samples/demo/SCRIVLET.INI >"$demo/windows/SCRIVLET.INI"
+
+(cd "$demo/linux" && SCRIVLET_INI="$linux_dir/SCRIVLET.INI" "$OLDPWD/$linux_cli" /AUTO) \
+  >"$demo/linux.log" 2>&1 || fail "the Linux conversion failed: $(cat "$demo/linux.log")"
+(cd "$demo/windows" && SCRIVLET_INI="$windows_dir\\SCRIVLET.INI" "$wine" "$OLDPWD/$out/scrivlet-cli.exe" /AUTO) \
+  >"$demo/windows.log" 2>&1 || fail "the Windows conversion failed: $(cat "$demo/windows.log")"
+
+status=0
+compare() {
+  if cmp -s "$1" "$2"; then
+    echo "test-windows: same bytes: ${1#"$demo"/linux/}"
+  else
+    echo "test-windows: DIFFERENT: $1 and $2" >&2
+    status=1
+  fi
+}
+(cd "$demo/linux" && ls -- *.htm *.jpg SVLHead.txt SVLFoot.txt) >"$demo/linux.files"
+(cd "$demo/windows" && ls -- *.htm *.jpg SVLHead.txt SVLFoot.txt) >"$demo/windows.files"
+compare "$demo/linux.files" "$demo/windows.files"
+[ "$(grep -c '\.jpg$' "$demo/linux.files")" -gt 0 ] || { echo "test-windows: the demo gave no JPEG files" >&2; status=1; }
+while read -r name; do compare "$demo/linux/$name" "$demo/windows/$name"; done <"$demo/linux.files"
+
+# The settings: equal once the Windows paths are written in the Linux form.
+sed -e "s|^Input=.*|Input=$linux_dir/Memopad/Memopad.dat\r|" -e "s|^Output=.*|Output=$linux_dir/MemoPad.htm\r|" \
+  "$demo/windows/SCRIVLET.INI" >"$demo/windows-settings-as-linux.ini"
+grep -qF "Input=$windows_dir\\Memopad\\Memopad.dat" "$demo/windows/SCRIVLET.INI" ||
+  { echo "test-windows: the Windows settings lost the input path's form" >&2; status=1; }
+compare "$demo/linux/SCRIVLET.INI" "$demo/windows-settings-as-linux.ini"
+
+# The log: the same lines, ended by CR LF on Windows, the page named in each form.
+windows_log=$(tr -d '\r' <"$demo/windows.log")
+printf '%s\n' "${windows_log//"$windows_dir\\MemoPad.htm"/"$linux_dir/MemoPad.htm"}" >"$demo/windows-log-as-linux.log"
+compare "$demo/linux.log" "$demo/windows-log-as-linux.log"
+[ "$(grep -c $'\r$' "$demo/windows.log")" -eq "$(wc -l <"$demo/windows.log")" ] ||
+  { echo "test-windows: a Windows log line does not end with CR LF" >&2; status=1; }
+
+[ "$status" -eq 0 ] || fail "the Windows conversion differs from the Linux one"
+echo "test-windows: the demo converts to the same bytes on Windows and Linux"
