@@ -12,8 +12,8 @@ using K = ControlKind;
 const std::vector<ControlDesign> kControls = {
     {"Memo1", K::kMemo, "Form1", 0, 289, 313, 100, 0, "", ""},
     {"Panel1", K::kPanel, "Form1", 0, 0, 627, 289, 1, "", ""},
-    {"RadioGroup1", K::kGroupBox, "Form1", 326, 296, 167, 89, 2, " Method to Preserve Spacing: ",
-     ""},
+    {"RadioGroup1", K::kGroupBox, "Form1", 326, 296, 167, 89, 2,
+     " Method to Preserve Spacing: ", ""},
     {"RadioButtonNbsp", K::kRadioButton, "Form1", 335, 315, 150, 17, 3,
      "&&nbsp; (good approximation)", ""},
     {"RadioButtonPRE", K::kRadioButton, "Form1", 335, 338, 113, 17, 4, "<PRE> (fixed font)", ""},

@@ -10,24 +10,24 @@
 namespace scrivlet {
 
 enum class ControlKind {
-  kMemo,         // multi-line text box
-  kPanel,        // a container, drawn as a bevel or not at all
+  kMemo,   // multi-line text box
+  kPanel,  // a container, drawn as a bevel or not at all
   kLabel,
-  kEdit,         // one-line text box
-  kButton,       // push button
-  kCheckList,    // list of names with two-state ticks
+  kEdit,       // one-line text box
+  kButton,     // push button
+  kCheckList,  // list of names with two-state ticks
   kCheckBox,
   kRadioButton,
-  kGroupBox,     // a captioned frame
+  kGroupBox,  // a captioned frame
 };
 
 struct ControlDesign {
   const char* Name;
   ControlKind Kind;
-  const char* Parent;  // "Form1" for the window itself
+  const char* Parent;            // "Form1" for the window itself
   int Left, Top, Width, Height;  // relative to the parent's client area
   int Tab;                       // keyboard order among the parent's controls; -1 for none
-  const char* Caption;  // "" for none; in buttons "&" marks the access key, "&&" shows "&"
+  const char* Caption;           // "" for none; in buttons "&" marks the access key, "&&" shows "&"
   const char* Hint;              // the tooltip ("" for none)
 };
 

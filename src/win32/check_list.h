@@ -11,8 +11,8 @@
 namespace scrivlet::win32 {
 
 // The window style of the list; the parent passes WM_MEASUREITEM and WM_DRAWITEM on.
-inline constexpr DWORD kCheckListStyle = WS_CHILD | WS_VSCROLL | LBS_OWNERDRAWFIXED |
-                                         LBS_HASSTRINGS | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+inline constexpr DWORD kCheckListStyle =
+    WS_CHILD | WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
 
 // Makes a created LISTBOX toggle ticks on clicks and Space.
 void MakeCheckList(HWND list);

@@ -127,17 +127,17 @@ bool TForm1::Create() {
   window_class.lpfnWndProc = &TForm1::WindowProc;
   window_class.hInstance = instance_;
   window_class.hIcon = LoadIconA(instance_, "MAINICON");
-  window_class.hIconSm = static_cast<HICON>(
-      LoadImageA(instance_, "MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                 GetSystemMetrics(SM_CYSMICON), 0));
+  window_class.hIconSm = static_cast<HICON>(LoadImageA(instance_, "MAINICON", IMAGE_ICON,
+                                                       GetSystemMetrics(SM_CXSMICON),
+                                                       GetSystemMetrics(SM_CYSMICON), 0));
   window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   window_class.lpszClassName = kWindowClass;
   if (RegisterClassExA(&window_class) == 0) return false;
 
   const SIZE size = OuterSize(kAdvancedClientWidth, kClientHeight);
-  window_ = CreateWindowExA(0, kWindowClass, kWindowCaption, kWindowStyle, kWindowLeft,
-                            kWindowTop, size.cx, size.cy, nullptr, nullptr, instance_, this);
+  window_ = CreateWindowExA(0, kWindowClass, kWindowCaption, kWindowStyle, kWindowLeft, kWindowTop,
+                            size.cx, size.cy, nullptr, nullptr, instance_, this);
   if (window_ == nullptr) return false;
   CreateFonts();
   CreateControls();
@@ -199,10 +199,9 @@ HWND TForm1::CreateControl(const ControlDesign& control, DWORD extra_style) {
   }
   const ClientRect place = ClientPlace(control);
   const int id = kFirstControlId + static_cast<int>(controls_.size());
-  HWND hwnd = CreateWindowExA(ex_style, window_class, text, style, place.Left, place.Top,
-                              place.Width, place.Height, window_,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_,
-                              nullptr);
+  HWND hwnd = CreateWindowExA(
+      ex_style, window_class, text, style, place.Left, place.Top, place.Width, place.Height,
+      window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
   controls_.emplace(control.Name, hwnd);
   names_by_id_.emplace(id, control.Name);
   SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
@@ -253,9 +252,8 @@ void TForm1::CreateControls() {
 
 void TForm1::AddHints() {
   tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
-                             WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
-                             instance_, nullptr);
+                             WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance_, nullptr);
   if (tooltip_ == nullptr) return;
   for (const ControlDesign& control : MainWindowControls()) {
     if (*control.Hint == '\0') continue;
@@ -499,16 +497,25 @@ void TForm1::OnCommand(int id, int code, HWND control) {
   if (found == names_by_id_.end()) return;
   const std::string& name = found->second;
   if (code == BN_CLICKED) {
-    if (name == "Button1") Button1Click();
-    else if (name == "Button2") Button2Click();
-    else if (name == "Button3") Button3Click();
-    else if (name == "ButtonAdv") ButtonAdvClick();
-    else if (name == "Button4") Button4Click();
-    else if (name == "Button5") Button5Click();
-    else if (name.rfind("RadioButton", 0) == 0) KeepTabOnTickedSpacing();
+    if (name == "Button1")
+      Button1Click();
+    else if (name == "Button2")
+      Button2Click();
+    else if (name == "Button3")
+      Button3Click();
+    else if (name == "ButtonAdv")
+      ButtonAdvClick();
+    else if (name == "Button4")
+      Button4Click();
+    else if (name == "Button5")
+      Button5Click();
+    else if (name.rfind("RadioButton", 0) == 0)
+      KeepTabOnTickedSpacing();
   } else if (code == EN_CHANGE && !filling_) {
-    if (control == Control("HeadText")) HeadTextChange();
-    else if (control == Control("FootText")) FootTextChange();
+    if (control == Control("HeadText"))
+      HeadTextChange();
+    else if (control == Control("FootText"))
+      FootTextChange();
   }
 }
 

@@ -9,8 +9,8 @@
 #include "core/front_end.h"
 #include "core/scrivlet_app.h"
 #include "core/window_design.h"
-#include "win32/open_dialog.h"
 #include "core/windows_api.h"
+#include "win32/open_dialog.h"
 
 namespace scrivlet::win32 {
 
