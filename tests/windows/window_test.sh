@@ -138,6 +138,23 @@ else
 fi
 stop
 
+echo "window_test: the spacing buttons by the keyboard"
+write_ini "$work/s.ini" "$input" "$(winpath "$work/site/spacing.htm")" "[Page Settings]" "Advanced=0" \
+  "[Categories]" "Business=1"
+start "$work/s.ini"
+if id="$(wait_window "$title")"; then
+  # Back from the log: Button5, Button4, then the spacing group on its ticked button, where
+  # Down ticks the next one. Go! then stores the mode.
+  keys "$id" shift+Tab shift+Tab shift+Tab Down
+  click "$id" 154 271
+  for _ in $(seq 100); do [ -s "$work/site/spacing.htm" ] && break; sleep 0.1; done
+  check "Shift+Tab enters the spacing group and Down ticks <PRE>" grep -q '^SpaceMode=2' "$work/s.ini"
+  check "the page of that run uses <PRE>" grep -qi '<PRE>' "$work/site/spacing.htm"
+else
+  fail "the window appears for the spacing buttons"
+fi
+stop
+
 echo "window_test: a run driven with the mouse writes the page scrivlet-cli.exe writes"
 write_ini "$work/b.ini" "$input" "$(winpath "$work/site/memos.htm")" "[Categories]" "Unfiled=0"
 start "$work/b.ini"
