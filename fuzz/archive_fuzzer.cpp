@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Every category ticked, so the writer reaches every memo; any error it raises from here
   // on escapes and is a finding.
   scrivlet::ConversionSettings settings;
-  for (const std::string& name : memos.CategoryList()) settings.CategoryTicks.push_back({name, true});
+  for (const std::string& name : memos.CategoryList())
+    settings.CategoryTicks.push_back({name, true});
   settings.HeaderLines = {"<HTML><BODY>"};
   settings.FooterLines = {"</BODY></HTML>"};
 

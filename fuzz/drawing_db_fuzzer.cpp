@@ -1,22 +1,11 @@
 // Fuzzes the Memo PLUS drawing database reader through Load, then looks up every entry the
 // way the drawing step of a conversion run does.
-#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 
 #include "core/errors.h"
 #include "core/memo_plus_drawing_db.h"
 #include "fuzz_input_file.h"
-
-namespace {
-
-std::int32_t ParseId(const std::string& text) {
-  std::int32_t id = 0;
-  std::from_chars(text.data(), text.data() + text.size(), id);
-  return id;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   scrivlet::TMemoPlusDrawingDB db;
@@ -31,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   for (const scrivlet::MemoPlusEntry& entry : db.Entries()) {
-    if (!db.FindRecord(ParseId(entry.record_id))) std::abort();
+    if (!db.FindRecord(entry.record_id)) std::abort();
     if (db.HasDrawing()) {
       const auto number = static_cast<std::size_t>(db.DrawingNumber());
       if (number >= db.Drawings().size()) std::abort();

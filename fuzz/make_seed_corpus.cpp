@@ -53,16 +53,16 @@ Seeds ArchiveSeeds() {
 Seeds DrawingDbSeeds() {
   const std::string drawing = pdb::DrawingBytes({{0, 0}, {159, 0}, {80, 70}, {159, 139}});
   Seeds seeds;
-  seeds.emplace_back("variant1.pdb",
-                     pdb::PalmDatabase(pdb::kMemoPlusVariant1,
-                                       {pdb::Variant1Record(9000001, "Map", drawing),
-                                        pdb::Variant1Record(9000002, "no drawing"),
-                                        pdb::Variant1Record(-2, "", drawing)}));
+  seeds.emplace_back(
+      "variant1.pdb",
+      pdb::PalmDatabase(pdb::kMemoPlusVariant1, {pdb::Variant1Record(9000001, "Map", drawing),
+                                                 pdb::Variant1Record(9000002, "no drawing"),
+                                                 pdb::Variant1Record(-2, "", drawing)}));
   // A stray byte before the second record: its header is read again one byte later.
-  seeds.emplace_back("variant1-stray-byte.pdb",
-                     pdb::PalmDatabase(pdb::kMemoPlusVariant1,
-                                       {pdb::Variant1Record(1, "a") + '\x07',
-                                        pdb::Variant1Record(2, "b", drawing)}));
+  seeds.emplace_back(
+      "variant1-stray-byte.pdb",
+      pdb::PalmDatabase(pdb::kMemoPlusVariant1, {pdb::Variant1Record(1, "a") + '\x07',
+                                                 pdb::Variant1Record(2, "b", drawing)}));
   seeds.emplace_back("variant2.pdb",
                      pdb::PalmDatabase(pdb::kMemoPlusVariant2,
                                        {pdb::Variant2Record("sixteen bytes!!!", drawing)}));
@@ -70,10 +70,9 @@ Seeds DrawingDbSeeds() {
                      pdb::PalmDatabase(pdb::kMemoPlusVariant3,
                                        {pdb::Variant3Record("sketch", drawing),
                                         pdb::Variant3NoteRecord("note", "text\r\nmore", 2)}));
-  seeds.emplace_back("variant4.pdb",
-                     pdb::PalmDatabase(pdb::kMemoPlusVariant4,
-                                       {pdb::Variant4Record("first", "a note"),
-                                        pdb::Variant4Record("", "")}));
+  seeds.emplace_back("variant4.pdb", pdb::PalmDatabase(pdb::kMemoPlusVariant4,
+                                                       {pdb::Variant4Record("first", "a note"),
+                                                        pdb::Variant4Record("", "")}));
   seeds.emplace_back("no-records.pdb", pdb::PalmDatabase(pdb::kMemoPlusVariant1, {}));
   return seeds;
 }

@@ -64,7 +64,7 @@ shot() {
   app_pid=$!
   local id=""
   for _ in $(seq 100); do
-    id="$(xwininfo -root -tree 2>/dev/null | awk '/"Pilot Scrivlet   ver 1.1f/ && $0 ~ /[0-9]+x[0-9]+\+/ {print $1; exit}')"
+    id="$(xwininfo -root -tree 2>/dev/null | awk '/"Pilot Scrivlet   ver / && $0 ~ /[0-9]+x[0-9]+\+/ {print $1; exit}')"
     [ -n "$id" ] && break
     sleep 0.1
   done

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev
   qt6-base-dev libgl-dev
-  clang libclang-rt-14-dev libfuzzer-14-dev
+  clang libclang-rt-14-dev libfuzzer-14-dev clang-format
   xvfb xauth chromium fonts-dejavu-core nodejs
   desktop-file-utils
   x11-utils imagemagick fonts-liberation

@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # The whole test command (`make test`, and CI through .ci/run): installs what is missing,
-# builds and tests the release build, builds and tests everything again under AddressSanitizer
+# checks that the sources keep the committed .clang-format style, builds and tests the release build, builds and tests everything again under AddressSanitizer
 # and UBSan (leaks count), runs each fuzz target from the committed seeds, checks the page
 # in headless Chromium, and cross-builds for Windows to run the tests and the demo conversion
 # under wine64 (scripts/test-windows.sh). Every stage runs even when an earlier one failed;
 # the exit status is non-zero when any failed, and the last line reads "N passed, N failed".
 #
-#   scripts/test-all.sh [STAGE...]    stages: setup default sanitize fuzz browser windows (all by default)
+#   scripts/test-all.sh [STAGE...]    stages: setup format default sanitize fuzz browser windows (all by default)
 #   FUZZ_SECONDS=n                    seconds per fuzz target (60)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-readonly all_stages=(setup default sanitize fuzz browser windows)
+readonly all_stages=(setup format default sanitize fuzz browser windows)
 readonly fuzz_targets=(archive drawing_db)
 readonly fuzz_seconds="${FUZZ_SECONDS:-60}"
 
@@ -34,6 +34,15 @@ stage_sanitize() {
     return 1
   fi
   return "$status"
+}
+
+# Every C++ source and header of the project's own folders, as clang-format 14 would leave it.
+stage_format() {
+  local files
+  mapfile -t files < <(git ls-files --cached --others --exclude-standard -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' \
+    'tools/*.cpp' 'tools/*.h' 'bench/*.cpp' 'bench/*.h' 'fuzz/*.cpp' 'fuzz/*.h')
+  [ ${#files[@]} -gt 0 ] || { echo "test-all: no sources found to check" >&2; return 1; }
+  clang-format --dry-run --Werror "${files[@]}" && echo "test-all: ${#files[@]} files formatted"
 }
 
 # Each target from a copy of its committed seeds, so the repository is never written.
@@ -67,6 +76,7 @@ stage_fuzz() {
 run_stage() {
   case "$1" in
     setup) bash scripts/setup-debian.sh ;;
+    format) stage_format ;;
     default) cmake --workflow --preset default ;;
     sanitize) stage_sanitize ;;
     fuzz) stage_fuzz ;;

@@ -1,17 +1,28 @@
 // make_bench_archive: writes the large synthetic archive used to time whole conversions.
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
+#include <string_view>
+#include <system_error>
 
 #include "core/file_io.h"
 #include "support/synthetic_archive.h"
+#include "tool_arguments.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: %s OUTPUT.dat [MEMO_COUNT]\n", argv[0]);
-    return 2;
+  if (const auto status =
+          scrivlet::tools::CheckArguments(argc, argv, 1, 2, "OUTPUT.dat [MEMO_COUNT]")) {
+    return *status;
   }
-  const int memos = argc == 3 ? std::atoi(argv[2]) : 100000;
+  int memos = 100000;
+  if (argc == 3) {
+    const std::string_view count = argv[2];
+    const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), memos);
+    if (error != std::errc() || end != count.data() + count.size() || memos < 0) {
+      std::fprintf(stderr, "%s: MEMO_COUNT must be a whole number, not %s\n", argv[0], argv[2]);
+      return 2;
+    }
+  }
   try {
     scrivlet::WriteFileAtomically(argv[1], scrivlet::testing::SyntheticArchive(memos));
   } catch (const std::exception& error) {

@@ -4,11 +4,11 @@
 
 #include "core/file_io.h"
 #include "support/memo_pad_builder.h"
+#include "tool_arguments.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT.dat\n", argv[0]);
-    return 2;
+  if (const auto status = scrivlet::tools::CheckArguments(argc, argv, 1, 1, "OUTPUT.dat")) {
+    return *status;
   }
   try {
     scrivlet::WriteFileAtomically(argv[1], scrivlet::testing::DemoMemoPadArchive());

@@ -2,8 +2,9 @@
 #include <iostream>
 #include <string_view>
 
-#include "core/console_front_end.h"
+#include "cli/console_front_end.h"
 #include "core/scrivlet_app.h"
+#include "core/version.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (first == "--version") {
-    std::cout << "scrivlet-cli (Pilot Scrivlet) ver 1.1f\n";
+    std::cout << "scrivlet-cli (Pilot Scrivlet) ver " << scrivlet::kShownVersion << '\n';
     return 0;
   }
   if (!scrivlet::IsAutoSwitch(first)) {

@@ -17,9 +17,7 @@ class ByteCursor {
  public:
   explicit ByteCursor(std::string_view bytes) : bytes_(bytes) {}
 
-  std::size_t Position() const { return position_; }
   std::size_t Remaining() const { return bytes_.size() - position_; }
-  bool AtEnd() const { return position_ == bytes_.size(); }
 
   // Moves to an absolute offset; past the end is an overrun.
   void Seek(std::size_t offset) {

@@ -74,7 +74,8 @@ class AtomicFileWriter : public LineWriter {
   // Output that a run writes anew each time (the page, its images) can skip the wait:
   // after a crash the next run makes it again.
   void SetSyncOnCommit(bool sync) { sync_on_commit_ = sync; }
-  // Flushes, syncs when asked and renames over the target. Raises on failure; the target is then unchanged.
+  // Flushes, syncs when asked and renames over the target. Raises on failure; the target is then
+  // unchanged.
   void Commit();
 
   const std::string& Path() const { return path_; }

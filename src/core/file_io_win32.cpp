@@ -1,6 +1,8 @@
 // Whole-file reads, file tests, and atomic replacement of files: the Windows implementation.
 // Paths are ANSI code page bytes, as the settings file holds them, so every call is a Win32
 // "A" function; the C runtime's text mode never touches the bytes.
+#include "core/file_io.h"
+
 #include <fcntl.h>
 #include <io.h>
 
@@ -10,7 +12,6 @@
 #include <string>
 
 #include "core/errors.h"
-#include "core/file_io.h"
 #include "core/path_parts.h"
 #include "core/windows_api.h"
 

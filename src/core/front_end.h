@@ -1,6 +1,8 @@
 // What the core asks of the program's front end (the window, or the windowless command).
 #pragma once
 
+#include <exception>
+#include <new>
 #include <string>
 
 namespace scrivlet {
@@ -22,5 +24,20 @@ class FrontEnd {
   // A run unticked the drawing option (ConversionSettings::DoDrawings).
   virtual void DrawingOptionChanged() {}
 };
+
+// Runs one step sequence; an error ends it, and the standard error box shows its message.
+// Returns false when an error ended it.
+template <typename Steps>
+bool RunGuarded(FrontEnd& front_end, Steps&& steps) {
+  try {
+    steps();
+    return true;
+  } catch (const std::bad_alloc&) {
+    front_end.ErrorBox("Out of memory");
+  } catch (const std::exception& error) {
+    front_end.ErrorBox(error.what());
+  }
+  return false;
+}
 
 }  // namespace scrivlet

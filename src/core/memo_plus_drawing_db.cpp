@@ -1,7 +1,6 @@
 // Reader of the Memo PLUS backup database in its four variants.
 #include "core/memo_plus_drawing_db.h"
 
-#include <charconv>
 #include <cstddef>
 #include <iterator>
 #include <optional>
@@ -46,7 +45,7 @@ std::uint8_t VariantOf(std::string_view file) {
 }
 
 struct Record {
-  std::string record_id = "0";
+  std::int32_t record_id = 0;
   std::string title;
   std::optional<MonochromeBitmap> drawing;
   std::string note;
@@ -76,7 +75,7 @@ Record ReadVariant1(ByteCursor& cursor) {
   }
   ByteCursor id_bytes(header.substr(0, 4));
   Record record;
-  record.record_id = std::to_string(static_cast<std::int32_t>(id_bytes.U32BE()));
+  record.record_id = static_cast<std::int32_t>(id_bytes.U32BE());
   record.title = TextUpToNul(cursor);
   if (header[5] != 0) record.drawing = ReadDrawing(cursor);
   return record;
@@ -140,22 +139,15 @@ Parsed ParseRecords(std::string_view file, std::uint8_t version, std::size_t dra
     Record record = ReadRecord(cursor, version);
     // Variant 1 keeps only records with a drawing; the others still count in the keys.
     if (version == 1 && !record.drawing) continue;
-    std::string drawing_number = "0";
+    std::int32_t drawing_number = 0;
     if (record.drawing) {
       parsed.drawings.push_back(*record.drawing);
-      drawing_number = std::to_string(drawings_held + parsed.drawings.size());
+      drawing_number = static_cast<std::int32_t>(drawings_held + parsed.drawings.size());
     }
-    parsed.entries.push_back({std::to_string(position), std::move(record.record_id),
-                              std::move(record.title), std::move(drawing_number),
-                              std::move(record.note)});
+    parsed.entries.push_back({static_cast<std::int32_t>(position), record.record_id,
+                              std::move(record.title), drawing_number, std::move(record.note)});
   }
   return parsed;
-}
-
-std::int32_t ToNumber(const std::string& text) {
-  std::int32_t number = 0;
-  std::from_chars(text.data(), text.data() + text.size(), number);
-  return number;
 }
 
 }  // namespace
@@ -204,7 +196,7 @@ void TMemoPlusDrawingDB::Load() {
 }
 
 bool TMemoPlusDrawingDB::FindRecord(std::int32_t id) {
-  const auto matches = positions_by_id_.find(std::to_string(id));
+  const auto matches = positions_by_id_.find(id);
   if (matches == positions_by_id_.end()) return false;
   // Every match in list order becomes current in turn, so the last of several entries with
   // the same id is current at the end.
@@ -212,11 +204,9 @@ bool TMemoPlusDrawingDB::FindRecord(std::int32_t id) {
   return true;
 }
 
-bool TMemoPlusDrawingDB::HasDrawing() const { return ToNumber(CurrentEntry().drawing_number) > 0; }
+bool TMemoPlusDrawingDB::HasDrawing() const { return CurrentEntry().drawing_number > 0; }
 
-std::int32_t TMemoPlusDrawingDB::DrawingNumber() const {
-  return ToNumber(CurrentEntry().drawing_number) - 1;
-}
+std::int32_t TMemoPlusDrawingDB::DrawingNumber() const { return CurrentEntry().drawing_number - 1; }
 
 const MonochromeBitmap& TMemoPlusDrawingDB::Drawing() {
   if (!HasDrawing()) current_drawing_.FillWhite();

@@ -44,13 +44,13 @@ namespace scrivlet {
 // A drawing is a packed MonochromeBitmap (140 rows of 20 bytes, most significant bit left).
 // Records of variants 2 to 4 have no id; they read as 0.
 
-// One kept record. Every field is text, numbers in decimal.
+// One kept record.
 struct MemoPlusEntry {
-  std::string key;             // 1-based position of the record in its file, counting all
-  std::string record_id;       // signed; "0" in variants 2 to 4
-  std::string title;           // raw bytes
-  std::string drawing_number;  // 1-based position of its drawing in Drawings; "0" for none
-  std::string note;            // raw bytes, empty for a record with a drawing
+  std::int32_t key = 0;             // 1-based position of the record in its file, counting all
+  std::int32_t record_id = 0;       // 0 in variants 2 to 4
+  std::string title;                // raw bytes
+  std::int32_t drawing_number = 0;  // 1-based position of its drawing in Drawings; 0 for none
+  std::string note;                 // raw bytes, empty for a record with a drawing
 
   bool operator==(const MemoPlusEntry&) const = default;
 };
@@ -96,7 +96,6 @@ class TMemoPlusDrawingDB {
 
   // The variant of the last Load: 1 to 4, or 0 when its signature was none of them.
   std::uint8_t Version() const { return version_; }
-  void SetVersion(std::uint8_t version) { version_ = version; }
 
  private:
   const MemoPlusEntry& CurrentEntry() const;
@@ -104,7 +103,7 @@ class TMemoPlusDrawingDB {
   std::vector<MemoPlusEntry> entries_;
   // Positions in entries_ by record id, in list order, so that a look-up per memo doesn't
   // walk the whole list.
-  std::unordered_map<std::string, std::vector<std::int32_t>> positions_by_id_;
+  std::unordered_map<std::int32_t, std::vector<std::int32_t>> positions_by_id_;
   std::vector<MonochromeBitmap> drawings_;
   std::string input_file_;
   std::int32_t entry_index_ = 0;

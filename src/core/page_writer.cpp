@@ -10,7 +10,8 @@ namespace scrivlet {
 namespace {
 
 constexpr std::string_view kIndent = "&nbsp;&nbsp;&nbsp;";
-constexpr std::string_view kBackToCategories = "<P>Back to <a href=\"#Categories\"> Categories </a>";
+constexpr std::string_view kBackToCategories =
+    "<P>Back to <a href=\"#Categories\"> Categories </a>";
 
 // Everything WritePage needs to decide what is shown, with the tick look-up that fails
 // like the tick list does for a position it doesn't have.
@@ -27,12 +28,12 @@ class PageContext {
   }
 
   // Omitted, private (when excluded) and unticked memos are shown nowhere.
-  bool Shown(std::size_t j) const {
-    const TPMemo& memo = memos_.Memo(static_cast<std::int32_t>(j));
+  bool Shown(const TPMemo& memo) const {
     if (memo.Omitted) return false;
     if (memo.Private && exclude_private_) return false;
     return Ticked(static_cast<std::size_t>(memo.Category));
   }
+  bool Shown(std::size_t j) const { return Shown(memos_.Memo(static_cast<std::int32_t>(j))); }
 
   TPMemoPad& memos_;
   const ConversionSettings& settings_;
@@ -167,7 +168,8 @@ void WritePage(LineWriter& page, TPMemoPad& memos, const ConversionSettings& set
   auto write_index_line = [&](std::size_t p) {
     if (!context.Ticked(p)) return;
     line.assign(kIndent);
-    line += "<a href=\"#Cat" + std::to_string(p) + "\">" + memos.CategoryName(static_cast<std::int32_t>(p)) + "</a><BR>";
+    line += "<a href=\"#Cat" + std::to_string(p) + "\">" +
+            memos.CategoryName(static_cast<std::int32_t>(p)) + "</a><BR>";
     page.WriteLine(line);
   };
   for (std::size_t p = 1; p < category_count; ++p) write_index_line(p);
@@ -177,12 +179,12 @@ void WritePage(LineWriter& page, TPMemoPad& memos, const ConversionSettings& set
 
   for (std::size_t p = 0; p < category_count; ++p) {
     if (!context.Ticked(p)) continue;
-    page.WriteLine("<h2><a name=\"Cat" + std::to_string(p) + "\">" + memos.CategoryName(static_cast<std::int32_t>(p)) +
-                   "</a></h2><P>");
+    page.WriteLine("<h2><a name=\"Cat" + std::to_string(p) + "\">" +
+                   memos.CategoryName(static_cast<std::int32_t>(p)) + "</a></h2><P>");
     for (std::size_t j = 0; j < memo_count; ++j) {
       const TPMemo& memo = memos.Memo(static_cast<std::int32_t>(j));
-      if (static_cast<std::size_t>(memo.Category) != p || memo.Omitted) continue;
-      if (memo.Private && exclude_private) continue;
+      // Only this category's memos; its tick is set, so Shown asks no other tick.
+      if (static_cast<std::size_t>(memo.Category) != p || !context.Shown(memo)) continue;
       WriteTitleLine(page, line, j, memos.MemoTitle(static_cast<std::int32_t>(j)));
     }
     page.WriteLine(kBackToCategories);
@@ -191,7 +193,8 @@ void WritePage(LineWriter& page, TPMemoPad& memos, const ConversionSettings& set
 
   page.WriteLine("<h2><a name=\"CatAll\"> All </a></h2><P>");
   for (std::size_t j = 0; j < memo_count; ++j) {
-    if (context.Shown(j)) WriteTitleLine(page, line, j, memos.MemoTitle(static_cast<std::int32_t>(j)));
+    if (context.Shown(j))
+      WriteTitleLine(page, line, j, memos.MemoTitle(static_cast<std::int32_t>(j)));
   }
   page.WriteLine(kBackToCategories);
   page.WriteLine("<P><HR><P>");

@@ -31,8 +31,8 @@ std::string DrawingFileFor(std::string_view input_path, PathStyle style) {
   const std::string_view without_last =
       std::string_view(folder).substr(0, folder.empty() ? 0 : folder.size() - 1);
   const std::size_t parent_length = LastSeparator(without_last, style);
-  const char* name = style == PathStyle::kPosix ? "Backup/MemoPlusDrawingDB.PDB"
-                                                : "Backup\\MemoPlusDrawingDB.PDB";
+  const char* name =
+      style == PathStyle::kPosix ? "Backup/MemoPlusDrawingDB.PDB" : "Backup\\MemoPlusDrawingDB.PDB";
   return folder.substr(0, parent_length) + name;
 }
 

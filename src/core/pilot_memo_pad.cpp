@@ -6,6 +6,7 @@
 #include <numeric>
 #include <utility>
 
+#include "core/ascii_case.h"
 #include "core/byte_cursor.h"
 #include "core/errors.h"
 #include "core/file_io.h"
@@ -151,10 +152,7 @@ ArchiveContents ParseArchive(std::string_view bytes, const std::string& name) {
 }  // namespace
 
 int CompareText(std::string_view a, std::string_view b) {
-  auto fold = [](char c) {
-    auto byte = static_cast<unsigned char>(c);
-    return byte >= 'a' && byte <= 'z' ? byte - ('a' - 'A') : int{byte};
-  };
+  auto fold = [](char c) { return int{static_cast<unsigned char>(AsciiUpper(c))}; };
   std::size_t common = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < common; ++i) {
     int difference = fold(a[i]) - fold(b[i]);

@@ -115,8 +115,6 @@ class TPMemoPad {
   // Load, for bytes already in memory; name_for_messages stands for the path in errors.
   void LoadFromBytes(std::string_view bytes, const std::string& name_for_messages);
 
-  static std::string MakeTitle(std::string_view text) { return scrivlet::MakeTitle(text); }
-
   // Fields of the memo at MemoIndex. The views stay valid until the next Clear or Load.
   std::string_view MemoText() const;  // Text up to its first NUL
   std::int32_t MemoCategory() const;

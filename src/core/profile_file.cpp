@@ -1,6 +1,7 @@
 // A profile (INI) file with the Windows profile semantics the settings file relies on.
 #include "core/profile_file.h"
 
+#include "core/ascii_case.h"
 #include "core/errors.h"
 #include "core/file_io.h"
 #include "core/path_parts.h"
@@ -15,16 +16,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
-}
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  }
-  return true;
 }
 
 // CR and LF would split a line in two; they are held as blanks.
@@ -110,7 +101,7 @@ std::optional<ProfileFile::SectionSpan> ProfileFile::FindSection(std::string_vie
   std::string wanted = OneLine(Trim(section));
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     std::optional<std::string_view> name = SectionName(lines_[i]);
-    if (!name || !SameName(*name, wanted)) continue;
+    if (!name || !EqualsIgnoringAsciiCase(*name, wanted)) continue;
     std::size_t end = i + 1;
     while (end < lines_.size() && !SectionName(lines_[end])) ++end;
     return SectionSpan{i, end};
@@ -123,7 +114,7 @@ std::optional<std::size_t> ProfileFile::FindKey(const SectionSpan& span,
   std::string wanted = OneLine(Trim(key));
   for (std::size_t i = span.header + 1; i < span.end; ++i) {
     std::optional<KeyLine> line = ParseKeyLine(lines_[i]);
-    if (line && SameName(line->key, wanted)) return i;
+    if (line && EqualsIgnoringAsciiCase(line->key, wanted)) return i;
   }
   return std::nullopt;
 }
@@ -174,8 +165,7 @@ void ProfileFile::WriteString(std::string_view section, std::string_view key,
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insert_at), std::move(line));
 }
 
-void ProfileFile::WriteInteger(std::string_view section, std::string_view key,
-                               std::int32_t value) {
+void ProfileFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
   WriteString(section, key, std::to_string(value));
 }
 

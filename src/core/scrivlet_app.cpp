@@ -1,32 +1,18 @@
 // Start-up, the category list and the conversion run.
 #include "core/scrivlet_app.h"
 
-#include <new>
-
+#include "core/ascii_case.h"
 #include "core/drawing_export.h"
 #include "core/errors.h"
 #include "core/file_io.h"
 #include "core/page_writer.h"
 #include "core/path_parts.h"
 #include "core/profile_file.h"
+#include "core/settings_file.h"
 #include "core/text_lines.h"
 
 namespace scrivlet {
 namespace {
-
-// Runs one step sequence; an error ends it with the standard error box.
-template <typename Steps>
-bool RunGuarded(FrontEnd& front_end, Steps&& steps) {
-  try {
-    steps();
-    return true;
-  } catch (const std::bad_alloc&) {
-    front_end.ErrorBox("Out of memory");
-  } catch (const std::exception& error) {
-    front_end.ErrorBox(error.what());
-  }
-  return false;
-}
 
 // Fills a template's lines from its file, or with the built-in lines when there is none.
 // Putting in the built-in lines always counts as a change; loading the file counts unless
@@ -43,45 +29,24 @@ void FillTemplate(const char* file, const std::string& initial_text, LineList bu
   if (NormalizeLineBreaks(text) != initial_text) changed = true;
 }
 
-// The tick for a category name: the item at the name's own position when it bears that
-// name, else the first item of that name; null when the list holds none.
-const CategoryTick* FindTick(const std::vector<CategoryTick>& ticks, const std::string& name,
-                             std::int32_t position) {
-  const auto p = static_cast<std::size_t>(position);
-  if (p < ticks.size() && ticks[p].Name == name) return &ticks[p];
-  for (const CategoryTick& tick : ticks) {
-    if (tick.Name == name) return &tick;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
-bool IsAutoSwitch(std::string_view argument) {
-  constexpr std::string_view kAuto = "/AUTO";
-  if (argument.size() != kAuto.size()) return false;
-  for (std::size_t i = 0; i < kAuto.size(); ++i) {
-    char c = argument[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (c != kAuto[i]) return false;
-  }
-  return true;
-}
+bool IsAutoSwitch(std::string_view argument) { return EqualsIgnoringAsciiCase(argument, "/AUTO"); }
 
-TScrivletApp::TScrivletApp(FrontEnd& front_end, std::string settings_path)
+ScrivletApp::ScrivletApp(FrontEnd& front_end, std::string settings_path)
     : front_end_(front_end), settings_path_(std::move(settings_path)) {}
 
-TScrivletApp::TScrivletApp(FrontEnd& front_end, SettingsFiles settings)
+ScrivletApp::ScrivletApp(FrontEnd& front_end, SettingsFiles settings)
     : front_end_(front_end),
       settings_path_(std::move(settings.path)),
       settings_fallback_(std::move(settings.fallback)) {}
 
-StartupResult TScrivletApp::FormCreate(std::string_view first_argument) {
+StartupResult ScrivletApp::Startup(std::string_view first_argument) {
   StartupResult result;
   HeadChanged = false;
   FootChanged = false;
   bool completed = RunGuarded(front_end_, [&] {
-    RestoreSettings();
+    stored_advanced_ = RestoreSettings({settings_path_, settings_fallback_}, Settings);
     if (FileExists(Settings.InputPath)) LoadCategories();
     LocateDrawingFile();
     // The stored value is inverted: 1 (or anything but 0) is the Basic layout.
@@ -93,25 +58,11 @@ StartupResult TScrivletApp::FormCreate(std::string_view first_argument) {
     result.Failed = true;
     return result;
   }
-  if (IsAutoSwitch(first_argument)) result.AutoRun = Button1Click();
+  if (IsAutoSwitch(first_argument)) result.AutoRun = RunConversion();
   return result;
 }
 
-void TScrivletApp::RestoreSettings() {
-  const ProfileFile ini(settings_path_, settings_fallback_);
-  Settings.InputPath = ini.ReadString(keys::kFileLocations, keys::kInput, "");
-  Settings.OutputPath = ini.ReadString(keys::kFileLocations, keys::kOutput, "");
-  Settings.PageTitle = ini.ReadString(keys::kPageSettings, keys::kTitle, "Pilot Memo Pad");
-  const std::int32_t space_mode = ini.ReadInteger(keys::kPageSettings, keys::kSpaceMode, 1);
-  stored_advanced_ = ini.ReadInteger(keys::kPageSettings, keys::kAdvanced, 1);
-  Settings.ExcludePrivate = ini.ReadInteger(keys::kPageSettings, keys::kExcludePrivate, 1) == 1;
-  Settings.DrawingPrefix = ini.ReadString(keys::kMemoPlus, keys::kPrefix, "MPD");
-  Settings.DoDrawings = ini.ReadBool(keys::kMemoPlus, keys::kDoDrawings, false);
-  // Any other stored mode leaves the spacing as it stands ("&nbsp;" at start).
-  if (space_mode >= kSpaceNbsp && space_mode <= kSpaceNone) Settings.SpaceMode = space_mode;
-}
-
-void TScrivletApp::FillTemplates(StartupResult& result) {
+void ScrivletApp::FillTemplates(StartupResult& result) {
   FillTemplate(kHeaderTemplateFile, InitialHeaderText(), BuiltInHeaderLines(), Settings.HeaderLines,
                HeadChanged);
   result.HeaderFilled = true;
@@ -120,7 +71,7 @@ void TScrivletApp::FillTemplates(StartupResult& result) {
   result.FooterFilled = true;
 }
 
-void TScrivletApp::LoadCategories() {
+void ScrivletApp::LoadCategories() {
   const ProfileFile ini(settings_path_, settings_fallback_);
   ClearTickList();
   PMemoPad1.SetInputFile(Settings.InputPath);
@@ -128,17 +79,17 @@ void TScrivletApp::LoadCategories() {
   PMemoPad1.Load();
   for (std::int32_t p = 0; p < PMemoPad1.CategoryCount(); ++p) {
     const std::string& name = PMemoPad1.CategoryName(p);
-    Settings.CategoryTicks.push_back({name, ini.ReadBool(keys::kCategories, name, false)});
+    Settings.CategoryTicks.push_back({name, StoredCategoryTick(ini, name)});
   }
   front_end_.TickListChanged();
 }
 
-void TScrivletApp::ClearTickList() {
+void ScrivletApp::ClearTickList() {
   Settings.CategoryTicks.clear();
   front_end_.TickListChanged();
 }
 
-RunOutcome TScrivletApp::Button1Click() {
+RunOutcome ScrivletApp::RunConversion() {
   if (Settings.InputPath.empty() || Settings.OutputPath.empty()) {
     front_end_.MessageBox("No File(s) Selected");
     return RunOutcome::kRefused;
@@ -159,14 +110,16 @@ RunOutcome TScrivletApp::Button1Click() {
   return outcome;
 }
 
-RunOutcome TScrivletApp::Convert() {
-  const ProfileFile stored = StoreSettings();
+RunOutcome ScrivletApp::Convert() {
+  const ProfileFile stored =
+      StoreSettings({settings_path_, settings_fallback_}, Settings, PMemoPad1.CategoryList());
   if (HeadChanged) SaveLinesToFile(kHeaderTemplateFile, Settings.HeaderLines);
   if (FootChanged) SaveLinesToFile(kFooterTemplateFile, Settings.FooterLines);
 
   front_end_.ClearLog();
   front_end_.AppendLog("Loading MemoPad File...");
-  // The page pairs the ticks with the reloaded categories by position.
+  // The tick list is not rebuilt: the page pairs the ticks with the reloaded categories
+  // by position.
   PMemoPad1.SetInputFile(Settings.InputPath);
   PMemoPad1.Clear();
   PMemoPad1.Load();
@@ -181,7 +134,7 @@ RunOutcome TScrivletApp::Convert() {
   return RunOutcome::kComplete;
 }
 
-void TScrivletApp::MatchTicksToCategories(const ProfileFile& stored) {
+void ScrivletApp::MatchTicksToCategories(const ProfileFile& stored) {
   const std::int32_t count = PMemoPad1.CategoryCount();
   bool in_step = Settings.CategoryTicks.size() == static_cast<std::size_t>(count);
   for (std::int32_t p = 0; in_step && p < count; ++p) {
@@ -196,7 +149,7 @@ void TScrivletApp::MatchTicksToCategories(const ProfileFile& stored) {
   std::vector<CategoryTick> matched;
   for (std::int32_t p = 0; p < count; ++p) {
     const std::string& name = PMemoPad1.CategoryName(p);
-    if (const CategoryTick* tick = FindTick(Settings.CategoryTicks, name, p)) {
+    if (const CategoryTick* tick = FindTick(Settings.CategoryTicks, name, static_cast<std::size_t>(p))) {
       matched.push_back({name, tick->Ticked});
       continue;
     }
@@ -211,20 +164,20 @@ void TScrivletApp::MatchTicksToCategories(const ProfileFile& stored) {
   front_end_.TickListChanged();
 }
 
-void TScrivletApp::LocateDrawingFile() {
+void ScrivletApp::LocateDrawingFile() {
   DrawingFile = DrawingFileFor(Settings.InputPath);
   DrawingFileFound = FileExists(DrawingFile);
   if (DrawingFileFound) MemoPlusDrawingDB1.SetInputFile(DrawingFile);
 }
 
-void TScrivletApp::CheckDrawingFile() {
+void ScrivletApp::CheckDrawingFile() {
   if (!Settings.DoDrawings || FileExists(DrawingFile)) return;
   Settings.DoDrawings = false;
   front_end_.DrawingOptionChanged();
   front_end_.MessageBox("Memo PLUS Drawings File Not Found");
 }
 
-void TScrivletApp::LoadDrawings() {
+void ScrivletApp::LoadDrawings() {
   front_end_.AppendLog("Loading Memo PLUS Drawings...");
   // A database that appeared after start-up is read from where start-up looked for it,
   // rather than failing on the reader's empty path.
@@ -233,44 +186,13 @@ void TScrivletApp::LoadDrawings() {
   MemoPlusDrawingDB1.Load();
 }
 
-void TScrivletApp::WriteMemoDrawing(LineWriter& page, TPMemoPad& memos) {
+void ScrivletApp::WriteMemoDrawing(LineWriter& page, TPMemoPad& memos) {
   const std::int32_t record_id = memos.MemoRecordId();
   if (!MemoPlusDrawingDB1.FindRecord(record_id) || !MemoPlusDrawingDB1.HasDrawing()) return;
   const std::string name =
       TrimControls(Settings.DrawingPrefix) + std::to_string(record_id) + ".jpg";
   page.WriteLine("<P><img src=\"" + name + "\">");
   ExportDrawing(MemoPlusDrawingDB1.Drawing(), FolderPart(Settings.OutputPath) + name);
-}
-
-ProfileFile TScrivletApp::StoreSettings() {
-  ProfileFile ini(settings_path_, settings_fallback_);
-  ProfileFile stored = ini;
-  ini.WriteString(keys::kFileLocations, keys::kInput, Settings.InputPath);
-  ini.WriteString(keys::kFileLocations, keys::kOutput, Settings.OutputPath);
-  ini.WriteString(keys::kPageSettings, keys::kTitle, Settings.PageTitle);
-  ini.WriteInteger(keys::kPageSettings, keys::kSpaceMode, Settings.SpaceMode);
-  ini.WriteInteger(keys::kPageSettings, keys::kAdvanced, Settings.AdvancedLayout ? 0 : 1);
-  ini.WriteInteger(keys::kPageSettings, keys::kExcludePrivate, Settings.ExcludePrivate ? 1 : 0);
-  // Each tick goes under its own category's name. A category the reader lists that the
-  // tick list holds no tick for (the lists drifted apart, or a missing input emptied the
-  // list) keeps the value stored for it: no run loses a stored choice.
-  std::vector<std::pair<std::string, std::string>> kept;
-  for (std::int32_t p = 0; p < PMemoPad1.CategoryCount(); ++p) {
-    const std::string& name = PMemoPad1.CategoryName(p);
-    if (FindTick(Settings.CategoryTicks, name, p) == nullptr &&
-        stored.HasKey(keys::kCategories, name)) {
-      kept.emplace_back(name, stored.ReadString(keys::kCategories, name, ""));
-    }
-  }
-  ini.EraseSection(keys::kCategories);
-  for (const CategoryTick& tick : Settings.CategoryTicks) {
-    ini.WriteBool(keys::kCategories, tick.Name, tick.Ticked);
-  }
-  for (const auto& [name, value] : kept) ini.WriteString(keys::kCategories, name, value);
-  ini.WriteBool(keys::kMemoPlus, keys::kDoDrawings, Settings.DoDrawings);
-  ini.WriteString(keys::kMemoPlus, keys::kPrefix, Settings.DrawingPrefix);
-  ini.Save();
-  return stored;
 }
 
 }  // namespace scrivlet

@@ -35,24 +35,24 @@ struct StartupResult {
 // Holds the settings record, the reader and the change flags, and runs the program's
 // sequences on them. Front ends move values between their controls and Settings before
 // and after each call; this class never touches a widget.
-class TScrivletApp {
+class ScrivletApp {
  public:
-  TScrivletApp(FrontEnd& front_end, std::string settings_path);
+  ScrivletApp(FrontEnd& front_end, std::string settings_path);
   // Settings read from `settings.fallback` while `settings.path` doesn't exist yet; every
   // run writes `settings.path`.
-  TScrivletApp(FrontEnd& front_end, SettingsFiles settings);
+  ScrivletApp(FrontEnd& front_end, SettingsFiles settings);
 
   // Start-up: restores the settings, lists the stored archive's categories, takes the
   // layout and the template lines, and in automatic mode runs one conversion.
   // `first_argument` is the first command-line argument, empty when there is none.
-  StartupResult FormCreate(std::string_view first_argument);
+  StartupResult Startup(std::string_view first_argument);
 
   // Loads the archive named by InputPath afresh and rebuilds the tick list, each category
   // ticked as stored. Raises when the archive can't be read (the tick list stays empty).
   void LoadCategories();
 
   // The conversion run. Reports through the front end; never raises.
-  RunOutcome Button1Click();
+  RunOutcome RunConversion();
 
   // Empties the tick list (the input chooser does so for a path that names no file).
   void ClearTickList();
@@ -67,13 +67,8 @@ class TScrivletApp {
   bool DrawingFileFound = false;
   TMemoPlusDrawingDB MemoPlusDrawingDB1;
 
-  const std::string& SettingsPath() const { return settings_path_; }
-
  private:
-  void RestoreSettings();
   void FillTemplates(StartupResult& result);
-  // Writes the settings file; returns it as it was before, with the ticks stored earlier.
-  ProfileFile StoreSettings();
   // After the run reloaded the archive: one tick per listed category again, when the tick
   // list and the archive's categories have drifted apart. `stored` is the settings file
   // as it was before the run.

@@ -1,10 +1,10 @@
 // Where the settings file lives on POSIX systems: the environment and the password database.
+#include "core/settings_location.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
-
-#include "core/settings_location.h"
 
 namespace scrivlet {
 namespace {

@@ -1,7 +1,8 @@
 // Where the settings file lives on Windows: the environment and the Windows directory.
+#include "core/settings_location.h"
+
 #include <shlobj.h>
 
-#include "core/settings_location.h"
 #include "core/windows_api.h"
 
 namespace scrivlet {

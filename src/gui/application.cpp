@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <cstdlib>
 
+#include "core/version.h"
+
 namespace scrivlet::gui {
 namespace {
 
@@ -25,9 +27,9 @@ bool DisplayAvailable() {
 
 void ConfigureApplication() {
   // The name is also the display name. Qt would add a display name set apart from it to
-  // every window title ("Pilot Scrivlet   ver 1.1f — Pilot Scrivlet", "Error — ...").
+  // every window title ("Pilot Scrivlet   ver <version> — Pilot Scrivlet", "Error — ...").
   QGuiApplication::setApplicationName(QStringLiteral("Pilot Scrivlet"));
-  QGuiApplication::setApplicationVersion(QStringLiteral("1.1f"));
+  QGuiApplication::setApplicationVersion(QString::fromLatin1(kShownVersion));
   QGuiApplication::setDesktopFileName(QStringLiteral("scrivlet"));
 }
 

@@ -3,7 +3,7 @@
 #include <iostream>
 #include <string_view>
 
-#include "core/console_front_end.h"
+#include "cli/console_front_end.h"
 #include "core/scrivlet_app.h"
 #include "core/settings_location.h"
 #include "gui/application.h"

@@ -16,13 +16,13 @@
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QTextDocument>
-#include <new>
 #include <utility>
 
 #include "core/chooser_filters.h"
 #include "core/conversion_settings.h"
 #include "core/file_io.h"
 #include "core/text_lines.h"
+#include "core/version.h"
 #include "gui/design_look.h"
 #include "gui/message_boxes.h"
 #include "gui/open_dialog.h"
@@ -129,7 +129,7 @@ TForm1::TForm1(std::string settings_path, OpenDialog& open_dialog, MessageBoxes&
       app_(*this, std::move(settings_path)),
       boxes_(boxes) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Pilot Scrivlet   ver 1.1f"));
+  setWindowTitle(QStringLiteral("Pilot Scrivlet   ver ") + QString::fromLatin1(kShownVersion));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
@@ -271,7 +271,7 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 }
 
 StartupResult TForm1::FormCreate(std::string_view first_argument) {
-  const StartupResult result = app_.FormCreate(first_argument);
+  const StartupResult result = app_.Startup(first_argument);
   SettingsToControls(result);
   return result;
 }
@@ -349,24 +349,13 @@ void TForm1::ShowLayout(bool advanced) {
   app_.Settings.AdvancedLayout = advanced;
 }
 
-template <typename Call>
-void TForm1::Guarded(Call&& call) {
-  try {
-    call();
-  } catch (const std::bad_alloc&) {
-    ErrorBox("Out of memory");
-  } catch (const std::exception& error) {
-    ErrorBox(error.what());
-  }
-}
-
 void TForm1::Button1Click() {
   ControlsToSettings();
   // The run holds the window until it ends: the wait cursor shows meanwhile, and each log
   // line is painted as it is added, without taking input.
   running_ = true;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  app_.Button1Click();
+  app_.RunConversion();
   QGuiApplication::restoreOverrideCursor();
   running_ = false;
 }
@@ -381,7 +370,7 @@ void TForm1::Button2Click() {
   Edit1->setText(OpenDialog1->FileName);
   app_.Settings.InputPath = ToFileName(Edit1->text());
   if (FileExists(app_.Settings.InputPath)) {
-    Guarded([this] { app_.LoadCategories(); });
+    RunGuarded(*this, [this] { app_.LoadCategories(); });
   } else {
     app_.ClearTickList();
   }

@@ -26,7 +26,7 @@ class MessageBoxes;
 class OpenDialog;
 
 // The window moves values between its controls and the core's settings record around each
-// call into the core (TScrivletApp), and shows what the core reports. Controls carry their
+// call into the core (ScrivletApp), and shows what the core reports. Controls carry their
 // names as object names. The dialog and the boxes are the caller's, so tests can answer them.
 class TForm1 : public QWidget, private FrontEnd {
   Q_OBJECT
@@ -54,7 +54,7 @@ class TForm1 : public QWidget, private FrontEnd {
 
   // The core behind the window: the settings as last moved there, the change flags, the
   // readers and the drawing file.
-  TScrivletApp& App() { return app_; }
+  ScrivletApp& App() { return app_; }
 
   // The controls, in the order of the window's design.
   QPlainTextEdit* Memo1;
@@ -109,11 +109,8 @@ class TForm1 : public QWidget, private FrontEnd {
   void SettingsToControls(const StartupResult& startup);
   void ControlsToSettings();
   void FillPickCat();
-  // Runs a core call that raises on failure; the standard error box shows the failure.
-  template <typename Call>
-  void Guarded(Call&& call);
 
-  TScrivletApp app_;
+  ScrivletApp app_;
   MessageBoxes& boxes_;
   QButtonGroup* spacing_;
   DesignStyle* design_style_;

@@ -7,8 +7,7 @@
 namespace scrivlet::gui {
 namespace {
 
-void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
-             const QString& text) {
+void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text) {
   QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
   // Texts are the program's own or file names: never markup.
   box.setTextFormat(Qt::PlainText);

@@ -8,7 +8,7 @@
 
 #include <string_view>
 
-#include "core/console_front_end.h"
+#include "cli/console_front_end.h"
 #include "core/scrivlet_app.h"
 #include "core/settings_location.h"
 #include "win32/main_window.h"

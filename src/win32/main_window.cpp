@@ -279,7 +279,7 @@ void TForm1::Show() {
 }
 
 StartupResult TForm1::FormCreate(std::string_view first_argument) {
-  const StartupResult result = app_.FormCreate(first_argument);
+  const StartupResult result = app_.Startup(first_argument);
   SettingsToControls(result);
   return result;
 }
@@ -391,7 +391,7 @@ void TForm1::Button1Click() {
   // log line is painted as it is added.
   running_ = true;
   HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
-  app_.Button1Click();
+  app_.RunConversion();
   SetCursor(previous);
   running_ = false;
 }
@@ -403,13 +403,7 @@ void TForm1::Button2Click() {
   SetWindowTextA(Control("Edit1"), file_name.c_str());
   app_.Settings.InputPath = file_name;
   if (FileExists(file_name)) {
-    try {
-      app_.LoadCategories();
-    } catch (const std::bad_alloc&) {
-      ErrorBox("Out of memory");
-    } catch (const std::exception& error) {
-      ErrorBox(error.what());
-    }
+    RunGuarded(*this, [this] { app_.LoadCategories(); });
   } else {
     app_.ClearTickList();
   }

@@ -75,7 +75,7 @@ class TForm1 : private FrontEnd {
   HFONT chooser_font_ = nullptr;
   std::map<std::string, HWND, std::less<>> controls_;
   std::map<int, std::string> names_by_id_;
-  TScrivletApp app_;
+  ScrivletApp app_;
   OpenDialog open_dialog_;
   bool drawings_shown_ = false;
   bool filling_ = false;  // the program itself is filling an editor

@@ -45,9 +45,9 @@ struct DecodedJpeg {
   J_COLOR_SPACE color_space = JCS_UNKNOWN;
   bool progressive = false;
   bool jfif = false;
-  int frame_marker = 0;                 // the SOFn marker's second byte: C0 for baseline
+  int frame_marker = 0;                   // the SOFn marker's second byte: C0 for baseline
   std::vector<unsigned> luminance_table;  // quantisation table 0, natural order
-  std::vector<JSAMPLE> samples;         // one per pixel, rows top first
+  std::vector<JSAMPLE> samples;           // one per pixel, rows top first
 
   int At(int x, int y) const { return samples[static_cast<std::size_t>(y * width + x)]; }
 };
@@ -222,10 +222,11 @@ class DesktopInstall {
 
   // Unfiled and Work ticked, Home not; private memos left out; then the "Memo PLUS" lines.
   void WriteSettings(const std::string& memo_plus_lines) const {
-    WriteTestFile(Ini(), "[File Locations]\r\nInput=" + ArchivePath() + "\r\nOutput=" +
-                             PagePath() + "\r\n[Page Settings]\r\nExcludePrivate=1\r\n"
+    WriteTestFile(Ini(), "[File Locations]\r\nInput=" + ArchivePath() + "\r\nOutput=" + PagePath() +
+                             "\r\n[Page Settings]\r\nExcludePrivate=1\r\n"
                              "[Categories]\r\nUnfiled=1\r\nHome=0\r\nWork=1\r\n"
-                             "[Memo PLUS]\r\n" + memo_plus_lines);
+                             "[Memo PLUS]\r\n" +
+                             memo_plus_lines);
   }
 
   CliResult Run() const { return RunCli({"/AUTO"}, dir_.Path(), Ini()); }
@@ -246,7 +247,8 @@ class DesktopInstall {
 
 std::vector<std::string> ImageLines(const std::string& page) {
   std::vector<std::string> lines;
-  for (std::size_t at = page.find("<img"); at != std::string::npos; at = page.find("<img", at + 1)) {
+  for (std::size_t at = page.find("<img"); at != std::string::npos;
+       at = page.find("<img", at + 1)) {
     const std::size_t start = page.rfind("\r\n", at);
     const std::size_t end = page.find("\r\n", at);
     lines.push_back(page.substr(start + 2, end - start - 2));
@@ -264,18 +266,20 @@ TEST(DrawingConversionTest, ShownMemosWithADrawingGetAnImageLineAndAJpegBesideTh
   const CliResult result = install.Run();
   ASSERT_EQ(result.exit_status, 0) << result.err;
   EXPECT_EQ(result.err, "");
-  EXPECT_EQ(result.out, "Loading MemoPad File...\nLoading Memo PLUS Drawings...\n"
-                        "Starting Conversion...\nConversion Complete.\n" +
-                            install.PagePath() + " has been created.\n");
+  EXPECT_EQ(result.out,
+            "Loading MemoPad File...\nLoading Memo PLUS Drawings...\n"
+            "Starting Conversion...\nConversion Complete.\n" +
+                install.PagePath() + " has been created.\n");
 
   // Only 101 and 107: 102 has no entry, 106's record has no drawing, 103 is in an unticked
   // category, 104 is private and 105 deleted; 999 belongs to no memo.
   const std::string page = ReadTestFile(install.PagePath());
   EXPECT_EQ(ImageLines(page), (std::vector<std::string>{"<P><img src=\"MPD101.jpg\">",
-                                                         "<P><img src=\"MPD107.jpg\">"}));
+                                                        "<P><img src=\"MPD107.jpg\">"}));
   // The line follows the memo's text and comes before its way back.
-  EXPECT_NE(page.find("with a block\r\n<P><img src=\"MPD101.jpg\">\r\n<P>Back to <a href=\"#Cat2\">"),
-            std::string::npos);
+  EXPECT_NE(
+      page.find("with a block\r\n<P><img src=\"MPD101.jpg\">\r\n<P>Back to <a href=\"#Cat2\">"),
+      std::string::npos);
   EXPECT_EQ(install.SiteFiles(),
             (std::vector<std::string>{"MPD101.jpg", "MPD107.jpg", "page.htm"}));
 
@@ -291,10 +295,9 @@ TEST(DrawingConversionTest, ShownMemosWithADrawingGetAnImageLineAndAJpegBesideTh
 }
 
 TEST(DrawingConversionTest, PrefixIsTrimmedInFileNamesAndStoredAsTyped) {
-  const std::string archive =
-      MemoPadBuilder().Memo({.record_id = 123, .text = "Drawn"}).Build();
-  const std::string database = PalmDatabase(testing::kMemoPlusVariant1,
-                                            {Variant1Record(123, "drawn", kTopLeftBlock)});
+  const std::string archive = MemoPadBuilder().Memo({.record_id = 123, .text = "Drawn"}).Build();
+  const std::string database =
+      PalmDatabase(testing::kMemoPlusVariant1, {Variant1Record(123, "drawn", kTopLeftBlock)});
   const struct {
     std::string prefix_line;  // as it stands in the settings file
     std::string file_name;
@@ -315,8 +318,7 @@ TEST(DrawingConversionTest, PrefixIsTrimmedInFileNamesAndStoredAsTyped) {
     EXPECT_EQ(ImageLines(ReadTestFile(install.PagePath())),
               std::vector<std::string>{"<P><img src=\"" + c.file_name + "\">"});
     EXPECT_THAT(install.SiteFiles(), ::testing::UnorderedElementsAre(c.file_name, "page.htm"));
-    EXPECT_NE(ReadTestFile(install.Ini()).find("\r\n" + c.stored_line + "\r\n"),
-              std::string::npos);
+    EXPECT_NE(ReadTestFile(install.Ini()).find("\r\n" + c.stored_line + "\r\n"), std::string::npos);
   }
 }
 
@@ -339,8 +341,9 @@ TEST(DrawingConversionTest, WithTheOptionOffOrTheDatabaseGoneNoDrawingIsWritten)
     const CliResult result = install.Run();
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(result.err, c.message);
-    EXPECT_EQ(result.out, "Loading MemoPad File...\nStarting Conversion...\nConversion Complete.\n" +
-                              install.PagePath() + " has been created.\n");
+    EXPECT_EQ(result.out,
+              "Loading MemoPad File...\nStarting Conversion...\nConversion Complete.\n" +
+                  install.PagePath() + " has been created.\n");
     EXPECT_EQ(ImageLines(ReadTestFile(install.PagePath())), std::vector<std::string>{});
     EXPECT_EQ(install.SiteFiles(), std::vector<std::string>{"page.htm"});
     EXPECT_NE(ReadTestFile(install.Ini()).find("[Memo PLUS]\r\nDoDrawings=0\r\nPrefix=MPD\r\n"),
@@ -375,7 +378,7 @@ TEST(DrawingConversionTest, ErrorsInTheDrawingStepsEndTheRunAndLeaveTheEarlierPa
     std::string name;
     std::string database_type;  // type and creator of the backup database
     std::string prefix_line;
-    std::string error;          // after the folder of the page, when it names a file there
+    std::string error;  // after the folder of the page, when it names a file there
     std::string log;
   } cases[] = {
       {"not a Memo PLUS database", "DATAmemo", "", "Not a Memo PLUS File",
@@ -388,8 +391,9 @@ TEST(DrawingConversionTest, ErrorsInTheDrawingStepsEndTheRunAndLeaveTheEarlierPa
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    DesktopInstall install(SevenMemoArchive(),
-                           PalmDatabase(c.database_type, {Variant1Record(101, "one", kTopLeftBlock)}));
+    DesktopInstall install(
+        SevenMemoArchive(),
+        PalmDatabase(c.database_type, {Variant1Record(101, "one", kTopLeftBlock)}));
     install.WriteSettings("DoDrawings=1\r\n" + c.prefix_line);
     WriteTestFile(install.PagePath(), "the earlier page\r\n");
 
@@ -427,8 +431,8 @@ TEST(DrawingConversionTest, WindowedRunsReadALateDatabaseAndHonourTheOptionEachT
   const std::filesystem::path old_folder = std::filesystem::current_path();
   std::filesystem::current_path(std::filesystem::path(install.Ini()).parent_path());
   CountingFrontEnd front_end;
-  TScrivletApp app(front_end, install.Ini());
-  app.FormCreate("");
+  ScrivletApp app(front_end, install.Ini());
+  app.Startup("");
   // The folder part as given, then the platform's own separator before the file's name.
   std::string expected = install.DatabasePath();
 #ifdef _WIN32
@@ -438,14 +442,14 @@ TEST(DrawingConversionTest, WindowedRunsReadALateDatabaseAndHonourTheOptionEachT
   EXPECT_FALSE(app.DrawingFileFound);
 
   WriteTestFile(install.DatabasePath(), SevenMemoDatabase());
-  EXPECT_EQ(app.Button1Click(), RunOutcome::kComplete);
+  EXPECT_EQ(app.RunConversion(), RunOutcome::kComplete);
   EXPECT_EQ(install.SiteFiles(),
             (std::vector<std::string>{"MPD101.jpg", "MPD107.jpg", "page.htm"}));
 
   std::filesystem::remove(install.Site("MPD101.jpg"));
   std::filesystem::remove(install.Site("MPD107.jpg"));
   app.Settings.DoDrawings = false;
-  EXPECT_EQ(app.Button1Click(), RunOutcome::kComplete);
+  EXPECT_EQ(app.RunConversion(), RunOutcome::kComplete);
   std::filesystem::current_path(old_folder);
   EXPECT_EQ(front_end.messages, std::vector<std::string>{});
   EXPECT_EQ(ImageLines(ReadTestFile(install.PagePath())), std::vector<std::string>{});
@@ -460,9 +464,9 @@ TEST(DemoDrawingDatabaseTest, CommittedFileIsTheBuildersOutput) {
 }
 
 TEST(DemoDrawingDatabaseTest, DemoLayoutConvertsItsFourDrawings) {
-  DesktopInstall install(ReadTestFile(SCRIVLET_SOURCE_DIR "/samples/demo/Memopad/Memopad.dat"),
-                         ReadTestFile(SCRIVLET_SOURCE_DIR
-                                      "/samples/demo/Backup/MemoPlusDrawingDB.PDB"));
+  DesktopInstall install(
+      ReadTestFile(SCRIVLET_SOURCE_DIR "/samples/demo/Memopad/Memopad.dat"),
+      ReadTestFile(SCRIVLET_SOURCE_DIR "/samples/demo/Backup/MemoPlusDrawingDB.PDB"));
   WriteTestFile(install.Ini(), "[File Locations]\r\nInput=" + install.ArchivePath() +
                                    "\r\nOutput=" + install.PagePath() +
                                    "\r\n[Categories]\r\nUnfiled=1\r\nBooks=1\r\nBusiness=1\r\n"

@@ -73,7 +73,6 @@ void operator delete[](void* pointer, const std::nothrow_t&) noexcept { CountedF
 namespace scrivlet {
 namespace {
 
-
 // The most the heap may grow by while a short file claiming millions of items is refused:
 // the file itself and the reader's read buffer, nowhere near what the claims would take.
 constexpr std::size_t kPeakLimit = std::size_t{1} << 20;
@@ -105,19 +104,19 @@ Outcome RunCounted(const std::function<void()>& action) {
 
 // The archive header with empty strings and no category: 4 + 1 + 1 + 8 bytes.
 std::string EmptyArchiveHeader() {
-  return Bytes({0x00, 0x01, 'P', 'M',                          // tag
-                0x00,                                          // P: first string empty
-                0x00,                                          // Q: second string empty
-                0x01, 0x00, 0x00, 0x00,                        // next free category id
-                0x00, 0x00, 0x00, 0x00});                      // C = 0, rest of the count
+  return Bytes({0x00, 0x01, 'P', 'M',      // tag
+                0x00,                      // P: first string empty
+                0x00,                      // Q: second string empty
+                0x01, 0x00, 0x00, 0x00,    // next free category id
+                0x00, 0x00, 0x00, 0x00});  // C = 0, rest of the count
 }
 
 // The memo table header: 34 skipped bytes, then the field count E.
 std::string MemoTableHeader(std::uint32_t field_count) {
-  return std::string(34, '\0') + Bytes({static_cast<int>(field_count & 0xFF),
-                                        static_cast<int>(field_count >> 8 & 0xFF),
-                                        static_cast<int>(field_count >> 16 & 0xFF),
-                                        static_cast<int>(field_count >> 24 & 0xFF)});
+  return std::string(34, '\0') +
+         Bytes({static_cast<int>(field_count & 0xFF), static_cast<int>(field_count >> 8 & 0xFF),
+                static_cast<int>(field_count >> 16 & 0xFF),
+                static_cast<int>(field_count >> 24 & 0xFF)});
 }
 
 // The fixed part of a memo entry up to its text length byte (33 bytes).
@@ -133,8 +132,8 @@ std::string MemoFixedPart(int text_length_byte) {
 // A Palm OS database header of the given signature claiming `count` records: 78 bytes.
 std::string DatabaseHeader(const std::string& type_and_creator, std::uint16_t count) {
   return std::string(60, '\0') + type_and_creator +  // name ... info offsets; signature
-         std::string(8, '\0') +                       // unique-id seed, next record list
-         Bytes({count >> 8, count & 0xFF});           // record count, big-endian
+         std::string(8, '\0') +                      // unique-id seed, next record list
+         Bytes({count >> 8, count & 0xFF});          // record count, big-endian
 }
 
 class MalformedInputsTest : public ::testing::Test {
@@ -154,8 +153,8 @@ TEST_F(MalformedInputsTest, ArchiveClaimingHugeCountsOrLengthsEndsEarlyWithLittl
     std::string bytes;
   } kCases[] = {
       // 2^31 - 1 fields: 357,913,941 memos of at least 49 bytes each, in a 100-byte file.
-      {"field count 2^31 - 1", EmptyArchiveHeader() + MemoTableHeader(0x7FFFFFFF) +
-                                   std::string(48, '\0')},
+      {"field count 2^31 - 1",
+       EmptyArchiveHeader() + MemoTableHeader(0x7FFFFFFF) + std::string(48, '\0')},
       {"second string of 65,535 bytes",
        Bytes({0x00, 0x01, 'P', 'M', 0x00,  // tag, empty first string
               0xFF, 0xFF, 0xFF}) +         // Q = 255, L = 65535
@@ -194,9 +193,9 @@ TEST_F(MalformedInputsTest, DatabaseClaimingHugeRecordCountEndsEarlyWithLittleMe
       {"variant 1, record list cut", DatabaseHeader("G010G201", 0xFFFF) + std::string(22, '\0')},
       {"variant 4, record list cut", DatabaseHeader("G012G201", 0xFFFF) + std::string(22, '\0')},
       // One record listed, then record data that ends inside the first title field.
-      {"variant 2, title field cut",
-       DatabaseHeader("G013G201", 1) + std::string(8, '\0') + Bytes({0x00, 0x00}) +  // list, gap
-           std::string(12, 'x')},
+      {"variant 2, title field cut", DatabaseHeader("G013G201", 1) + std::string(8, '\0') +
+                                         Bytes({0x00, 0x00}) +  // list, gap
+                                         std::string(12, 'x')},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);

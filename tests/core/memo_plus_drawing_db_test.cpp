@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "support/error_text.h"
 #include "support/pdb_builder.h"
+#include "support/real_samples.h"
 #include "support/temp_dir.h"
 
 namespace scrivlet {
@@ -36,17 +38,6 @@ using testing::Variant3NoteRecord;
 using testing::Variant3Record;
 using testing::Variant4Record;
 using testing::WriteTestFile;
-
-// The message of the ScrivletError that action raises, or "(no error)".
-template <typename Action>
-std::string ErrorOf(Action action) {
-  try {
-    action();
-  } catch (const ScrivletError& error) {
-    return error.what();
-  }
-  return "(no error)";
-}
 
 std::string Bytes(std::initializer_list<unsigned char> bytes) {
   return std::string(bytes.begin(), bytes.end());
@@ -112,8 +103,8 @@ TEST_F(MemoPlusDrawingDbTest, Variant1KeepsOnlyRecordsWithDrawingsKeyedByPositio
                           Variant1Record(-2, "third", kDrawingB)}));
 
   EXPECT_EQ(db_.Version(), 1);
-  EXPECT_EQ(db_.Entries(), (std::vector<MemoPlusEntry>{{"1", "1001", "first", "1", ""},
-                                                       {"3", "-2", "third", "2", ""}}));
+  EXPECT_EQ(db_.Entries(),
+            (std::vector<MemoPlusEntry>{{1, 1001, "first", 1, ""}, {3, -2, "third", 2, ""}}));
   ASSERT_EQ(db_.Drawings().size(), 2u);
   EXPECT_TRUE(db_.Drawings()[0] == BitmapOf(kDrawingA));
   EXPECT_TRUE(db_.Drawings()[1] == BitmapOf(kDrawingB));
@@ -173,14 +164,14 @@ TEST_F(MemoPlusDrawingDbTest, Variant1HeaderIsReadAgainOneByteLaterWhenItsFixedB
               0x01,                                             // flag
               0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})  // not read
            + "A" + kTail,
-       {{"1", "256", "A", "1", ""}, {"2", "9", "next", "2", ""}}},
+       {{1, 256, "A", 1, ""}, {2, 9, "next", 2, ""}}},
       {"byte 4 is 0 and flag 0: used as read, so byte 6 is not taken for the flag",
        Bytes({0x00, 0x00, 0x00, 0x03,                           // record id 3
               0x00,                                             // 0
               0x00,                                             // flag
               0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00})  // not read
            + "E" + kNul,
-       {{"2", "9", "next", "1", ""}}},
+       {{2, 9, "next", 1, ""}}},
       {"a stray byte before the header: byte 4 is the id's low byte",
        Bytes({0xAA,                                             // stray byte
               0x00, 0x00, 0x00, 0x2A,                           // record id 42
@@ -188,7 +179,7 @@ TEST_F(MemoPlusDrawingDbTest, Variant1HeaderIsReadAgainOneByteLaterWhenItsFixedB
               0x01,                                             // flag
               0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00})  // not read
            + "B" + kTail,
-       {{"1", "42", "B", "1", ""}, {"2", "9", "next", "2", ""}}},
+       {{1, 42, "B", 1, ""}, {2, 9, "next", 2, ""}}},
       {"flag 2: the second reading stands although its byte 4 is 2, and flag 7 is a drawing",
        Bytes({0x00,                    // stray byte
               0x00, 0x00, 0x05, 0x00,  // record id 1280; the first reading's byte 4 is 0
@@ -196,7 +187,7 @@ TEST_F(MemoPlusDrawingDbTest, Variant1HeaderIsReadAgainOneByteLaterWhenItsFixedB
               0x07,                    // flag
               0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00})  // not read
            + "C" + kTail,
-       {{"1", "1280", "C", "1", ""}, {"2", "9", "next", "2", ""}}},
+       {{1, 1280, "C", 1, ""}, {2, 9, "next", 2, ""}}},
       {"flag 3: the second reading's flag 0 means no drawing, so nothing is kept",
        Bytes({0x00,                    // stray byte
               0x00, 0x00, 0x05, 0x00,  // record id 1280; the first reading's byte 4 is 0
@@ -204,7 +195,7 @@ TEST_F(MemoPlusDrawingDbTest, Variant1HeaderIsReadAgainOneByteLaterWhenItsFixedB
               0x00,                    // flag
               0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00})  // not read
            + "D" + kNul,
-       {{"2", "9", "next", "1", ""}}},
+       {{2, 9, "next", 1, ""}}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -229,7 +220,7 @@ TEST_F(MemoPlusDrawingDbTest, TitleFieldIsCutAtItsFirstNulAndAlwaysTakesSixteenB
     ASSERT_EQ(c.field.size(), 16u);
     SCOPED_TRACE(c.title);
     ClearAndLoad(PalmDatabase(kMemoPlusVariant4, {c.field + "note" + '\0'}));
-    EXPECT_EQ(db_.Entries(), (std::vector<MemoPlusEntry>{{"1", "0", c.title, "0", "note"}}));
+    EXPECT_EQ(db_.Entries(), (std::vector<MemoPlusEntry>{{1, 0, c.title, 0, "note"}}));
   }
 }
 
@@ -254,7 +245,7 @@ TEST_F(MemoPlusDrawingDbTest, DrawingBytesAreRowsOfTwentyMostSignificantBitLeft)
   // An all-white drawing is still a drawing.
   db_.SetEntryIndex(1);
   EXPECT_TRUE(db_.HasDrawing());
-  EXPECT_EQ(db_.Entries()[1].drawing_number, "2");
+  EXPECT_EQ(db_.Entries()[1].drawing_number, 2);
   EXPECT_TRUE(db_.Drawing().IsAllWhite());
 }
 
@@ -263,7 +254,7 @@ TEST_F(MemoPlusDrawingDbTest, Variant2RecordsAllHaveDrawings) {
                             {Variant2Record("one", kDrawingA), Variant2Record("two", kDrawingB)}));
   EXPECT_EQ(db_.Version(), 2);
   EXPECT_EQ(db_.Entries(),
-            (std::vector<MemoPlusEntry>{{"1", "0", "one", "1", ""}, {"2", "0", "two", "2", ""}}));
+            (std::vector<MemoPlusEntry>{{1, 0, "one", 1, ""}, {2, 0, "two", 2, ""}}));
   ASSERT_EQ(db_.Drawings().size(), 2u);
   EXPECT_TRUE(db_.Drawings()[1] == BitmapOf(kDrawingB));
   EXPECT_TRUE(db_.CurrentDrawing() == BitmapOf(kDrawingA));
@@ -274,9 +265,9 @@ TEST_F(MemoPlusDrawingDbTest, Variant3FlagOneMeansADrawingAnyOtherANote) {
                                                 Variant3Record("picture", kDrawingA),
                                                 Variant3NoteRecord("zero", "", 0)}));
   EXPECT_EQ(db_.Version(), 3);
-  EXPECT_EQ(db_.Entries(), (std::vector<MemoPlusEntry>{{"1", "0", "two", "0", "a note"},
-                                                       {"2", "0", "picture", "1", ""},
-                                                       {"3", "0", "zero", "0", ""}}));
+  EXPECT_EQ(db_.Entries(),
+            (std::vector<MemoPlusEntry>{
+                {1, 0, "two", 0, "a note"}, {2, 0, "picture", 1, ""}, {3, 0, "zero", 0, ""}}));
   ASSERT_EQ(db_.Drawings().size(), 1u);
   EXPECT_TRUE(db_.Drawings()[0] == BitmapOf(kDrawingA));
   EXPECT_FALSE(db_.HasDrawing());
@@ -287,8 +278,8 @@ TEST_F(MemoPlusDrawingDbTest, Variant4RecordsHaveNotesAndNoDrawings) {
   ClearAndLoad(PalmDatabase(kMemoPlusVariant4, {Variant4Record("shopping", "milk\r\neggs"),
                                                 Variant4Record("empty", "")}));
   EXPECT_EQ(db_.Version(), 4);
-  EXPECT_EQ(db_.Entries(), (std::vector<MemoPlusEntry>{{"1", "0", "shopping", "0", "milk\r\neggs"},
-                                                       {"2", "0", "empty", "0", ""}}));
+  EXPECT_EQ(db_.Entries(), (std::vector<MemoPlusEntry>{{1, 0, "shopping", 0, "milk\r\neggs"},
+                                                       {2, 0, "empty", 0, ""}}));
   EXPECT_TRUE(db_.Drawings().empty());
   EXPECT_FALSE(db_.HasDrawing());
   EXPECT_TRUE(db_.Drawing().IsAllWhite());
@@ -353,19 +344,19 @@ TEST_F(MemoPlusDrawingDbTest, TextRunningToTheEndOfTheDataKeepsEveryByte) {
   std::string v4 = PalmDatabase(kMemoPlusVariant4, {Variant4Record("t", "abc")});
   v4.pop_back();  // the note's NUL
   ClearAndLoad(v4);
-  EXPECT_EQ(db_.Entries(), (std::vector<MemoPlusEntry>{{"1", "0", "t", "0", "abc"}}));
+  EXPECT_EQ(db_.Entries(), (std::vector<MemoPlusEntry>{{1, 0, "t", 0, "abc"}}));
 
   std::string v3 = PalmDatabase(kMemoPlusVariant3, {Variant3NoteRecord("t", "xy", 3)});
   v3.pop_back();
   ClearAndLoad(v3);
-  EXPECT_EQ(db_.Entries(), (std::vector<MemoPlusEntry>{{"1", "0", "t", "0", "xy"}}));
+  EXPECT_EQ(db_.Entries(), (std::vector<MemoPlusEntry>{{1, 0, "t", 0, "xy"}}));
 
   // A variant-1 title without a drawing is not kept, but ending in it is no error.
   std::string v1 = PalmDatabase(kMemoPlusVariant1,
                                 {Variant1Record(3, "kept", kDrawingA), Variant1Record(4, "cut")});
   v1.pop_back();
   ClearAndLoad(v1);
-  EXPECT_EQ(db_.Entries(), (std::vector<MemoPlusEntry>{{"1", "3", "kept", "1", ""}}));
+  EXPECT_EQ(db_.Entries(), (std::vector<MemoPlusEntry>{{1, 3, "kept", 1, ""}}));
 }
 
 TEST_F(MemoPlusDrawingDbTest, SecondLoadWithoutClearAppendsAndNumbersDrawingsOn) {
@@ -376,8 +367,7 @@ TEST_F(MemoPlusDrawingDbTest, SecondLoadWithoutClearAppendsAndNumbersDrawingsOn)
   LoadWithoutClear(PalmDatabase(kMemoPlusVariant1,
                                 {Variant1Record(4, "skip"), Variant1Record(3, "v1", kDrawingB)}));
   EXPECT_EQ(db_.Version(), 1);
-  EXPECT_EQ(db_.Entries(),
-            (std::vector<MemoPlusEntry>{{"1", "0", "v2", "1", ""}, {"2", "3", "v1", "2", ""}}));
+  EXPECT_EQ(db_.Entries(), (std::vector<MemoPlusEntry>{{1, 0, "v2", 1, ""}, {2, 3, "v1", 2, ""}}));
   ASSERT_EQ(db_.Drawings().size(), 2u);
   EXPECT_EQ(db_.EntryIndex(), 0);
   EXPECT_TRUE(db_.FindRecord(3));
@@ -398,20 +388,20 @@ TEST_F(MemoPlusDrawingDbTest, ClearEmptiesTheListsAndKeepsVersionAndInputFile) {
 TEST_F(MemoPlusDrawingDbTest, CurrentEntryOutsideEntriesIsAListIndexError) {
   TMemoPlusDrawingDB fresh;
   EXPECT_EQ(fresh.EntryIndex(), 0);
-  EXPECT_EQ(ErrorOf([&] { fresh.HasDrawing(); }), "List index out of bounds (0)");
-  EXPECT_EQ(ErrorOf([&] { fresh.DrawingNumber(); }), "List index out of bounds (0)");
-  EXPECT_EQ(ErrorOf([&] { fresh.Drawing(); }), "List index out of bounds (0)");
+  EXPECT_THROW_MSG(fresh.HasDrawing(), ListIndexError, "List index out of bounds (0)");
+  EXPECT_THROW_MSG(fresh.DrawingNumber(), ListIndexError, "List index out of bounds (0)");
+  EXPECT_THROW_MSG(fresh.Drawing(), ListIndexError, "List index out of bounds (0)");
   // Writing the value held already does nothing, so it needs no entry.
-  EXPECT_EQ(ErrorOf([&] { fresh.SetEntryIndex(0); }), "(no error)");
+  EXPECT_NO_THROW(fresh.SetEntryIndex(0));
 
   fresh.Clear();
-  EXPECT_EQ(ErrorOf([&] { fresh.HasDrawing(); }), "List index out of bounds (-1)");
+  EXPECT_THROW_MSG(fresh.HasDrawing(), ListIndexError, "List index out of bounds (-1)");
   EXPECT_FALSE(fresh.FindRecord(0));
 
   LoadSomethingFirst();
   for (std::int32_t index : {2, -1, 65536}) {
-    EXPECT_EQ(ErrorOf([&] { db_.SetEntryIndex(index); }),
-              "List index out of bounds (" + std::to_string(index) + ")");
+    EXPECT_THROW_MSG(db_.SetEntryIndex(index), ListIndexError,
+                     "List index out of bounds (" + std::to_string(index) + ")");
     EXPECT_EQ(db_.EntryIndex(), 1);
   }
   EXPECT_THROW(db_.SetEntryIndex(2), ListIndexError);
@@ -435,16 +425,17 @@ TEST_F(MemoPlusDrawingDbTest, OtherSignaturesAreNotAMemoPlusFile) {
     LoadSomethingFirst();
     Snapshot before = SnapshotOf(db_);
     WriteTestFile(path_, c.file);
-    EXPECT_EQ(ErrorOf([&] { db_.Load(); }), "Not a Memo PLUS File");
+    EXPECT_THROW_MSG(db_.Load(), ScrivletError, "Not a Memo PLUS File");
     before.version = 0;
     ExpectUnchanged(db_, before);
   }
 }
 
 TEST_F(MemoPlusDrawingDbTest, RealPalmMemoDatabaseIsNotAMemoPlusFile) {
+  SCRIVLET_SKIP_WITHOUT_REAL_SAMPLES();
   db_.Clear();
-  db_.SetInputFile(SCRIVLET_SAMPLES_DIR "/memodb-real.pdb");
-  EXPECT_EQ(ErrorOf([&] { db_.Load(); }), "Not a Memo PLUS File");
+  db_.SetInputFile(testing::RealSamplePath("memodb-real.pdb"));
+  EXPECT_THROW_MSG(db_.Load(), ScrivletError, "Not a Memo PLUS File");
   EXPECT_EQ(db_.Version(), 0);
   EXPECT_TRUE(db_.Entries().empty());
   EXPECT_EQ(db_.EntryIndex(), -1);
@@ -455,7 +446,7 @@ TEST_F(MemoPlusDrawingDbTest, MissingFileCannotBeOpenedAndChangesNothing) {
   const Snapshot before = SnapshotOf(db_);
   const std::string missing = dir_.File("nowhere.pdb");
   db_.SetInputFile(missing);
-  EXPECT_EQ(ErrorOf([&] { db_.Load(); }), "Cannot open file " + missing);
+  EXPECT_THROW_MSG(db_.Load(), ScrivletError, "Cannot open file " + missing);
   ExpectUnchanged(db_, before);
 }
 
@@ -513,7 +504,7 @@ TEST_F(MemoPlusDrawingDbTest, FileEndingInsideAFixedSizeReadEndsEarlyAndChangesN
     const Snapshot before = SnapshotOf(db_);
     WriteTestFile(damaged, c.file);
     db_.SetInputFile(damaged);
-    EXPECT_EQ(ErrorOf([&] { db_.Load(); }), damaged + " is damaged: it ends early");
+    EXPECT_THROW_MSG(db_.Load(), ScrivletError, damaged + " is damaged: it ends early");
     ExpectUnchanged(db_, before);
   }
 }

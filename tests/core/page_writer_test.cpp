@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "core/errors.h"
+#include "support/error_text.h"
 #include "support/memo_pad_builder.h"
 #include "support/temp_dir.h"
 
@@ -56,15 +57,16 @@ TEST(ConvertMemoTextTest, SpacingInForceIsTheChosenOneOnlyInTheAdvancedLayout) {
 // Categories A (index 1) and B (index 2); memos: 0 in B, 1 Unfiled and private, 2 in A,
 // 3 omitted in A, 4 in B.
 TPMemoPad SmallArchive() {
-  std::string bytes = MemoPadBuilder()
-                          .Category(1, "A")
-                          .Category(2, "B")
-                          .Memo({.record_id = 10, .text = "in B\r\nsecond line", .category_index = 2})
-                          .Memo({.record_id = 11, .text = "secret", .private_flag = 1})
-                          .Memo({.record_id = 12, .text = "in A <i>x</i> & y", .category_index = 1})
-                          .Memo({.record_id = 13, .status = 4, .text = "gone", .category_index = 1})
-                          .Memo({.record_id = 14, .text = "also B", .category_index = 2})
-                          .Build();
+  std::string bytes =
+      MemoPadBuilder()
+          .Category(1, "A")
+          .Category(2, "B")
+          .Memo({.record_id = 10, .text = "in B\r\nsecond line", .category_index = 2})
+          .Memo({.record_id = 11, .text = "secret", .private_flag = 1})
+          .Memo({.record_id = 12, .text = "in A <i>x</i> & y", .category_index = 1})
+          .Memo({.record_id = 13, .status = 4, .text = "gone", .category_index = 1})
+          .Memo({.record_id = 14, .text = "also B", .category_index = 2})
+          .Build();
   TPMemoPad pad;
   pad.LoadFromBytes(bytes, "small.dat");
   return pad;
@@ -160,12 +162,8 @@ TEST(WritePageTest, AdvancedLayoutUsesTheTemplateLinesAndTheChosenSpacing) {
 
 TEST(WritePageTest, ACategoryWithoutATickFailsWithItsPosition) {
   TPMemoPad pad = SmallArchive();
-  try {
-    Page(pad, Ticks({true, true}), false);
-    FAIL() << "no error";
-  } catch (const ListIndexError& error) {
-    EXPECT_STREQ(error.what(), "List index out of bounds (2)");
-  }
+  EXPECT_THROW_MSG(Page(pad, Ticks({true, true}), false), ListIndexError,
+                   "List index out of bounds (2)");
 }
 
 TEST(WritePageTest, AFailedPageLeavesTheEarlierPageIntactAndNoTemporaryFile) {
@@ -185,12 +183,8 @@ TEST(WritePageTest, APageThatCannotBeCreatedNamesTheReasonAndTheFile) {
   TempDir dir;
   TPMemoPad pad = SmallArchive();
   const std::string path = dir.File("no-such-folder/page.htm");
-  try {
-    WritePage(path, pad, Ticks({true, true, true}), false);
-    FAIL() << "no error";
-  } catch (const ScrivletError& error) {
-    EXPECT_EQ(std::string(error.what()), "Path not found: " + path);
-  }
+  EXPECT_THROW_MSG(WritePage(path, pad, Ticks({true, true, true}), false), ScrivletError,
+                   "Path not found: " + path);
 }
 
 }  // namespace

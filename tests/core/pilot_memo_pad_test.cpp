@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "support/error_text.h"
 #include "support/memo_pad_builder.h"
+#include "support/real_samples.h"
 #include "support/temp_dir.h"
 
 namespace scrivlet {
@@ -21,7 +23,6 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 using ::testing::StrEq;
-using ::testing::ThrowsMessage;
 
 constexpr char kName[] = "Memopad.dat";
 
@@ -45,7 +46,8 @@ std::string SmallArchive() {
 }
 
 TEST(PilotMemoPadTest, ReadsRealArchive) {
-  const std::string path = SCRIVLET_SAMPLES_DIR "/memopad-real.dat";
+  SCRIVLET_SKIP_WITHOUT_REAL_SAMPLES();
+  const std::string path = testing::RealSamplePath("memopad-real.dat");
   TPMemoPad pad;
   pad.SetInputFile(path);
   pad.Clear();
@@ -61,8 +63,7 @@ TEST(PilotMemoPadTest, ReadsRealArchive) {
   // The last memo's trailer ends the file: without its last byte the archive is incomplete.
   std::string bytes = testing::ReadTestFile(path);
   bytes.pop_back();
-  EXPECT_THAT([&] { LoadBytes(bytes); },
-              ThrowsMessage<ScrivletError>(StrEq("Memopad.dat is damaged: it ends early")));
+  EXPECT_THROW_MSG(LoadBytes(bytes), ScrivletError, "Memopad.dat is damaged: it ends early");
 }
 
 TEST(PilotMemoPadTest, CommittedDemoArchiveIsTheBuildersOutput) {
@@ -242,7 +243,6 @@ TEST(PilotMemoPadTest, MakeTitleTakesFirstLineWithinFiftyBytes) {
   for (const auto& [text, title] : cases) {
     SCOPED_TRACE(text);
     EXPECT_EQ(MakeTitle(text), title);
-    EXPECT_EQ(TPMemoPad::MakeTitle(text), title);
   }
 }
 
@@ -317,8 +317,7 @@ TEST(PilotMemoPadTest, CategoryIndexAboveSixteenIsDamage) {
     TPMemoPad pad;
     pad.SetInputFile(path);
     pad.Clear();
-    EXPECT_THAT([&] { pad.Load(); },
-                ThrowsMessage<ScrivletError>(StrEq(path + " is damaged: " + c.problem)));
+    EXPECT_THROW_MSG(pad.Load(), ScrivletError, path + " is damaged: " + c.problem);
     EXPECT_THAT(pad.CategoryList(), IsEmpty());
     EXPECT_THAT(pad.MemoList(), IsEmpty());
   }
@@ -330,8 +329,8 @@ TEST(PilotMemoPadTest, EveryCutOffArchiveEndsEarly) {
   for (std::size_t length = 0; length < bytes.size(); ++length) {
     SCOPED_TRACE(length);
     TPMemoPad pad;
-    EXPECT_THAT([&] { pad.LoadFromBytes(bytes.substr(0, length), kName); },
-                ThrowsMessage<ScrivletError>(StrEq("Memopad.dat is damaged: it ends early")));
+    EXPECT_THROW_MSG(pad.LoadFromBytes(bytes.substr(0, length), kName), ScrivletError,
+                     "Memopad.dat is damaged: it ends early");
     EXPECT_THAT(pad.CategoryList(), IsEmpty());
     EXPECT_THAT(pad.MemoList(), IsEmpty());
   }
@@ -343,16 +342,14 @@ TEST(PilotMemoPadTest, EmptyFileEndsEarly) {
   pad.SetInputFile(dir.File("Memopad.dat"));
   testing::WriteTestFile(pad.InputFile(), "");
   pad.Clear();
-  EXPECT_THAT([&] { pad.Load(); },
-              ThrowsMessage<ScrivletError>(StrEq(pad.InputFile() + " is damaged: it ends early")));
+  EXPECT_THROW_MSG(pad.Load(), ScrivletError, pad.InputFile() + " is damaged: it ends early");
   EXPECT_THAT(pad.CategoryList(), IsEmpty());
 }
 
 TEST(PilotMemoPadTest, HugeFieldCountEndsEarly) {
   std::string bytes = MemoPadBuilder().FieldCount(INT_MAX).Build();
   bytes.resize(100, '\0');  // 15 bytes after the memo table header: not one memo
-  EXPECT_THAT([&] { LoadBytes(bytes); },
-              ThrowsMessage<ScrivletError>(StrEq("Memopad.dat is damaged: it ends early")));
+  EXPECT_THROW_MSG(LoadBytes(bytes), ScrivletError, "Memopad.dat is damaged: it ends early");
 }
 
 TEST(PilotMemoPadTest, UnreadableFileLeavesListsUnchanged) {
@@ -362,8 +359,7 @@ TEST(PilotMemoPadTest, UnreadableFileLeavesListsUnchanged) {
   for (const std::string& path : {dir.File("missing.dat"), dir.Path(), std::string()}) {
     SCOPED_TRACE(path);
     pad.SetInputFile(path);
-    EXPECT_THAT([&] { pad.Load(); },
-                ThrowsMessage<ScrivletError>(StrEq("Cannot open file " + path)));
+    EXPECT_THROW_MSG(pad.Load(), ScrivletError, "Cannot open file " + path);
     EXPECT_EQ(pad.MemoList(), memos);
     EXPECT_EQ(pad.CategoryCount(), 3);
   }
@@ -372,26 +368,25 @@ TEST(PilotMemoPadTest, UnreadableFileLeavesListsUnchanged) {
 TEST(PilotMemoPadTest, ReadsOutsideTheListsRaiseListIndexError) {
   TPMemoPad pad = LoadBytes(SmallArchive());  // 3 categories, 3 memos
   auto out_of_bounds = [](long long index) {
-    return ThrowsMessage<ListIndexError>(
-        StrEq("List index out of bounds (" + std::to_string(index) + ")"));
+    return "List index out of bounds (" + std::to_string(index) + ")";
   };
   for (std::int32_t index : {5, 3, -1}) {
     SCOPED_TRACE(index);
     pad.SetMemoIndex(index);
     EXPECT_EQ(pad.MemoIndex(), index);
-    EXPECT_THAT([&] { pad.MemoText(); }, out_of_bounds(index));
-    EXPECT_THAT([&] { pad.MemoCategory(); }, out_of_bounds(index));
-    EXPECT_THAT([&] { pad.MemoPrivate(); }, out_of_bounds(index));
-    EXPECT_THAT([&] { pad.MemoOmitted(); }, out_of_bounds(index));
-    EXPECT_THAT([&] { pad.MemoRecordId(); }, out_of_bounds(index));
-    EXPECT_THAT([&] { pad.MemoTitle(index); }, out_of_bounds(index));
-    EXPECT_THAT([&] { pad.Memo(index); }, out_of_bounds(index));
-    EXPECT_THAT([&] { pad.CategoryName(index); }, out_of_bounds(index));
+    EXPECT_THROW_MSG(pad.MemoText(), ListIndexError, out_of_bounds(index));
+    EXPECT_THROW_MSG(pad.MemoCategory(), ListIndexError, out_of_bounds(index));
+    EXPECT_THROW_MSG(pad.MemoPrivate(), ListIndexError, out_of_bounds(index));
+    EXPECT_THROW_MSG(pad.MemoOmitted(), ListIndexError, out_of_bounds(index));
+    EXPECT_THROW_MSG(pad.MemoRecordId(), ListIndexError, out_of_bounds(index));
+    EXPECT_THROW_MSG(pad.MemoTitle(index), ListIndexError, out_of_bounds(index));
+    EXPECT_THROW_MSG(pad.Memo(index), ListIndexError, out_of_bounds(index));
+    EXPECT_THROW_MSG(pad.CategoryName(index), ListIndexError, out_of_bounds(index));
   }
   pad.Clear();
-  EXPECT_THAT([&] { pad.MemoText(); }, out_of_bounds(-1));
+  EXPECT_THROW_MSG(pad.MemoText(), ListIndexError, out_of_bounds(-1));
   pad.SetMemoIndex(0);
-  EXPECT_THAT([&] { pad.MemoRecordId(); }, out_of_bounds(0));
+  EXPECT_THROW_MSG(pad.MemoRecordId(), ListIndexError, out_of_bounds(0));
 }
 
 TEST(PilotMemoPadTest, ClearThenLoadAgainGivesTheSameListsAndKeepsProperties) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/errors.h"
+#include "support/error_text.h"
 #include "support/temp_dir.h"
 
 namespace scrivlet {
@@ -49,9 +50,18 @@ TEST(ProfileFileTest, IntegerReadsTakeDecimalOrHexAndFallBackToTheDefault) {
     std::int32_t expected;
   };
   const Case cases[] = {
-      {"2", 2},        {"-7", -7},         {"0x1F", 31},      {"0X10", 16},
-      {"0xFFFFFFFF", -1}, {" 3", 3},       {"", 99},          {"abc", 99},
-      {"1.5", 99},     {"12abc", 99},      {"0x", 99},        {"2147483648", 99},
+      {"2", 2},
+      {"-7", -7},
+      {"0x1F", 31},
+      {"0X10", 16},
+      {"0xFFFFFFFF", -1},
+      {" 3", 3},
+      {"", 99},
+      {"abc", 99},
+      {"1.5", 99},
+      {"12abc", 99},
+      {"0x", 99},
+      {"2147483648", 99},
       {"-2147483648", -2147483647 - 1},
   };
   for (const Case& c : cases) {
@@ -129,12 +139,7 @@ TEST(ProfileFileTest, SaveWhereNoFileCanBeMadeRaisesCannotCreateFile) {
   WriteTestFile(dir.File("plain"), "a file, not a folder");
   ProfileFile ini(dir.File("plain/S.INI"));
   ini.WriteString("A", "k", "v");
-  try {
-    ini.Save();
-    FAIL() << "no error";
-  } catch (const ScrivletError& error) {
-    EXPECT_EQ(std::string(error.what()), "Cannot create file " + dir.File("plain/S.INI"));
-  }
+  EXPECT_THROW_MSG(ini.Save(), ScrivletError, "Cannot create file " + dir.File("plain/S.INI"));
 }
 
 }  // namespace

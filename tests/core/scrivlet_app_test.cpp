@@ -47,11 +47,11 @@ class ScrivletAppTest : public ::testing::Test {
   TempDir dir_;
   std::filesystem::path old_folder_;
   RecordingFrontEnd front_end_;
-  TScrivletApp app_{front_end_, "S.INI"};
+  ScrivletApp app_{front_end_, "S.INI"};
 };
 
 TEST_F(ScrivletAppTest, StartUpListsCategoriesWithStoredTicksAndTakesTheDefaults) {
-  StartupResult result = app_.FormCreate("");
+  StartupResult result = app_.Startup("");
   EXPECT_FALSE(result.Failed);
   EXPECT_FALSE(result.AutoRun.has_value());
   ASSERT_EQ(app_.Settings.CategoryTicks.size(), 3u);
@@ -68,10 +68,10 @@ TEST_F(ScrivletAppTest, StartUpListsCategoriesWithStoredTicksAndTakesTheDefaults
 }
 
 TEST_F(ScrivletAppTest, AMissingInputEmptiesTheTickListBeforeItsMessage) {
-  app_.FormCreate("");
+  app_.Startup("");
   front_end_.events.clear();
   std::filesystem::remove("Memopad.dat");
-  EXPECT_EQ(app_.Button1Click(), RunOutcome::kRefused);
+  EXPECT_EQ(app_.RunConversion(), RunOutcome::kRefused);
   EXPECT_EQ(front_end_.events,
             (std::vector<std::string>{"ticks changed", "box: Input File Not Found"}));
   EXPECT_TRUE(app_.Settings.CategoryTicks.empty());
@@ -80,11 +80,11 @@ TEST_F(ScrivletAppTest, AMissingInputEmptiesTheTickListBeforeItsMessage) {
 }
 
 TEST_F(ScrivletAppTest, AnArchiveDamagedSinceStartUpFailsTheRunAfterSettingsWereStored) {
-  app_.FormCreate("");
+  app_.Startup("");
   app_.Settings.PageTitle = "Changed";
   WriteTestFile("Memopad.dat", "short");
   front_end_.events.clear();
-  EXPECT_EQ(app_.Button1Click(), RunOutcome::kFailed);
+  EXPECT_EQ(app_.RunConversion(), RunOutcome::kFailed);
   EXPECT_EQ(front_end_.events,
             (std::vector<std::string>{"clear log", "log: Loading MemoPad File...",
                                       "error: Memopad.dat is damaged: it ends early"}));
@@ -95,9 +95,9 @@ TEST_F(ScrivletAppTest, AnArchiveDamagedSinceStartUpFailsTheRunAfterSettingsWere
 }
 
 TEST_F(ScrivletAppTest, ACompleteRunLogsFourLinesAndStoresOneKeyPerListedName) {
-  app_.FormCreate("");
+  app_.Startup("");
   front_end_.events.clear();
-  EXPECT_EQ(app_.Button1Click(), RunOutcome::kComplete);
+  EXPECT_EQ(app_.RunConversion(), RunOutcome::kComplete);
   EXPECT_EQ(front_end_.events,
             (std::vector<std::string>{"clear log", "log: Loading MemoPad File...",
                                       "log: Starting Conversion...", "log: Conversion Complete.",
@@ -113,14 +113,14 @@ TEST_F(ScrivletAppTest, ARunWithAnEmptiedTickListKeepsTheStoredTicks) {
   WriteTestFile("S.INI",
                 "[File Locations]\r\nInput=Memopad.dat\r\nOutput=p.htm\r\n"
                 "[Categories]\r\nUnfiled=0\r\nWork=1\r\nwork=0\r\n");
-  app_.FormCreate("");
+  app_.Startup("");
   std::filesystem::rename("Memopad.dat", "away.dat");
-  EXPECT_EQ(app_.Button1Click(), RunOutcome::kRefused);
+  EXPECT_EQ(app_.RunConversion(), RunOutcome::kRefused);
   EXPECT_TRUE(app_.Settings.CategoryTicks.empty());
   std::filesystem::rename("away.dat", "Memopad.dat");
   front_end_.events.clear();
 
-  EXPECT_EQ(app_.Button1Click(), RunOutcome::kComplete);
+  EXPECT_EQ(app_.RunConversion(), RunOutcome::kComplete);
   const std::string ini = ReadTestFile("S.INI");
   // Names differing only in case share one key, and the first stored line of it counts.
   EXPECT_NE(ini.find("[Categories]\r\nUnfiled=0\r\nwork=1\r\n"), std::string::npos) << ini;
@@ -141,7 +141,7 @@ TEST_F(ScrivletAppTest, ACategoryAddedSinceListingTakesItsStoredTick) {
                                    .Category(1, "Work")
                                    .Memo({.record_id = 1, .text = "w", .category_index = 1})
                                    .Build());
-  app_.FormCreate("");
+  app_.Startup("");
   ASSERT_EQ(app_.Settings.CategoryTicks.size(), 2u);
   app_.Settings.CategoryTicks[0].Ticked = true;  // Unfiled
   WriteTestFile("Memopad.dat", MemoPadBuilder()
@@ -151,7 +151,7 @@ TEST_F(ScrivletAppTest, ACategoryAddedSinceListingTakesItsStoredTick) {
                                    .Memo({.record_id = 1, .text = "w", .category_index = 1})
                                    .Memo({.record_id = 2, .text = "h", .category_index = 2})
                                    .Build());
-  EXPECT_EQ(app_.Button1Click(), RunOutcome::kComplete);
+  EXPECT_EQ(app_.RunConversion(), RunOutcome::kComplete);
 
   std::vector<std::pair<std::string, bool>> ticks;
   for (const CategoryTick& tick : app_.Settings.CategoryTicks)
@@ -169,7 +169,7 @@ TEST_F(ScrivletAppTest, AnErrorAtStartUpStopsBeforeTheLayoutAndTheTemplates) {
   WriteTestFile("S.INI",
                 "[File Locations]\r\nInput=Memopad.dat\r\n[Page Settings]\r\nAdvanced=0\r\n");
   WriteTestFile("Memopad.dat", "x");
-  StartupResult result = app_.FormCreate("/AUTO");
+  StartupResult result = app_.Startup("/AUTO");
   EXPECT_TRUE(result.Failed);
   EXPECT_FALSE(result.LayoutApplied);
   EXPECT_FALSE(result.HeaderFilled);
@@ -186,10 +186,10 @@ TEST_F(ScrivletAppTest, SettingsComeFromTheFallbackUntilTheFirstRunWritesTheNewF
       "[File Locations]\r\nInput=Memopad.dat\r\nOutput=old.htm\r\n[Mine]\r\nkept=1\r\n";
   WriteTestFile("OLD.INI", old_settings);
   std::filesystem::remove("S.INI");
-  TScrivletApp app(front_end_, SettingsFiles{"new/S.INI", "OLD.INI"});
-  app.FormCreate("");
+  ScrivletApp app(front_end_, SettingsFiles{"new/S.INI", "OLD.INI"});
+  app.Startup("");
   EXPECT_EQ(app.Settings.OutputPath, "old.htm");
-  EXPECT_EQ(app.Button1Click(), RunOutcome::kComplete);
+  EXPECT_EQ(app.RunConversion(), RunOutcome::kComplete);
   EXPECT_EQ(ReadTestFile("OLD.INI"), old_settings);
   const std::string written = ReadTestFile("new/S.INI");
   EXPECT_EQ(written.rfind("[File Locations]\r\nInput=Memopad.dat\r\nOutput=old.htm\r\n"
@@ -200,8 +200,8 @@ TEST_F(ScrivletAppTest, SettingsComeFromTheFallbackUntilTheFirstRunWritesTheNewF
 
   // From then on the new file rules, whatever the old one says.
   WriteTestFile("OLD.INI", "[File Locations]\r\nOutput=other.htm\r\n");
-  TScrivletApp later(front_end_, SettingsFiles{"new/S.INI", "OLD.INI"});
-  later.FormCreate("");
+  ScrivletApp later(front_end_, SettingsFiles{"new/S.INI", "OLD.INI"});
+  later.Startup("");
   EXPECT_EQ(later.Settings.OutputPath, "old.htm");
 }
 

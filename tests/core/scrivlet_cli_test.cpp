@@ -6,6 +6,7 @@
 #include "core/conversion_settings.h"
 #include "core/file_io.h"
 #include "core/text_lines.h"
+#include "core/version.h"
 #include "support/cli_runner.h"
 #include "support/memo_pad_builder.h"
 #include "support/temp_dir.h"
@@ -37,9 +38,7 @@ std::string TwoCategoryArchive() {
 // A folder with the archive, and a settings file naming it and the page.
 class CliRunTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    WriteTestFile(dir_.File("Memopad.dat"), TwoCategoryArchive());
-  }
+  void SetUp() override { WriteTestFile(dir_.File("Memopad.dat"), TwoCategoryArchive()); }
   std::string Ini() const { return dir_.File("SCRIVLET.INI"); }
   void WriteIni(const std::string& extra) {
     WriteTestFile(Ini(), "[File Locations]\r\nInput=Memopad.dat\r\nOutput=page.htm\r\n" + extra);
@@ -74,7 +73,7 @@ TEST(CliArgumentsTest, OnlyAFirstArgumentOfAutoInAnyCaseRunsAConversion) {
   TempDir dir;
   CliResult version = RunCli({"--version"}, dir.Path(), "");
   EXPECT_EQ(version.exit_status, 0);
-  EXPECT_EQ(version.out, "scrivlet-cli (Pilot Scrivlet) ver 1.1f\n");
+  EXPECT_EQ(version.out, std::string("scrivlet-cli (Pilot Scrivlet) ver ") + kShownVersion + "\n");
   // Lower case is automatic mode too: with nothing stored it stops at the first check.
   CliResult lower = RunCli({"/auto"}, dir.Path(), "");
   EXPECT_EQ(lower.err, "Error: No File(s) Selected\n");
@@ -144,8 +143,8 @@ TEST_F(CliRunTest, TemplateFilesAreSavedOnlyWhenTheirTextCountsAsChanged) {
   const LineList footer = BuiltInFooterLines();
   const std::string footer_lf = footer[0] + "\n" + footer[1] + "\n" + footer[2] + "\n";
   const LineList header = BuiltInHeaderLines();
-  const std::string header_lf = header[0] + "\n" + header[1] + "\n" + header[2] + "\n" +
-                                header[3] + "\n";
+  const std::string header_lf =
+      header[0] + "\n" + header[1] + "\n" + header[2] + "\n" + header[3] + "\n";
   WriteTestFile(dir_.File("SVLFoot.txt"), footer_lf);
   WriteTestFile(dir_.File("SVLHead.txt"), header_lf);
   ASSERT_EQ(Run().exit_status, 0);
@@ -155,8 +154,9 @@ TEST_F(CliRunTest, TemplateFilesAreSavedOnlyWhenTheirTextCountsAsChanged) {
   // A template of the user's own makes the page's header in the Advanced layout.
   WriteTestFile(dir_.File("SVLHead.txt"), "<html><title>Mine</title>\r<body>");
   ASSERT_EQ(Run().exit_status, 0);
-  EXPECT_EQ(ReadTestFile(dir_.File("page.htm")).rfind("<html><title>Mine</title>\r\n<body>\r\n<h2>", 0),
-            0u);
+  EXPECT_EQ(
+      ReadTestFile(dir_.File("page.htm")).rfind("<html><title>Mine</title>\r\n<body>\r\n<h2>", 0),
+      0u);
   EXPECT_EQ(ReadTestFile(dir_.File("SVLHead.txt")), "<html><title>Mine</title>\r\n<body>\r\n");
 }
 

@@ -19,10 +19,10 @@ const CodecCase kRoundTrips[] = {
     {"ascii", "Unfiled <a href=\"x\">&", "Unfiled <a href=\"x\">&"},
     {"control bytes", std::string("\0\t\r\n\x7f", 5), std::string("\0\t\r\n\x7f", 5)},
     {"euro and quotes", "\x80 \x93x\x94", "\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D"},
-    {"last special byte", "\x9F", "\xC5\xB8"},                                  // Ÿ
-    {"latin-1 half", "\xA0\xE9\xFF", "\xC2\xA0\xC3\xA9\xC3\xBF"},               // nbsp é ÿ
+    {"last special byte", "\x9F", "\xC5\xB8"},                     // Ÿ
+    {"latin-1 half", "\xA0\xE9\xFF", "\xC2\xA0\xC3\xA9\xC3\xBF"},  // nbsp é ÿ
     {"undefined bytes", "\x81\x8D\x8F\x90\x9D",
-     "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},                               // U+0081..
+     "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},  // U+0081..
 };
 
 TEST(Windows1252Test, DecodesAndEncodesTheTable) {

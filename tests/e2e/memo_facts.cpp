@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
     }
     for (std::int32_t j = 0; j < memos.MemoCount(); ++j) {
       memos.SetMemoIndex(j);
-      const bool has_drawing = argc == 3 && drawings.FindRecord(memos.MemoRecordId()) &&
-                               drawings.HasDrawing();
+      const bool has_drawing =
+          argc == 3 && drawings.FindRecord(memos.MemoRecordId()) && drawings.HasDrawing();
       std::printf("memo %d %d %s\n", static_cast<int>(j), has_drawing ? 1 : 0,
                   Hex(memos.MemoText()).c_str());
     }

@@ -30,6 +30,7 @@
 #include "core/conversion_settings.h"
 #include "core/settings_location.h"
 #include "core/text_lines.h"
+#include "core/version.h"
 #include "gui_doubles.h"
 #include "support/memo_pad_builder.h"
 #include "support/temp_dir.h"
@@ -208,7 +209,7 @@ TEST_F(TForm1Test, EveryControlStandsAsDesigned) {
 TEST_F(TForm1Test, TheWindowAsCreatedHasTheDesignedFrameFontsHintsAndContents) {
   TForm1& form = Form();
   EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Pilot Scrivlet");
-  EXPECT_EQ(form.windowTitle(), "Pilot Scrivlet   ver 1.1f");
+  EXPECT_EQ(form.windowTitle(), QString("Pilot Scrivlet   ver ") + kShownVersion);
   EXPECT_EQ(form.size(), QSize(627, 389));
   EXPECT_EQ(form.minimumSize(), form.maximumSize());
   EXPECT_EQ(form.pos(), QPoint(181, 227));

@@ -162,8 +162,8 @@ DrawingCanvas& DrawingCanvas::Arc(int center_x, int center_y, int radius, int fr
   int last_x = 0;
   int last_y = 0;
   for (int i = 0; i <= steps; ++i) {
-    const double angle = (from + (to - from) * static_cast<double>(i) / steps) *
-                         std::numbers::pi / 180.0;
+    const double angle =
+        (from + (to - from) * static_cast<double>(i) / steps) * std::numbers::pi / 180.0;
     const int x = center_x + static_cast<int>(std::lround(radius * std::cos(angle)));
     const int y = center_y - static_cast<int>(std::lround(radius * std::sin(angle)));
     if (i == 0) {
@@ -192,10 +192,8 @@ std::string DemoMemoPlusDatabase() {
                               .Line(100, 120, 130, 90)
                               .Line(30, 120, 60, 90)
                               .Bytes();
-  const std::string cross = DrawingCanvas()
-                                .FillRectangle(70, 15, 89, 124)
-                                .FillRectangle(35, 50, 124, 69)
-                                .Bytes();
+  const std::string cross =
+      DrawingCanvas().FillRectangle(70, 15, 89, 124).FillRectangle(35, 50, 124, 69).Bytes();
   const std::string smiley = DrawingCanvas()
                                  .Pen(3)
                                  .Circle(79, 69, 60)

@@ -8,9 +8,9 @@
 namespace scrivlet::testing {
 
 std::string SyntheticArchive(int memo_count, int category_count) {
-  static const char* const kWords[] = {"memo",  "call",   "Bob",  "lunch", "meeting", "notes",
-                                       "buy",   "milk",   "eggs", "draft", "review",  "plan",
-                                       "<b>x</b>", "A&B", "\xE9t\xE9", "todo"};
+  static const char* const kWords[] = {"memo",     "call", "Bob",       "lunch", "meeting", "notes",
+                                       "buy",      "milk", "eggs",      "draft", "review",  "plan",
+                                       "<b>x</b>", "A&B",  "\xE9t\xE9", "todo"};
   MemoPadBuilder builder;
   for (int c = 1; c <= category_count; ++c) {
     builder.Category(static_cast<std::uint8_t>(c), "Category " + std::to_string(c));

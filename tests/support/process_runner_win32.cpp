@@ -1,21 +1,20 @@
-// Runs the built scrivlet-cli in a folder of the test's: the Windows implementation.
+// Runs a built program and captures its exit status and output streams: the Windows
+// implementation (CreateProcess with the streams in files).
 #define WIN32_LEAN_AND_MEAN
+#include "support/process_runner.h"
+
+#include <gtest/gtest.h>
 #include <windows.h>
 
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 
-#include "support/cli_runner.h"
+#include "support/temp_dir.h"
 
 namespace scrivlet::testing {
 namespace {
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The console's CR LF line ends as "\n"; the text as written when any line ends otherwise.
 std::string LinesOf(const std::string& raw) {
@@ -46,21 +45,21 @@ std::string Quoted(const std::string& argument) {
   return out + "\"";
 }
 
-// Sets a variable of this process (which the child inherits) until destroyed.
+// Sets or removes a variable of this process, which the child inherits, until destroyed.
 class ScopedVariable {
  public:
-  ScopedVariable(const char* name, const std::string& value) : name_(name) {
-    char old[32768];
-    const DWORD length = GetEnvironmentVariableA(name, old, sizeof old);
-    if (length > 0 && length < sizeof old) old_ = std::string(old, length);
-    SetEnvironmentVariableA(name, value.empty() ? nullptr : value.c_str());
+  ScopedVariable(const std::string& name, const std::optional<std::string>& value) : name_(name) {
+    std::string old(32767, '\0');
+    const DWORD length = GetEnvironmentVariableA(name.c_str(), old.data(), 32767);
+    if (length > 0 && length < 32767) old_ = old.substr(0, length);
+    SetEnvironmentVariableA(name.c_str(), value ? value->c_str() : nullptr);
   }
-  ~ScopedVariable() { SetEnvironmentVariableA(name_, old_ ? old_->c_str() : nullptr); }
+  ~ScopedVariable() { SetEnvironmentVariableA(name_.c_str(), old_ ? old_->c_str() : nullptr); }
   ScopedVariable(const ScopedVariable&) = delete;
   ScopedVariable& operator=(const ScopedVariable&) = delete;
 
  private:
-  const char* name_;
+  std::string name_;
   std::optional<std::string> old_;
 };
 
@@ -72,13 +71,22 @@ HANDLE InheritableFile(const std::string& path, DWORD access, DWORD disposition)
 
 }  // namespace
 
-CliResult RunCli(const std::vector<std::string>& arguments, const std::string& working_folder,
-                 const std::string& settings_path) {
-  const std::string out_path = working_folder + "/.cli-stdout";
-  const std::string err_path = working_folder + "/.cli-stderr";
-  const ScopedVariable ini("SCRIVLET_INI", settings_path);
-  const ScopedVariable home("HOME", working_folder);
-  const ScopedVariable app_data("APPDATA", working_folder + "\\AppData");
+void PrintTo(const ProgramResult& result, std::ostream* out) {
+  *out << "exit " << result.exit_status << ", stdout \"" << result.out << "\", stderr \""
+       << result.err << '"';
+}
+
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& working_folder, const EnvironmentChanges& environment) {
+  // The streams go to files outside the working folder, so they never show among the
+  // files the program wrote.
+  const TempDir streams;
+  const std::string out_path = streams.File("stdout");
+  const std::string err_path = streams.File("stderr");
+  std::vector<std::unique_ptr<ScopedVariable>> variables;
+  for (const auto& [name, value] : environment) {
+    variables.push_back(std::make_unique<ScopedVariable>(name, value));
+  }
 
   HANDLE out = InheritableFile(out_path, GENERIC_WRITE, CREATE_ALWAYS);
   HANDLE err = InheritableFile(err_path, GENERIC_WRITE, CREATE_ALWAYS);
@@ -89,8 +97,6 @@ CliResult RunCli(const std::vector<std::string>& arguments, const std::string& w
   startup.hStdInput = in;
   startup.hStdOutput = out;
   startup.hStdError = err;
-
-  const std::string program = SCRIVLET_CLI_PATH;
   std::string command_line = Quoted(program);
   for (const std::string& a : arguments) command_line += " " + Quoted(a);
   PROCESS_INFORMATION process{};
@@ -100,20 +106,22 @@ CliResult RunCli(const std::vector<std::string>& arguments, const std::string& w
   CloseHandle(err);
   CloseHandle(in);
   if (!started) throw std::runtime_error("could not start " + program);
-  WaitForSingleObject(process.hProcess, INFINITE);
+  if (WaitForSingleObject(process.hProcess, 60000) == WAIT_TIMEOUT) {
+    TerminateProcess(process.hProcess, 128 + 9);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    ADD_FAILURE() << program << " did not end";
+  }
   DWORD exit_code = 0;
   GetExitCodeProcess(process.hProcess, &exit_code);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
 
-  CliResult result;
+  ProgramResult result;
   result.exit_status = static_cast<int>(exit_code);
-  result.raw_out = Slurp(out_path);
-  result.raw_err = Slurp(err_path);
+  result.raw_out = ReadTestFile(out_path);
+  result.raw_err = ReadTestFile(err_path);
   result.out = LinesOf(result.raw_out);
   result.err = LinesOf(result.raw_err);
-  DeleteFileA(out_path.c_str());
-  DeleteFileA(err_path.c_str());
   return result;
 }
 

@@ -1,5 +1,5 @@
 // The program without a window: log lines on standard output, boxes on standard error.
-#include "core/console_front_end.h"
+#include "cli/console_front_end.h"
 
 #include <iostream>
 
@@ -32,8 +32,8 @@ int AutoRunExitStatus(const StartupResult& result) {
 
 int RunWithoutWindow(std::string_view first_argument) {
   ConsoleFrontEnd front_end;
-  TScrivletApp app(front_end, FindSettingsFiles());
-  return AutoRunExitStatus(app.FormCreate(first_argument));
+  ScrivletApp app(front_end, FindSettingsFiles());
+  return AutoRunExitStatus(app.Startup(first_argument));
 }
 
 }  // namespace scrivlet
