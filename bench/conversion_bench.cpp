@@ -25,10 +25,11 @@ ConversionSettings AllTicked(const TPMemoPad& pad) {
 void BM_LoadArchive(benchmark::State& state) {
   scrivlet::testing::TempDir dir;
   scrivlet::testing::WriteTestFile(dir.File("Memopad.dat"), Archive());
-  TPMemoPad pad;
-  pad.SetInputFile(dir.File("Memopad.dat"));
   for (auto _ : state) {
-    pad.Clear();
+    // A reader of its own each time: a reader that has read the file loads it again
+    // without reading while it is unchanged.
+    TPMemoPad pad;
+    pad.SetInputFile(dir.File("Memopad.dat"));
     pad.Load();
     benchmark::DoNotOptimize(pad.MemoCount());
   }

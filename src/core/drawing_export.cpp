@@ -79,7 +79,12 @@ std::string EncodeDrawingJpeg(const MonochromeBitmap& drawing) {
 void ExportDrawing(const MonochromeBitmap& drawing, const std::string& path) {
   const std::string jpeg = EncodeDrawingJpeg(drawing);
   try {
-    WriteFileAtomically(path, jpeg);
+    AtomicFileWriter file(path);
+    // Like the page, the images are made anew by every run: a crash costs a run again, so
+    // thousands of them need not each wait for the disk.
+    file.SetSyncOnCommit(false);
+    file.Write(jpeg);
+    file.Commit();
   } catch (const ScrivletError&) {
     throw CannotCreateFile(path);
   }

@@ -32,10 +32,12 @@ bool IsSameFile(const std::string& a, const std::string& b);
 std::string IoFailureMessage(int error_number, const std::string& path);
 
 // Something that takes text lines; each line goes out as its bytes followed by CR LF.
+// Write passes bytes on as they are (a caller that collects whole blocks of lines itself).
 class LineWriter {
  public:
   virtual ~LineWriter() = default;
   virtual void WriteLine(std::string_view line) = 0;
+  virtual void Write(std::string_view bytes) = 0;
 };
 
 // Collects lines in memory (tests, fuzzing).
@@ -45,6 +47,7 @@ class StringLineWriter : public LineWriter {
     text_.append(line);
     text_.append("\r\n");
   }
+  void Write(std::string_view bytes) override { text_.append(bytes); }
   const std::string& Text() const { return text_; }
 
  private:
@@ -67,7 +70,8 @@ class AtomicFileWriter : public LineWriter {
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-  void Write(std::string_view bytes);
+  // Large blocks, when nothing is buffered, go to the file without a copy.
+  void Write(std::string_view bytes) override;
   // Writes the bytes, then CR LF.
   void WriteLine(std::string_view line) override;
   // Whether Commit waits for the data to reach the disk before the rename (the default).
@@ -82,6 +86,7 @@ class AtomicFileWriter : public LineWriter {
 
  private:
   void Flush();
+  void WriteOut(std::string_view bytes);
   [[noreturn]] void Fail(int error_number);
 
   std::string path_;         // the file as named by the caller
@@ -92,7 +97,8 @@ class AtomicFileWriter : public LineWriter {
   bool sync_on_commit_ = true;
 };
 
-// Replaces a whole file atomically with the given bytes.
+// Replaces a whole file atomically with the given bytes; a file that holds them already is
+// left as it is.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 }  // namespace scrivlet

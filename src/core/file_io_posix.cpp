@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +19,8 @@ namespace scrivlet {
 namespace {
 
 constexpr std::size_t kFlushThreshold = 1 << 20;
+// A block at least this large, handed over with nothing buffered, is written as it is.
+constexpr std::size_t kDirectWriteSize = 1 << 16;
 
 std::string FolderOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
@@ -29,6 +33,59 @@ std::string ResolveLinks(const std::string& path) {
   if (!std::filesystem::is_symlink(path, ec)) return path;
   std::filesystem::path resolved = std::filesystem::canonical(path, ec);
   return ec ? path : resolved.string();
+}
+
+// Puts the new file in place of a regular file by exchanging the two names atomically, then
+// removes the old file from the temporary name; false, with nothing changed, where that
+// can't be done (no old file, not a regular file, no support for the exchange). Used for
+// output that isn't synced: a rename over an existing file makes ext4 write the new file's
+// data out there and then, which for a large page costs more than writing it did.
+bool ExchangeWithRegularFile(const std::string& temp_path, const std::string& target_path) {
+#if defined(__linux__) && defined(RENAME_EXCHANGE)
+  struct stat old {};
+  if (lstat(target_path.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return false;
+  if (renameat2(AT_FDCWD, temp_path.c_str(), AT_FDCWD, target_path.c_str(), RENAME_EXCHANGE) != 0) {
+    return false;
+  }
+  if (unlink(temp_path.c_str()) == 0) return true;
+  // Something other than a file took the old name meanwhile: swap back, and let the plain
+  // rename report it. Should that fail too, the new file is in place all the same.
+  const int swapped_back =
+      renameat2(AT_FDCWD, temp_path.c_str(), AT_FDCWD, target_path.c_str(), RENAME_EXCHANGE);
+  return swapped_back != 0;
+#else
+  (void)temp_path;
+  (void)target_path;
+  return false;
+#endif
+}
+
+// True when `path` is a regular file that holds exactly `bytes`. Rewriting such a file would
+// change nothing, yet waiting for the disk to take it can cost a run more than its whole
+// conversion (the settings file is stored on every run).
+bool HoldsExactly(const std::string& path, std::string_view bytes) {
+  // Only a regular file is opened: opening a named pipe to read would wait for a writer.
+  struct stat named {};
+  if (stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return false;
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool same = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+              static_cast<std::uint64_t>(info.st_size) == bytes.size();
+  if (same) {
+    // One byte more than expected, to see the file end where it should.
+    std::string held(bytes.size() + 1, '\0');
+    std::size_t filled = 0;
+    while (filled < held.size()) {
+      const ssize_t n = read(fd, held.data() + filled, held.size() - filled);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      filled += static_cast<std::size_t>(n);
+    }
+    same = filled == bytes.size() && std::string_view(held).substr(0, filled) == bytes;
+  }
+  close(fd);
+  return same;
 }
 
 mode_t NewFileMode() {
@@ -143,7 +200,6 @@ AtomicFileWriter::AtomicFileWriter(std::string path, CreateFailure create_failur
   struct stat old {};
   mode_t mode = stat(target_path_.c_str(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();
   fchmod(fd_, mode);
-  buffer_.reserve(kFlushThreshold);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -152,6 +208,7 @@ AtomicFileWriter::~AtomicFileWriter() {
 }
 
 void AtomicFileWriter::Write(std::string_view bytes) {
+  if (buffer_.empty() && bytes.size() >= kDirectWriteSize) return WriteOut(bytes);
   buffer_.append(bytes);
   if (buffer_.size() >= kFlushThreshold) Flush();
 }
@@ -162,16 +219,20 @@ void AtomicFileWriter::WriteLine(std::string_view line) {
 }
 
 void AtomicFileWriter::Flush() {
+  WriteOut(buffer_);
+  buffer_.clear();
+}
+
+void AtomicFileWriter::WriteOut(std::string_view bytes) {
   std::size_t done = 0;
-  while (done < buffer_.size()) {
-    ssize_t n = write(fd_, buffer_.data() + done, buffer_.size() - done);
+  while (done < bytes.size()) {
+    ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       Fail(errno);
     }
     done += static_cast<std::size_t>(n);
   }
-  buffer_.clear();
 }
 
 void AtomicFileWriter::Commit() {
@@ -180,7 +241,10 @@ void AtomicFileWriter::Commit() {
   int fd = fd_;
   fd_ = -1;
   if (close(fd) != 0) Fail(errno);
-  if (rename(temp_path_.c_str(), target_path_.c_str()) != 0) Fail(errno);
+  const bool exchanged = !sync_on_commit_ && ExchangeWithRegularFile(temp_path_, target_path_);
+  if (!exchanged && rename(temp_path_.c_str(), target_path_.c_str()) != 0) {
+    Fail(errno);
+  }
   temp_path_.clear();
 }
 
@@ -189,6 +253,7 @@ void AtomicFileWriter::Fail(int error_number) {
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  if (HoldsExactly(path, bytes)) return;
   AtomicFileWriter writer(path);
   writer.Write(bytes);
   writer.Commit();

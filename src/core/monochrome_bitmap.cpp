@@ -54,7 +54,11 @@ bool MonochromeBitmap::IsAllWhite() const {
 std::array<std::uint8_t, MonochromeBitmap::kWidth> MonochromeBitmap::GrayRow(int y) const {
   CheckPixel(0, y);
   std::array<std::uint8_t, kWidth> row;
-  for (int x = 0; x < kWidth; ++x) row[static_cast<std::size_t>(x)] = IsBlack(x, y) ? 0 : 255;
+  const std::uint8_t* packed = &packed_[ByteOf(0, y)];
+  for (std::size_t x = 0; x < row.size(); ++x) {
+    const bool black = (packed[x / 8] & (0x80u >> (x % 8))) != 0;
+    row[x] = black ? 0 : 255;
+  }
   return row;
 }
 

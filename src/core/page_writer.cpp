@@ -2,7 +2,14 @@
 #include "core/page_writer.h"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <limits>
+#include <new>
+#include <span>
+#include <vector>
 
 #include "core/errors.h"
 
@@ -40,14 +47,98 @@ class PageContext {
   bool exclude_private_;
 };
 
-void WriteTitleLine(LineWriter& page, std::string& line, std::size_t j, std::string_view title) {
-  line.assign(kIndent);
-  line += "<a href=\"#Memo";
-  line += std::to_string(j);
-  line += "\">";
-  line += title;
-  line += "</a><BR>";
-  page.WriteLine(line);
+// Collects the page in one reused buffer and hands it on in large blocks, so that a memo
+// costs appends to that buffer and no write of its own. Lines are appended to Text()
+// directly and ended with EndLine; other writers (the drawing step) go through WriteLine.
+class PageBuffer final : public LineWriter {
+ public:
+  static constexpr std::size_t kBlock = std::size_t{256} << 10;
+
+  explicit PageBuffer(LineWriter& out) : out_(out) { text_.reserve(kBlock + kBlock / 2); }
+
+  std::string& Text() { return text_; }
+  void EndLine() {
+    text_ += "\r\n";
+    if (text_.size() >= kBlock) Flush();
+  }
+  void WriteLine(std::string_view line) override {
+    text_ += line;
+    EndLine();
+  }
+  void Write(std::string_view bytes) override {
+    text_ += bytes;
+    if (text_.size() >= kBlock) Flush();
+  }
+  void Flush() {
+    if (text_.empty()) return;
+    out_.Write(text_);
+    text_.clear();
+  }
+
+ private:
+  LineWriter& out_;
+  std::string text_;
+};
+
+// The memos each category section lists (not omitted, not private when private memos are
+// left out), as positions grouped by category in archive order. A section then walks only
+// its own memos. Their titles lie far apart in the archive, so the writer asks for the
+// titles a few lines ahead while it writes the current one, rather than waiting for each.
+class CategorySections {
+ public:
+  CategorySections(const std::vector<MemoListItem>& memos, std::size_t category_count,
+                   bool exclude_private)
+      : first_(category_count + 1, 0) {
+    auto listed = [&](const TPMemo& memo) {
+      return !memo.Omitted && !(memo.Private && exclude_private) && memo.Category >= 0 &&
+             static_cast<std::size_t>(memo.Category) < category_count;
+    };
+    for (const MemoListItem& item : memos) {
+      if (listed(item.Memo)) ++first_[static_cast<std::size_t>(item.Memo.Category) + 1];
+    }
+    for (std::size_t p = 1; p < first_.size(); ++p) first_[p] += first_[p - 1];
+    positions_.resize(first_.back());
+    std::vector<std::size_t> next(first_.begin(), first_.end() - 1);
+    for (std::size_t j = 0; j < memos.size(); ++j) {
+      if (!listed(memos[j].Memo)) continue;
+      positions_[next[static_cast<std::size_t>(memos[j].Memo.Category)]++] =
+          static_cast<std::uint32_t>(j);
+    }
+  }
+
+  std::span<const std::uint32_t> Of(std::size_t p) const {
+    return std::span<const std::uint32_t>(positions_).subspan(first_[p], first_[p + 1] - first_[p]);
+  }
+
+ private:
+  std::vector<std::size_t> first_;  // where each category's positions start; one more at the end
+  std::vector<std::uint32_t> positions_;
+};
+
+// How many lines ahead the title lists fetch titles.
+constexpr std::size_t kTitlesAhead = 8;
+
+inline void PrefetchForReading([[maybe_unused]] const void* address) {
+#if defined(__GNUC__)
+  __builtin_prefetch(address);
+#endif
+}
+
+void AppendNumber(std::string& text, std::size_t number) {
+  char digits[24];
+  const std::to_chars_result end = std::to_chars(std::begin(digits), std::end(digits), number);
+  text.append(digits, end.ptr);
+}
+
+void WriteTitleLine(PageBuffer& page, std::size_t j, std::string_view title) {
+  std::string& text = page.Text();
+  text += kIndent;
+  text += "<a href=\"#Memo";
+  AppendNumber(text, j);
+  text += "\">";
+  text += title;
+  text += "</a><BR>";
+  page.EndLine();
 }
 
 void WriteFooter(LineWriter& page, const ConversionSettings& settings) {
@@ -153,13 +244,17 @@ void WriteHeader(LineWriter& page, const ConversionSettings& settings) {
   page.WriteLine("<Center><H1>" + settings.PageTitle + "</H1></Center><BR>");
 }
 
-void WritePage(LineWriter& page, TPMemoPad& memos, const ConversionSettings& settings,
+void WritePage(LineWriter& out, TPMemoPad& memos, const ConversionSettings& settings,
                bool exclude_private, const MemoSectionStep& drawing_step) {
   const PageContext context(memos, settings, exclude_private);
+  const std::vector<MemoListItem>& memo_list = memos.MemoList();
   const auto category_count = static_cast<std::size_t>(memos.CategoryCount());
-  const auto memo_count = static_cast<std::size_t>(memos.MemoCount());
+  const std::size_t memo_count = memo_list.size();
+  // Positions are kept in 32 bits: every memo takes 49 bytes of the archive at least.
+  if (memo_count > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
   const int spacing = SpacingInForce(settings);
-  std::string line;
+  PageBuffer page(out);
+  std::string& text = page.Text();
 
   WriteHeader(page, settings);
   page.WriteLine("<h2><a name=\"Categories\"> Categories </a></h2><h3>");
@@ -167,25 +262,37 @@ void WritePage(LineWriter& page, TPMemoPad& memos, const ConversionSettings& set
   // The index lists "Unfiled" (position 0) after the archive's own categories.
   auto write_index_line = [&](std::size_t p) {
     if (!context.Ticked(p)) return;
-    line.assign(kIndent);
-    line += "<a href=\"#Cat" + std::to_string(p) + "\">" +
-            memos.CategoryName(static_cast<std::int32_t>(p)) + "</a><BR>";
-    page.WriteLine(line);
+    text += kIndent;
+    text += "<a href=\"#Cat";
+    AppendNumber(text, p);
+    text += "\">";
+    text += memos.CategoryName(static_cast<std::int32_t>(p));
+    text += "</a><BR>";
+    page.EndLine();
   };
   for (std::size_t p = 1; p < category_count; ++p) write_index_line(p);
   write_index_line(0);
   page.WriteLine("&nbsp;&nbsp;&nbsp;<a href=\"#CatAll\"> All </a><BR>");
   page.WriteLine("</h3><P><HR><P>");
 
+  const CategorySections sections(memo_list, category_count, exclude_private);
   for (std::size_t p = 0; p < category_count; ++p) {
     if (!context.Ticked(p)) continue;
-    page.WriteLine("<h2><a name=\"Cat" + std::to_string(p) + "\">" +
-                   memos.CategoryName(static_cast<std::int32_t>(p)) + "</a></h2><P>");
-    for (std::size_t j = 0; j < memo_count; ++j) {
-      const TPMemo& memo = memos.Memo(static_cast<std::int32_t>(j));
-      // Only this category's memos; its tick is set, so Shown asks no other tick.
-      if (static_cast<std::size_t>(memo.Category) != p || !context.Shown(memo)) continue;
-      WriteTitleLine(page, line, j, memos.MemoTitle(static_cast<std::int32_t>(j)));
+    text += "<h2><a name=\"Cat";
+    AppendNumber(text, p);
+    text += "\">";
+    text += memos.CategoryName(static_cast<std::int32_t>(p));
+    text += "</a></h2><P>";
+    page.EndLine();
+    const std::span<const std::uint32_t> listed = sections.Of(p);
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+      if (i + kTitlesAhead < listed.size()) {
+        PrefetchForReading(memo_list[listed[i + kTitlesAhead]].Memo.Text.data());
+      }
+      if (i + 2 * kTitlesAhead < listed.size()) {
+        PrefetchForReading(&memo_list[listed[i + 2 * kTitlesAhead]]);
+      }
+      WriteTitleLine(page, listed[i], memo_list[listed[i]].Title());
     }
     page.WriteLine(kBackToCategories);
     page.WriteLine("<P><HR><P>");
@@ -193,8 +300,9 @@ void WritePage(LineWriter& page, TPMemoPad& memos, const ConversionSettings& set
 
   page.WriteLine("<h2><a name=\"CatAll\"> All </a></h2><P>");
   for (std::size_t j = 0; j < memo_count; ++j) {
-    if (context.Shown(j))
-      WriteTitleLine(page, line, j, memos.MemoTitle(static_cast<std::int32_t>(j)));
+    if (j + kTitlesAhead < memo_count)
+      PrefetchForReading(memo_list[j + kTitlesAhead].Memo.Text.data());
+    if (context.Shown(j)) WriteTitleLine(page, j, memo_list[j].Title());
   }
   page.WriteLine(kBackToCategories);
   page.WriteLine("<P><HR><P>");
@@ -202,24 +310,31 @@ void WritePage(LineWriter& page, TPMemoPad& memos, const ConversionSettings& set
   for (std::size_t j = 0; j < memo_count; ++j) {
     memos.SetMemoIndex(static_cast<std::int32_t>(j));
     if (!context.Shown(j)) continue;
-    line = "<h3><center><a name=\"Memo" + std::to_string(j) + "\">";
-    line += memos.MemoTitle(static_cast<std::int32_t>(j));
-    line += "</a></center></h3><P>";
-    page.WriteLine(line);
+    const TPMemo& memo = memo_list[j].Memo;
+    text += "<h3><center><a name=\"Memo";
+    AppendNumber(text, j);
+    text += "\">";
+    text += memo_list[j].Title();
+    text += "</a></center></h3><P>";
+    page.EndLine();
     if (spacing == kSpacePre) page.WriteLine("<PRE>");
-    line.clear();
-    AppendConvertedMemoText(line, memos.MemoText(), spacing);
-    page.WriteLine(line);
+    AppendConvertedMemoText(text, memos.MemoText(), spacing);
+    page.EndLine();
     if (spacing == kSpacePre) page.WriteLine("</PRE>");
     if (settings.DoDrawings && drawing_step) drawing_step(page, memos);
-    const std::size_t c = static_cast<std::size_t>(memos.MemoCategory());
-    page.WriteLine("<P>Back to <a href=\"#Cat" + std::to_string(c) + "\">" +
-                   memos.CategoryName(static_cast<std::int32_t>(c)) + " </a>");
+    const auto c = static_cast<std::size_t>(memo.Category);
+    text += "<P>Back to <a href=\"#Cat";
+    AppendNumber(text, c);
+    text += "\">";
+    text += memos.CategoryName(static_cast<std::int32_t>(c));
+    text += " </a>";
+    page.EndLine();
     page.WriteLine("<BR>Back to <a href=\"#Categories\"> Categories </a>");
     page.WriteLine("<BR><HR><P>");
   }
 
   WriteFooter(page, settings);
+  page.Flush();
 }
 
 void WritePage(const std::string& path, TPMemoPad& memos, const ConversionSettings& settings,

@@ -3,13 +3,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <numeric>
 #include <utility>
 
 #include "core/ascii_case.h"
 #include "core/byte_cursor.h"
 #include "core/errors.h"
-#include "core/file_io.h"
+#include "core/file_bytes.h"
 
 namespace scrivlet {
 namespace {
@@ -36,6 +37,43 @@ std::size_t TitleLength(std::string_view text) {
   if (cr != std::string_view::npos && cr < kTitleLimit) return cr;
   return std::min(text.size(), kTitleLimit);
 }
+
+// TitleLength of the text up to its first NUL, looking at no more than the title's bytes:
+// the first CR or NUL within them ends the title.
+std::size_t TitleLengthUpToNul(std::string_view text) {
+  const std::string_view head = text.substr(0, kTitleLimit);
+  for (std::size_t i = 0; i < head.size(); ++i) {
+    if (head[i] == '\r' || head[i] == '\0') return i;
+  }
+  return head.size();
+}
+
+// Asks for the archive's bytes a few kilobytes ahead of the reader. An entry's fields lie
+// on both sides of its text, and waiting for each of them to come from memory in turn costs
+// more than the rest of the reading; bytes asked for in advance arrive meanwhile.
+class ReadAhead {
+ public:
+  // `position` has just been reached; `remaining` bytes follow it.
+  void Past(const char* position, std::size_t remaining) {
+    const char* const limit = position + std::min(remaining, kDistance);
+    if (!started_ || next_ < position) next_ = position;
+    started_ = true;
+    for (; next_ < limit; next_ += std::min<std::ptrdiff_t>(kLine, limit - next_)) Prefetch(next_);
+  }
+
+ private:
+  static constexpr std::size_t kDistance = 4096;
+  static constexpr std::ptrdiff_t kLine = 64;
+
+  static void Prefetch([[maybe_unused]] const char* address) {
+#if defined(__GNUC__)
+    __builtin_prefetch(address);
+#endif
+  }
+
+  const char* next_ = nullptr;
+  bool started_ = false;
+};
 
 std::string_view UpToNul(std::string_view text) { return text.substr(0, text.find('\0')); }
 
@@ -102,7 +140,9 @@ void ReadMemos(ByteCursor& cursor, const std::string& name, const PositionMap& p
   // A damaged or foreign file may claim millions of memos; refuse a count its bytes can't
   // hold before reserving anything for it.
   if (count > cursor.Remaining() / kSmallestMemoEntry) throw CursorOverrun{};
+  ReadAhead ahead;
   memos.reserve(count);
+  PopulatePages(memos.data(), count * sizeof(MemoListItem));
 
   for (std::size_t number = 1; number <= count; ++number) {
     ByteCursor fixed(cursor.Take(kMemoFixedSize));
@@ -114,6 +154,7 @@ void ReadMemos(ByteCursor& cursor, const std::string& name, const PositionMap& p
     std::size_t text_length = fixed.U8();
     if (text_length == kExtendedLength) text_length = cursor.U16LE();
     std::string_view text = cursor.Take(text_length);
+    ahead.Past(text.data() + text.size(), cursor.Remaining());
     ByteCursor trailer(cursor.Take(kMemoTrailerSize));
     trailer.Skip(4);
     std::uint8_t private_flag = trailer.U8();
@@ -129,9 +170,9 @@ void ReadMemos(ByteCursor& cursor, const std::string& name, const PositionMap& p
     // Status bits: 4 marks a deleted memo, 128 an archived one (129: archived, added since the
     // last sync). The desktop keeps such memos only to pass them on at the next sync.
     item.Memo.Omitted = status == 4 || status == 128 || status == 129;
-    item.Memo.Text.assign(text);
+    item.Memo.Text = text;
     item.Memo.RecordId = record_id;
-    item.TitleLength = TitleLength(UpToNul(text));
+    item.TitleLength = TitleLengthUpToNul(text);
   }
 }
 
@@ -182,16 +223,45 @@ const TPMemo& TPMemoPad::Memo(std::int32_t position) const {
 }
 
 void TPMemoPad::Clear() {
-  category_list_ = {};
-  memo_list_ = {};
+  // Swapped with empty lists so that the memory goes back now, before a Load needs its own
+  // (assigning {} would keep it).
+  std::vector<std::string>().swap(category_list_);
+  std::vector<MemoListItem>().swap(memo_list_);
 }
 
-void TPMemoPad::Load() { LoadFromBytes(ReadWholeFile(input_file_), input_file_); }
+void TPMemoPad::Load() {
+  FileToRead file(input_file_);
+  std::shared_ptr<const ByteBuffer> bytes;
+  if (archive_ != nullptr && archive_identity_ == file.Identity()) {
+    // Unchanged since it was read (a conversion right after start-up): those bytes are the
+    // file's.
+    bytes = archive_;
+  } else {
+    // Nothing views the bytes held once the lists are empty; they go before the new ones
+    // come, rather than both being held at once.
+    if (memo_list_.empty()) {
+      archive_.reset();
+      archive_identity_.reset();
+    }
+    bytes = std::make_shared<const ByteBuffer>(file.ReadAll());
+  }
+  Parse(std::move(bytes), input_file_);
+  archive_identity_ = file.Identity();
+}
 
 void TPMemoPad::LoadFromBytes(std::string_view bytes, const std::string& name_for_messages) {
-  ArchiveContents contents = ParseArchive(bytes, name_for_messages);
+  ByteBuffer copy(bytes.size());
+  if (!bytes.empty()) std::memcpy(copy.Data(), bytes.data(), bytes.size());
+  Parse(std::make_shared<const ByteBuffer>(std::move(copy)), name_for_messages);
+  archive_identity_.reset();
+}
+
+void TPMemoPad::Parse(std::shared_ptr<const ByteBuffer> bytes,
+                      const std::string& name_for_messages) {
+  ArchiveContents contents = ParseArchive(bytes->View(), name_for_messages);
   category_list_ = std::move(contents.categories);
   memo_list_ = std::move(contents.memos);
+  archive_ = std::move(bytes);
 }
 
 const TPMemo& TPMemoPad::CurrentMemo() const { return Memo(memo_index_); }

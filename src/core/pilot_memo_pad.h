@@ -2,9 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/byte_buffer.h"
+#include "core/file_bytes.h"
 
 namespace scrivlet {
 
@@ -50,12 +55,14 @@ namespace scrivlet {
 //
 // Bytes after the last memo entry are ignored.
 
-// One memo of the archive.
+// One memo of the archive. Text views the reader's own copy of the archive's bytes (one
+// buffer for every memo, not a copy each): it stays valid while the reader that made it, or
+// a copy of that reader, holds the archive, that is until its next Clear or Load.
 struct TPMemo {
   std::int32_t Category = 0;  // position in CategoryList; 0 is "Unfiled"
   bool Private = false;       // the archive marks the memo private
   bool Omitted = false;       // status 4, 128 or 129: the page leaves the memo out
-  std::string Text;           // every stored byte of the text, NULs included
+  std::string_view Text;      // every stored byte of the text, NULs included
   std::int32_t RecordId = 0;  // the archive's record id
 
   friend bool operator==(const TPMemo&, const TPMemo&) = default;
@@ -67,7 +74,7 @@ struct MemoListItem {
   TPMemo Memo;
   std::size_t TitleLength = 0;
 
-  std::string_view Title() const { return std::string_view(Memo.Text).substr(0, TitleLength); }
+  std::string_view Title() const { return Memo.Text.substr(0, TitleLength); }
 
   friend bool operator==(const MemoListItem&, const MemoListItem&) = default;
 };
@@ -81,7 +88,7 @@ int CompareText(std::string_view a, std::string_view b);
 std::string MakeTitle(std::string_view text);
 
 // Holds one loaded archive: the category names sorted after "Unfiled", and the memos in
-// archive order. Call SetInputFile, Clear, Load, then read.
+// archive order. Call SetInputFile, Clear, Load, then read. Copies share the loaded bytes.
 class TPMemoPad {
  public:
   // The archive's path; setting it loads nothing.
@@ -104,7 +111,8 @@ class TPMemoPad {
   std::string_view MemoTitle(std::int32_t position) const;
   const TPMemo& Memo(std::int32_t position) const;
 
-  // Empties both lists; InputFile and MemoIndex keep their values.
+  // Empties both lists; InputFile and MemoIndex keep their values. The bytes last read are
+  // kept, so that loading the same file again while it is unchanged needs no read.
   void Clear();
 
   // Reads the archive named by InputFile. Raises "Cannot open file <path>" when it can't be
@@ -112,7 +120,8 @@ class TPMemoPad {
   // or carries a category index above 16. The lists change only when the whole archive
   // was read; the new content then replaces them.
   void Load();
-  // Load, for bytes already in memory; name_for_messages stands for the path in errors.
+  // Load, for bytes already in memory (they are copied); name_for_messages stands for the
+  // path in errors.
   void LoadFromBytes(std::string_view bytes, const std::string& name_for_messages);
 
   // Fields of the memo at MemoIndex. The views stay valid until the next Clear or Load.
@@ -124,7 +133,12 @@ class TPMemoPad {
 
  private:
   const TPMemo& CurrentMemo() const;
+  void Parse(std::shared_ptr<const ByteBuffer> bytes, const std::string& name_for_messages);
 
+  // The archive's bytes as read; every memo's Text views them. The file they were read from,
+  // as it was then; none for bytes given in memory.
+  std::shared_ptr<const ByteBuffer> archive_;
+  std::optional<FileIdentity> archive_identity_;
   std::vector<std::string> category_list_;
   std::vector<MemoListItem> memo_list_;
   std::string input_file_;

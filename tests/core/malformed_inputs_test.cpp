@@ -231,7 +231,7 @@ TEST_F(MalformedInputsTest, PeakCountSeesWhatALoadKeeps) {
   ASSERT_EQ(outcome.error, "");
   ASSERT_EQ(memos.MemoCount(), 1);
   EXPECT_EQ(memos.Memo(0).Text, text);
-  EXPECT_GT(outcome.peak_growth, 2 * text.size());  // the file and the memo's copy
+  EXPECT_GT(outcome.peak_growth, text.size());  // the file's bytes, which the text views
 }
 
 }  // namespace

@@ -2,14 +2,18 @@
 #include "core/page_writer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 
 #include "core/errors.h"
 #include "support/error_text.h"
 #include "support/memo_pad_builder.h"
+#include "support/synthetic_archive.h"
 #include "support/temp_dir.h"
 
 namespace scrivlet {
@@ -185,6 +189,73 @@ TEST(WritePageTest, APageThatCannotBeCreatedNamesTheReasonAndTheFile) {
   const std::string path = dir.File("no-such-folder/page.htm");
   EXPECT_THROW_MSG(WritePage(path, pad, Ticks({true, true, true}), false), ScrivletError,
                    "Path not found: " + path);
+}
+
+// 64-bit FNV-1a: a fingerprint of a whole page.
+std::uint64_t Fingerprint(std::string_view bytes) {
+  std::uint64_t hash = 1469598103934665603u;
+  for (const char c : bytes) {
+    hash ^= static_cast<std::uint8_t>(c);
+    hash *= 1099511628211u;
+  }
+  return hash;
+}
+
+// Pages of a large archive (long memos, runs of spaces, tabs, line breaks, private and
+// deleted memos, an unticked category) in each layout and spacing, against fingerprints of
+// the pages as first written: faster writing must not change a byte.
+TEST(WritePageTest, PagesOfALargeArchiveKeepTheirBytes) {
+  TPMemoPad pad;
+  pad.LoadFromBytes(testing::SyntheticArchive(3000), "synthetic.dat");
+  struct Case {
+    int spacing;  // 0: the Basic layout
+    std::size_t size;
+    std::uint64_t fingerprint;
+  };
+  const Case cases[] = {
+      {0, 3365852, 0xb4fbf804184cfccc},
+      {kSpaceNbsp, 3365546, 0x21b46c0ea64845c9},
+      {kSpacePre, 1891271, 0xb8e133bcac3126c1},
+      {kSpaceNone, 2090866, 0xd7f4287848fc8c31},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spacing);
+    ConversionSettings settings;
+    for (int p = 0; p < pad.CategoryCount(); ++p) settings.CategoryTicks.push_back({"", p != 3});
+    if (c.spacing != 0) {
+      settings.AdvancedLayout = true;
+      settings.SpaceMode = c.spacing;
+      settings.HeaderLines = {"<HTML>"};
+      settings.FooterLines = {"</HTML>"};
+    }
+    const std::string page = Page(pad, settings, /*exclude_private=*/c.spacing == kSpacePre);
+    EXPECT_EQ(page.size(), c.size);
+    EXPECT_EQ(Fingerprint(page), c.fingerprint);
+  }
+}
+
+// The page replaces the earlier one as a new file: a hard link to the earlier page still
+// reads it whole, and nothing else is left in the folder.
+TEST(WritePageTest, ANewPageReplacesTheEarlierFileWithoutWritingIntoIt) {
+  TempDir dir;
+  const std::string path = dir.File("page.htm");
+  WriteTestFile(path, "earlier page");
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  ASSERT_EQ(link(path.c_str(), dir.File("kept.htm").c_str()), 0);
+  TPMemoPad pad = SmallArchive();
+
+  WritePage(path, pad, Ticks({true, true, true}), false);
+
+  EXPECT_EQ(ReadTestFile(path), Page(pad, Ticks({true, true, true}), false));
+  EXPECT_EQ(ReadTestFile(dir.File("kept.htm")), "earlier page");
+  struct stat info {};
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    ++files;
+  }
+  EXPECT_EQ(files, 2u);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Tests for the Memo Pad archive reader.
 #include "core/pilot_memo_pad.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <string>
@@ -397,8 +399,10 @@ TEST(PilotMemoPadTest, ClearThenLoadAgainGivesTheSameListsAndKeepsProperties) {
   pad.SetMemoIndex(4);
   pad.Clear();
   pad.Load();
-  const std::vector<std::string> categories = pad.CategoryList();
-  const std::vector<MemoListItem> memos = pad.MemoList();
+  // A copy of the reader keeps the texts of the first load for the comparison.
+  const TPMemoPad first_load = pad;
+  const std::vector<std::string>& categories = first_load.CategoryList();
+  const std::vector<MemoListItem>& memos = first_load.MemoList();
 
   pad.Clear();
   EXPECT_THAT(pad.CategoryList(), IsEmpty());
@@ -410,6 +414,46 @@ TEST(PilotMemoPadTest, ClearThenLoadAgainGivesTheSameListsAndKeepsProperties) {
   EXPECT_EQ(pad.CategoryList(), categories);
   EXPECT_EQ(pad.MemoList(), memos);
   EXPECT_EQ(pad.MemoIndex(), 4);
+}
+
+// A second Load of the same path reads the file again once it has changed since the first:
+// rewritten in place with the same length, replaced by another file, or cut short.
+TEST(PilotMemoPadTest, LoadAfterTheFileChangedReadsItAgain) {
+  testing::TempDir dir;
+  const std::string path = dir.File("Memopad.dat");
+  auto archive = [](std::string text) {
+    return MemoPadBuilder().Memo({.record_id = 1, .text = std::move(text)}).Build();
+  };
+  // A modification time of its own for each version, so that no clock tick hides a change.
+  auto write_version = [&](const std::string& bytes, long seconds) {
+    testing::WriteTestFile(path, bytes);
+    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  };
+  TPMemoPad pad;
+  pad.SetInputFile(path);
+  write_version(archive("first"), 1000);
+  pad.Load();
+  ASSERT_EQ(pad.Memo(0).Text, "first");
+
+  write_version(archive("again"), 2000);  // same length, rewritten
+  pad.Clear();
+  pad.Load();
+  EXPECT_EQ(pad.Memo(0).Text, "again");
+
+  const TPMemoPad kept = pad;  // a copy keeps viewing the bytes it was loaded from
+  testing::WriteTestFile(dir.File("other.dat"), archive("third"));
+  ASSERT_EQ(std::rename(dir.File("other.dat").c_str(), path.c_str()), 0);
+  pad.Clear();
+  pad.Load();
+  EXPECT_EQ(pad.Memo(0).Text, "third");
+  EXPECT_EQ(kept.Memo(0).Text, "again");
+
+  write_version(archive("third").substr(0, 60), 3000);
+  pad.Clear();
+  EXPECT_THAT([&] { pad.Load(); },
+              ThrowsMessage<ScrivletError>(StrEq(path + " is damaged: it ends early")));
+  EXPECT_THAT(pad.MemoList(), IsEmpty());
 }
 
 }  // namespace

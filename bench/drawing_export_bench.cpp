@@ -1,0 +1,154 @@
+// Times exporting Memo PLUS drawings as JPEG files against a bare loop of libjpeg calls that
+// compresses the same bitmaps with the same settings into memory: what the export adds to
+// the compression (unpacking the bits, the encoder's set-up, writing and replacing files).
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+// jpeglib.h needs FILE and size_t declared before it.
+#include <jpeglib.h>
+
+#include "core/drawing_export.h"
+#include "core/monochrome_bitmap.h"
+#include "support/pdb_builder.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using scrivlet::MonochromeBitmap;
+
+constexpr int kDrawings = 10000;
+constexpr int kDistinct = 64;
+
+// Line drawings as people make them: a few strokes, boxes and rounds with a wider pen now
+// and then, different in each drawing.
+const std::vector<MonochromeBitmap>& Drawings() {
+  static const std::vector<MonochromeBitmap> drawings = [] {
+    std::vector<MonochromeBitmap> made;
+    std::uint32_t seed = 2024;
+    auto next = [&seed](int limit) {
+      seed = seed * 1103515245u + 12345u;
+      return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(limit));
+    };
+    for (int d = 0; d < kDistinct; ++d) {
+      scrivlet::testing::DrawingCanvas canvas;
+      for (int stroke = 0; stroke < 6 + next(10); ++stroke) {
+        canvas.Pen(1 + next(3));
+        switch (next(4)) {
+          case 0:
+            canvas.Circle(40 + next(80), 35 + next(70), 5 + next(25));
+            break;
+          case 1:
+            canvas.Rectangle(3 + next(77), 3 + next(67), 80 + next(77), 70 + next(67));
+            break;
+          default:
+            canvas.Line(3 + next(154), 3 + next(134), 3 + next(154), 3 + next(134));
+        }
+      }
+      made.push_back(MonochromeBitmap::FromPacked(canvas.Bytes()));
+    }
+    return made;
+  }();
+  return drawings;
+}
+
+// The same bitmaps as the gray rows libjpeg takes, made before timing.
+const std::vector<std::vector<JSAMPLE>>& GrayImages() {
+  static const std::vector<std::vector<JSAMPLE>> images = [] {
+    std::vector<std::vector<JSAMPLE>> made;
+    for (const MonochromeBitmap& drawing : Drawings()) {
+      std::vector<JSAMPLE> gray;
+      for (int y = 0; y < MonochromeBitmap::kHeight; ++y) {
+        const auto row = drawing.GrayRow(y);
+        gray.insert(gray.end(), row.begin(), row.end());
+      }
+      made.push_back(std::move(gray));
+    }
+    return made;
+  }();
+  return images;
+}
+
+// The floor: one compressor for every image, output to one reused memory buffer, the same
+// settings as the export (gray, baseline, quality 70, JFIF).
+void BM_BareLibjpegLoop(benchmark::State& state) {
+  const auto& images = GrayImages();
+  jpeg_compress_struct info;
+  jpeg_error_mgr errors;
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  std::array<JSAMPROW, MonochromeBitmap::kHeight> rows{};
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    for (int d = 0; d < kDrawings; ++d) {
+      const std::vector<JSAMPLE>& image = images[static_cast<std::size_t>(d % kDistinct)];
+      jpeg_mem_dest(&info, &buffer, &size);
+      info.image_width = MonochromeBitmap::kWidth;
+      info.image_height = MonochromeBitmap::kHeight;
+      info.input_components = 1;
+      info.in_color_space = JCS_GRAYSCALE;
+      jpeg_set_defaults(&info);
+      jpeg_set_quality(&info, 70, TRUE);
+      jpeg_set_colorspace(&info, JCS_GRAYSCALE);
+      info.write_JFIF_header = TRUE;
+      jpeg_start_compress(&info, TRUE);
+      for (int y = 0; y < MonochromeBitmap::kHeight; ++y) {
+        rows[static_cast<std::size_t>(y)] =
+            const_cast<JSAMPLE*>(image.data()) + y * MonochromeBitmap::kWidth;
+      }
+      jpeg_write_scanlines(&info, rows.data(), MonochromeBitmap::kHeight);
+      jpeg_finish_compress(&info);
+      bytes += size;
+    }
+  }
+  jpeg_destroy_compress(&info);
+  std::free(buffer);
+  benchmark::DoNotOptimize(bytes);
+  state.SetItemsProcessed(state.iterations() * kDrawings);
+}
+BENCHMARK(BM_BareLibjpegLoop)->Unit(benchmark::kMillisecond);
+
+// The export as a conversion run does it: one JPEG file per drawing beside the page,
+// replacing the files of the run before.
+void BM_ExportDrawings(benchmark::State& state) {
+  const auto& drawings = Drawings();
+  scrivlet::testing::TempDir dir;
+  std::vector<std::string> paths;
+  for (int d = 0; d < kDrawings; ++d) paths.push_back(dir.File("MPD" + std::to_string(d) + ".jpg"));
+  // The files of an earlier run are there to be replaced.
+  for (int d = 0; d < kDrawings; ++d) {
+    scrivlet::ExportDrawing(drawings[static_cast<std::size_t>(d % kDistinct)],
+                            paths[static_cast<std::size_t>(d)]);
+  }
+  for (auto _ : state) {
+    for (int d = 0; d < kDrawings; ++d) {
+      scrivlet::ExportDrawing(drawings[static_cast<std::size_t>(d % kDistinct)],
+                              paths[static_cast<std::size_t>(d)]);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kDrawings);
+}
+BENCHMARK(BM_ExportDrawings)->Unit(benchmark::kMillisecond);
+
+// Encoding alone, to memory, without the files.
+void BM_EncodeDrawings(benchmark::State& state) {
+  const auto& drawings = Drawings();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    for (int d = 0; d < kDrawings; ++d) {
+      bytes +=
+          scrivlet::EncodeDrawingJpeg(drawings[static_cast<std::size_t>(d % kDistinct)]).size();
+    }
+  }
+  benchmark::DoNotOptimize(bytes);
+  state.SetItemsProcessed(state.iterations() * kDrawings);
+}
+BENCHMARK(BM_EncodeDrawings)->Unit(benchmark::kMillisecond);
+
+}  // namespace

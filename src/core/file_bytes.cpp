@@ -1,0 +1,77 @@
+// Whole-file reads into one uninitialised buffer.
+#include "core/file_bytes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "core/errors.h"
+
+namespace scrivlet {
+namespace {
+
+// Reads into [data, data + capacity) until it is full or the file ends; the count read.
+std::size_t ReadUpTo(int fd, char* data, std::size_t capacity, const std::string& path) {
+  std::size_t filled = 0;
+  while (filled < capacity) {
+    const ssize_t n = read(fd, data + filled, capacity - filled);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw CannotOpenFile(path);
+    if (n == 0) break;
+    filled += static_cast<std::size_t>(n);
+  }
+  return filled;
+}
+
+}  // namespace
+
+ByteBuffer ReadOpenFile(int fd, std::size_t size_hint, const std::string& path) {
+  ByteBuffer bytes(size_hint);
+  std::size_t filled = ReadUpTo(fd, bytes.Data(), bytes.Size(), path);
+  if (filled == bytes.Size()) {
+    // Full: the file may have grown since it was measured. A byte more says so; then the
+    // buffer grows by doubling until the file ends.
+    char probe = 0;
+    while (ReadUpTo(fd, &probe, 1, path) == 1) {
+      ByteBuffer larger(std::max<std::size_t>(bytes.Size() * 2, 65536));
+      std::memcpy(larger.Data(), bytes.Data(), filled);
+      larger.Data()[filled++] = probe;
+      filled += ReadUpTo(fd, larger.Data() + filled, larger.Size() - filled, path);
+      bytes = std::move(larger);
+      if (filled < bytes.Size()) break;
+    }
+  }
+  bytes.Shrink(filled);
+  return bytes;
+}
+
+FileToRead::FileToRead(const std::string& path) : path_(path) {
+  if (path.empty()) throw CannotOpenFile(path);
+  fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) throw CannotOpenFile(path);
+  struct stat info {};
+  if (fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode)) {
+    close(fd_);
+    throw CannotOpenFile(path);
+  }
+  auto nanoseconds = [](const timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
+  };
+  identity_ = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+               info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0,
+               nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
+}
+
+FileToRead::~FileToRead() { close(fd_); }
+
+ByteBuffer FileToRead::ReadAll() {
+  return ReadOpenFile(fd_, static_cast<std::size_t>(identity_.size), path_);
+}
+
+ByteBuffer ReadFileBytes(const std::string& path) { return FileToRead(path).ReadAll(); }
+
+}  // namespace scrivlet

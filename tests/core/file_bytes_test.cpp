@@ -1,0 +1,68 @@
+// Tests of whole-file reads: the buffer holds exactly the bytes there were, whether the file
+// turned out shorter or longer than measured, and unreadable paths are refused by name.
+#include "core/file_bytes.h"
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "core/errors.h"
+#include "support/temp_dir.h"
+
+namespace scrivlet {
+namespace {
+
+using ::testing::StrEq;
+using testing::TempDir;
+using ::testing::ThrowsMessage;
+using testing::WriteTestFile;
+
+std::string Pattern(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+  return bytes;
+}
+
+TEST(FileBytesTest, ReadsWholeFilesOfEverySize) {
+  TempDir dir;
+  // Empty, small, and past the size where buffers get pages of their own.
+  for (std::size_t size :
+       {std::size_t{0}, std::size_t{1}, std::size_t{70000}, (std::size_t{5} << 20) + 3}) {
+    SCOPED_TRACE(size);
+    const std::string bytes = Pattern(size);
+    WriteTestFile(dir.File("file"), bytes);
+    EXPECT_EQ(ReadFileBytes(dir.File("file")).View(), bytes);
+  }
+}
+
+// A file read while it changes: the size measured first is only a hint, and the buffer ends
+// where the file did.
+TEST(FileBytesTest, ReadsToTheActualEndWhateverSizeWasExpected) {
+  TempDir dir;
+  const std::string bytes = Pattern(200000);
+  WriteTestFile(dir.File("file"), bytes);
+  for (std::size_t hint : {std::size_t{0}, std::size_t{1}, std::size_t{65536}, std::size_t{199999},
+                           std::size_t{200000}, std::size_t{200001}, std::size_t{3} << 20}) {
+    SCOPED_TRACE(hint);
+    const int fd = open(dir.File("file").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    const ByteBuffer read = ReadOpenFile(fd, hint, dir.File("file"));
+    close(fd);
+    EXPECT_EQ(read.View(), bytes);
+  }
+}
+
+TEST(FileBytesTest, MissingFileFolderOrEmptyPathCannotBeOpened) {
+  TempDir dir;
+  for (const std::string& path : {dir.File("missing"), dir.Path(), std::string()}) {
+    SCOPED_TRACE(path);
+    EXPECT_THAT([&] { ReadFileBytes(path); },
+                ThrowsMessage<ScrivletError>(StrEq("Cannot open file " + path)));
+  }
+}
+
+}  // namespace
+}  // namespace scrivlet
