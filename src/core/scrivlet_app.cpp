@@ -149,7 +149,8 @@ void ScrivletApp::MatchTicksToCategories(const ProfileFile& stored) {
   std::vector<CategoryTick> matched;
   for (std::int32_t p = 0; p < count; ++p) {
     const std::string& name = PMemoPad1.CategoryName(p);
-    if (const CategoryTick* tick = FindTick(Settings.CategoryTicks, name, static_cast<std::size_t>(p))) {
+    if (const CategoryTick* tick =
+            FindTick(Settings.CategoryTicks, name, static_cast<std::size_t>(p))) {
       matched.push_back({name, tick->Ticked});
       continue;
     }
