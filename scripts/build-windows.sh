@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 
 # The Windows programs (CMake targets) that are built and packed; another program adds its
 # name here.
-programs=(scrivlet-cli)
+programs=(scrivlet-cli scrivlet)
 
 readonly archs=(x86_64 i686)
 readonly out=build/windows

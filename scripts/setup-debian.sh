@@ -14,6 +14,7 @@ packages=(
   desktop-file-utils
   x11-utils imagemagick fonts-liberation
   dpkg-dev fakeroot lintian file man-db
+  openbox xdotool fonts-wine
 )
 
 missing=()

@@ -51,6 +51,12 @@ zip_file=$out/scrivlet-$version-windows-x86_64.zip
 # Whole listings first: grep -q ending a pipe early would fail it under pipefail.
 listing=$(unzip -l "$zip_file")
 grep -q ' scrivlet-cli.exe$' <<<"$listing" || fail "scrivlet-cli.exe is not in $zip_file"
+grep -q ' scrivlet.exe$' <<<"$listing" || fail "scrivlet.exe is not in $zip_file"
+x86_64-w64-mingw32-objdump -p "$out/scrivlet.exe" | grep -q 'Subsystem.*Windows GUI' ||
+  fail "scrivlet.exe is not a GUI-subsystem program"
+# The version resource's texts are UTF-16.
+resource_texts=$(strings -el "$out/scrivlet.exe")
+grep -qx 'Pilot Scrivlet' <<<"$resource_texts" || fail "scrivlet.exe has no version resource"
 readme=$(unzip -p "$zip_file" README.txt)
 if grep -q $'[^\r]$' <<<"$readme"; then fail "README.txt has a line without CR LF"; fi
 dlls=$(x86_64-w64-mingw32-objdump -p "$out/scrivlet-cli.exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u | tr '\n' ' ')
@@ -123,3 +129,11 @@ compare "$demo/linux.log" "$demo/windows-log-as-linux.log"
 
 [ "$status" -eq 0 ] || fail "the Windows conversion differs from the Linux one"
 echo "test-windows: the demo converts to the same bytes on Windows and Linux"
+
+# --- the window ------------------------------------------------------------------------------
+
+# scrivlet.exe on a virtual display with a window manager, in a prefix of its own; a display
+# number well clear of the usual ones.
+"$wineserver" -k 2>/dev/null
+xvfb-run -a -n 170 -s "-screen 0 1024x768x24" bash tests/windows/window_test.sh "$out" ||
+  fail "the window's tests failed under wine"

@@ -41,6 +41,10 @@ class ProfileFile {
                            std::int32_t default_value) const;
   // An integer read with the default 0 or 1; true for any value other than 0.
   bool ReadBool(std::string_view section, std::string_view key, bool default_value) const;
+  // True when the section holds the key, with whatever value.
+  bool HasKey(std::string_view section, std::string_view key) const {
+    return Lookup(section, key).has_value();
+  }
 
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
   void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);

@@ -124,7 +124,8 @@ RunOutcome ScrivletApp::RunConversion() {
 }
 
 RunOutcome ScrivletApp::Convert() {
-  StoreSettings({settings_path_, settings_fallback_}, Settings, PMemoPad1.CategoryList());
+  const ProfileFile stored =
+      StoreSettings({settings_path_, settings_fallback_}, Settings, PMemoPad1.CategoryList());
   if (HeadChanged) SaveLinesToFile(kHeaderTemplateFile, Settings.HeaderLines);
   if (FootChanged) SaveLinesToFile(kFooterTemplateFile, Settings.FooterLines);
 
@@ -135,6 +136,7 @@ RunOutcome ScrivletApp::Convert() {
   PMemoPad1.SetInputFile(Settings.InputPath);
   PMemoPad1.Clear();
   PMemoPad1.Load();
+  MatchTicksToCategories(stored);
   if (Settings.DoDrawings) LoadDrawings();
 
   front_end_.AppendLog("Starting Conversion...");
@@ -143,6 +145,37 @@ RunOutcome ScrivletApp::Convert() {
   front_end_.AppendLog("Conversion Complete.");
   front_end_.AppendLog(Settings.OutputPath + " has been created.");
   return RunOutcome::kComplete;
+}
+
+void ScrivletApp::MatchTicksToCategories(const ProfileFile& stored) {
+  const std::int32_t count = PMemoPad1.CategoryCount();
+  bool in_step = Settings.CategoryTicks.size() == static_cast<std::size_t>(count);
+  for (std::int32_t p = 0; in_step && p < count; ++p) {
+    in_step = Settings.CategoryTicks[static_cast<std::size_t>(p)].Name == PMemoPad1.CategoryName(p);
+  }
+  if (in_step) return;
+  // Each category takes its own tick wherever the list holds it, else the value stored for
+  // its name before the run. A stored value that the run dropped, its category not listed
+  // then, goes back into the settings file. The window then shows the list the page uses.
+  ProfileFile ini(settings_path_, settings_fallback_);
+  bool restored = false;
+  std::vector<CategoryTick> matched;
+  for (std::int32_t p = 0; p < count; ++p) {
+    const std::string& name = PMemoPad1.CategoryName(p);
+    if (const CategoryTick* tick =
+            FindTick(Settings.CategoryTicks, name, static_cast<std::size_t>(p))) {
+      matched.push_back({name, tick->Ticked});
+      continue;
+    }
+    matched.push_back({name, stored.ReadBool(keys::kCategories, name, false)});
+    if (stored.HasKey(keys::kCategories, name) && !ini.HasKey(keys::kCategories, name)) {
+      ini.WriteString(keys::kCategories, name, stored.ReadString(keys::kCategories, name, ""));
+      restored = true;
+    }
+  }
+  if (restored) ini.Save();
+  Settings.CategoryTicks = std::move(matched);
+  front_end_.TickListChanged();
 }
 
 void ScrivletApp::LocateDrawingFile() {

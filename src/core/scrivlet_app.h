@@ -11,6 +11,7 @@
 #include "core/front_end.h"
 #include "core/memo_plus_drawing_db.h"
 #include "core/pilot_memo_pad.h"
+#include "core/profile_file.h"
 #include "core/settings_location.h"
 
 namespace scrivlet {
@@ -69,6 +70,10 @@ class ScrivletApp {
 
  private:
   void FillTemplates(StartupResult& result);
+  // After the run reloaded the archive: one tick per listed category again, when the tick
+  // list and the archive's categories have drifted apart. `stored` is the settings file
+  // as it was before the run.
+  void MatchTicksToCategories(const ProfileFile& stored);
   RunOutcome Convert();
   void LocateDrawingFile();
   void CheckDrawingFile();

@@ -20,10 +20,17 @@ std::int32_t RestoreSettings(const SettingsFiles& files, ConversionSettings& set
 // The tick stored for a category name (unticked when the file has none).
 bool StoredCategoryTick(const ProfileFile& ini, const std::string& name);
 
-// Writes every setting back. Each tick is stored under the name at its position of
-// `category_names` (the reader's list as last loaded); a tick without a name there (the
-// lists drifted apart) has no key to go under.
-void StoreSettings(const SettingsFiles& files, const ConversionSettings& settings,
-                   const std::vector<std::string>& category_names);
+// Writes every setting back, and returns the file as it was before, with the ticks stored
+// earlier. Each tick goes under its own category's name. A name of `category_names` (the
+// reader's list as last loaded) that the tick list holds no tick for, because the lists
+// drifted apart or a missing input emptied the list, keeps the value stored for it: no run
+// loses a stored choice.
+ProfileFile StoreSettings(const SettingsFiles& files, const ConversionSettings& settings,
+                          const std::vector<std::string>& category_names);
+
+// The tick for a category name: the item at the name's own position when it bears that
+// name, else the first item of that name; null when the list holds none.
+const CategoryTick* FindTick(const std::vector<CategoryTick>& ticks, const std::string& name,
+                             std::size_t position);
 
 }  // namespace scrivlet

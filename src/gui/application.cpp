@@ -9,7 +9,7 @@
 namespace scrivlet::gui {
 namespace {
 
-bool IsSet(const char* name) {
+[[maybe_unused]] bool IsSet(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';
 }
@@ -17,7 +17,12 @@ bool IsSet(const char* name) {
 }  // namespace
 
 bool DisplayAvailable() {
+#ifdef _WIN32
+  // Windows always has its desktop; none of the variables below is set there.
+  return true;
+#else
   return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM");
+#endif
 }
 
 void ConfigureApplication() {

@@ -12,11 +12,17 @@ namespace scrivlet::gui {
 QFont DesignFont(int pixel_size, bool bold = false);
 
 // Check marks and radio circles 13 pixels wide with a 3-pixel gap before the caption, as the
-// design measured its check boxes and radio buttons; everything else as the platform style.
+// design measured its check boxes and radio buttons; group boxes drawn as the design's: an
+// etched frame whose top line runs through the middle of the caption, the caption 8 pixels
+// in; everything else as the platform style.
 class DesignStyle : public QProxyStyle {
  public:
   int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
                   const QWidget* widget = nullptr) const override;
+  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option,
+                       SubControl sub_control, const QWidget* widget = nullptr) const override;
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                          QPainter* painter, const QWidget* widget = nullptr) const override;
 };
 
 }  // namespace scrivlet::gui

@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -38,6 +40,23 @@ constexpr int kPickCatItemHeight = 13;
 const QString kAdvancedCaption = QStringLiteral("Advanced >>");
 const QString kBasicCaption = QStringLiteral("<< Basic");
 
+// A push button that Enter presses too, as Space does: on the desktop the window was
+// designed for, Enter presses the focused button.
+class PressableButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !event->isAutoRepeat()) {
+      click();
+      return;
+    }
+    QPushButton::keyPressEvent(event);
+  }
+};
+
 template <typename Widget>
 Widget* Place(QWidget* parent, const char* name, int left, int top, int width, int height) {
   auto* widget = new Widget(parent);
@@ -56,7 +75,7 @@ QLabel* PlaceLabel(QWidget* parent, const char* name, const QString& text, int l
 
 QPushButton* PlaceButton(QWidget* parent, const char* name, const QString& caption, int left,
                          int top, int width, int height) {
-  auto* button = Place<QPushButton>(parent, name, left, top, width, height);
+  QPushButton* button = Place<PressableButton>(parent, name, left, top, width, height);
   button->setText(caption);
   button->setAutoDefault(false);
   return button;
@@ -123,11 +142,6 @@ TForm1::TForm1(std::string settings_path, OpenDialog& open_dialog, MessageBoxes&
   design_style_->setParent(this);
   setStyle(design_style_);
   for (QWidget* child : findChildren<QWidget*>()) child->setStyle(design_style_);
-  // Only whole items show: the list's height snaps down to a multiple of the item height
-  // inside the style's frame.
-  const int frame = 2 * PickCat->frameWidth();
-  PickCat->resize(PickCat->width(),
-                  frame + (108 - frame) / kPickCatItemHeight * kPickCatItemHeight);
   SetTabOrder();
   ConnectHandlers();
 }
@@ -167,6 +181,8 @@ void TForm1::CreateControls() {
   spacing_->addButton(RadioButtonPRE, kSpacePre);
   spacing_->addButton(RadioButtonNone, kSpaceNone);
   RadioButtonNbsp->setChecked(true);
+  KeepTabOnTickedSpacing();
+  connect(spacing_, &QButtonGroup::idToggled, this, [this] { KeepTabOnTickedSpacing(); });
 
   GroupBox1 = Place<QGroupBox>(this, "GroupBox1", 504, 296, 121, 88);
   GroupBox1->setTitle(QStringLiteral("Reset to Defaults:"));
@@ -228,6 +244,13 @@ void TForm1::SetTabOrder() {
                             HeadText,       FootText,        cbDrawings, ePrefix,   RadioButtonNbsp,
                             RadioButtonPRE, RadioButtonNone, Button4,    Button5};
   for (std::size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
+}
+
+void TForm1::KeepTabOnTickedSpacing() {
+  // Tab enters the group on its ticked button only; the arrow keys move within the group.
+  for (QAbstractButton* button : spacing_->buttons()) {
+    button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+  }
 }
 
 void TForm1::ConnectHandlers() {
@@ -328,7 +351,13 @@ void TForm1::ShowLayout(bool advanced) {
 
 void TForm1::Button1Click() {
   ControlsToSettings();
+  // The run holds the window until it ends: the wait cursor shows meanwhile, and each log
+  // line is painted as it is added, without taking input.
+  running_ = true;
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   app_.RunConversion();
+  QGuiApplication::restoreOverrideCursor();
+  running_ = false;
 }
 
 void TForm1::Button2Click() {
@@ -368,14 +397,29 @@ void TForm1::Button4Click() { FillEditor(HeadText, BuiltInHeaderLines()); }
 
 void TForm1::Button5Click() { FillEditor(FootText, BuiltInFooterLines()); }
 
-// Messages name files, so they read as file names do.
-void TForm1::MessageBox(const std::string& text) { boxes_.Message(this, FromFileName(text)); }
+// Messages name files, so they read as file names do. A box during a run waits for the
+// user, so it shows the ordinary cursor.
+void TForm1::MessageBox(const std::string& text) {
+  if (running_) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+  boxes_.Message(this, FromFileName(text));
+  if (running_) QGuiApplication::restoreOverrideCursor();
+}
 
-void TForm1::ErrorBox(const std::string& message) { boxes_.Error(this, FromFileName(message)); }
+void TForm1::ErrorBox(const std::string& message) {
+  if (running_) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+  boxes_.Error(this, FromFileName(message));
+  if (running_) QGuiApplication::restoreOverrideCursor();
+}
 
-void TForm1::ClearLog() { Memo1->clear(); }
+void TForm1::ClearLog() {
+  Memo1->clear();
+  Memo1->viewport()->repaint();
+}
 
-void TForm1::AppendLog(const std::string& line) { Memo1->appendPlainText(FromFileName(line)); }
+void TForm1::AppendLog(const std::string& line) {
+  Memo1->appendPlainText(FromFileName(line));
+  Memo1->viewport()->repaint();
+}
 
 void TForm1::TickListChanged() { FillPickCat(); }
 

@@ -103,6 +103,7 @@ class TForm1 : public QWidget, private FrontEnd {
 
   void CreateControls();
   void SetTabOrder();
+  void KeepTabOnTickedSpacing();
   void ConnectHandlers();
   void ShowLayout(bool advanced);
   void SettingsToControls(const StartupResult& startup);
@@ -113,6 +114,7 @@ class TForm1 : public QWidget, private FrontEnd {
   MessageBoxes& boxes_;
   QButtonGroup* spacing_;
   DesignStyle* design_style_;
+  bool running_ = false;  // inside a conversion run
 };
 
 }  // namespace scrivlet::gui

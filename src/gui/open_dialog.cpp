@@ -52,7 +52,7 @@ class PromptingFileDialog : public QFileDialog {
 bool OpenDialog::Execute(QWidget* parent) {
   if (!Show(parent)) return false;
   // The platform's dialog leaves the current directory where the user last browsed.
-  QDir::setCurrent(QFileInfo(FileName).absolutePath());
+  QDir::setCurrent(QFileInfo(QDir::fromNativeSeparators(FileName)).absolutePath());
   return true;
 }
 
@@ -88,12 +88,14 @@ bool QtOpenDialog::Show(QWidget* parent) {
     dialog.selectNameFilter(filters[FilterIndex - 1]);
   }
   if (!FileName.isEmpty()) {
-    const QFileInfo initial(FileName);
-    if (FileName.contains(QLatin1Char('/'))) dialog.setDirectory(initial.absolutePath());
+    // A stored Windows path names its folder with "\".
+    const QString initial_name = QDir::fromNativeSeparators(FileName);
+    const QFileInfo initial(initial_name);
+    if (initial_name.contains(QLatin1Char('/'))) dialog.setDirectory(initial.absolutePath());
     dialog.selectFile(initial.fileName());
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  FileName = dialog.selectedFiles().first();
+  FileName = QDir::toNativeSeparators(dialog.selectedFiles().first());
   // The dialog names the filter in force as it shows it: its description alone.
   const QString shown = dialog.selectedNameFilter();
   const QStringList parts = Filter.split(QLatin1Char('|'));

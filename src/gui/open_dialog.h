@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/chooser_filters.h"
+
 class QWidget;
 
 namespace scrivlet::gui {
@@ -13,13 +15,14 @@ namespace scrivlet::gui {
 // Showing is left to a subclass: the real dialog, or a test's stand-in told its next answer.
 class OpenDialog {
  public:
+  // The options of the core's chooser set-ups.
   enum Option : unsigned {
-    ofReadOnly = 1u << 0,         // the read-only box starts ticked
-    ofOverwritePrompt = 1u << 1,  // ask before naming a file that exists
-    ofHideReadOnly = 1u << 2,     // no read-only box
-    ofPathMustExist = 1u << 3,    // only names in an existing folder
-    ofFileMustExist = 1u << 4,    // only names of existing files
-    ofCreatePrompt = 1u << 5,     // ask before naming a file that doesn't exist
+    ofReadOnly = scrivlet::ofReadOnly,
+    ofOverwritePrompt = scrivlet::ofOverwritePrompt,
+    ofHideReadOnly = scrivlet::ofHideReadOnly,
+    ofPathMustExist = scrivlet::ofPathMustExist,
+    ofFileMustExist = scrivlet::ofFileMustExist,
+    ofCreatePrompt = scrivlet::ofCreatePrompt,
   };
 
   virtual ~OpenDialog() = default;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "support/memo_pad_builder.h"
@@ -104,6 +105,64 @@ TEST_F(ScrivletAppTest, ACompleteRunLogsFourLinesAndStoresOneKeyPerListedName) {
   const std::string ini = ReadTestFile("S.INI");
   EXPECT_NE(ini.find("[Categories]\r\nUnfiled=0\r\nwork=1\r\n[Memo PLUS]"), std::string::npos)
       << ini;
+}
+
+// A run after "Input File Not Found" emptied the tick list: the archive is back, and every
+// category keeps its stored tick, in the settings file and on the page.
+TEST_F(ScrivletAppTest, ARunWithAnEmptiedTickListKeepsTheStoredTicks) {
+  WriteTestFile("S.INI",
+                "[File Locations]\r\nInput=Memopad.dat\r\nOutput=p.htm\r\n"
+                "[Categories]\r\nUnfiled=0\r\nWork=1\r\nwork=0\r\n");
+  app_.Startup("");
+  std::filesystem::rename("Memopad.dat", "away.dat");
+  EXPECT_EQ(app_.RunConversion(), RunOutcome::kRefused);
+  EXPECT_TRUE(app_.Settings.CategoryTicks.empty());
+  std::filesystem::rename("away.dat", "Memopad.dat");
+  front_end_.events.clear();
+
+  EXPECT_EQ(app_.RunConversion(), RunOutcome::kComplete);
+  const std::string ini = ReadTestFile("S.INI");
+  // Names differing only in case share one key, and the first stored line of it counts.
+  EXPECT_NE(ini.find("[Categories]\r\nUnfiled=0\r\nwork=1\r\n"), std::string::npos) << ini;
+  ASSERT_EQ(app_.Settings.CategoryTicks.size(), 3u);
+  EXPECT_EQ(app_.Settings.CategoryTicks[1].Name, "Work");
+  EXPECT_TRUE(app_.Settings.CategoryTicks[1].Ticked);
+  EXPECT_NE(ReadTestFile("p.htm").find("<a href=\"#Cat1\">Work</a>"), std::string::npos);
+  EXPECT_EQ(std::count(front_end_.events.begin(), front_end_.events.end(), "ticks changed"), 1);
+}
+
+// The archive gained a category after it was listed: the listed ticks stay with their
+// names, the new category takes its stored value, and the page is written.
+TEST_F(ScrivletAppTest, ACategoryAddedSinceListingTakesItsStoredTick) {
+  WriteTestFile("S.INI",
+                "[File Locations]\r\nInput=Memopad.dat\r\nOutput=p.htm\r\n"
+                "[Categories]\r\nWork=1\r\nHome=1\r\n");
+  WriteTestFile("Memopad.dat", MemoPadBuilder()
+                                   .Category(1, "Work")
+                                   .Memo({.record_id = 1, .text = "w", .category_index = 1})
+                                   .Build());
+  app_.Startup("");
+  ASSERT_EQ(app_.Settings.CategoryTicks.size(), 2u);
+  app_.Settings.CategoryTicks[0].Ticked = true;  // Unfiled
+  WriteTestFile("Memopad.dat", MemoPadBuilder()
+                                   .Category(1, "Work")
+                                   .Category(2, "Home")
+                                   .Category(3, "Alpha")
+                                   .Memo({.record_id = 1, .text = "w", .category_index = 1})
+                                   .Memo({.record_id = 2, .text = "h", .category_index = 2})
+                                   .Build());
+  EXPECT_EQ(app_.RunConversion(), RunOutcome::kComplete);
+
+  std::vector<std::pair<std::string, bool>> ticks;
+  for (const CategoryTick& tick : app_.Settings.CategoryTicks)
+    ticks.emplace_back(tick.Name, tick.Ticked);
+  // Sorted: Unfiled, Alpha, Home, Work. Home was stored before, Alpha never was.
+  EXPECT_EQ(ticks, (std::vector<std::pair<std::string, bool>>{
+                       {"Unfiled", true}, {"Alpha", false}, {"Home", true}, {"Work", true}}));
+  const std::string ini = ReadTestFile("S.INI");
+  EXPECT_NE(ini.find("[Categories]\r\nUnfiled=1\r\nWork=1\r\nHome=1\r\n"), std::string::npos)
+      << ini;
+  EXPECT_NE(ReadTestFile("p.htm").find("<a href=\"#Cat2\">Home</a>"), std::string::npos);
 }
 
 TEST_F(ScrivletAppTest, AnErrorAtStartUpStopsBeforeTheLayoutAndTheTemplates) {

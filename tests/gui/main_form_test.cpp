@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QDir>
 #include <QFrame>
 #include <QGroupBox>
@@ -17,6 +19,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
@@ -199,16 +202,7 @@ TEST_F(TForm1Test, EveryControlStandsAsDesigned) {
     ASSERT_NE(widget, nullptr);
     EXPECT_STREQ(widget->metaObject()->className(), control.kind);
     EXPECT_EQ(widget->parentWidget()->objectName(), control.parent);
-    if (widget == form.PickCat) {
-      // The list shows whole items only: its height snaps down to them inside its frame,
-      // which is thinner here than the designed one.
-      EXPECT_EQ(widget->geometry().topLeft(), control.geometry.topLeft());
-      EXPECT_EQ(widget->width(), control.geometry.width());
-      EXPECT_LE(widget->height(), control.geometry.height());
-      EXPECT_EQ(form.PickCat->viewport()->height(), 8 * 13);
-    } else {
-      EXPECT_EQ(widget->geometry(), control.geometry);
-    }
+    EXPECT_EQ(widget->geometry(), control.geometry);
     EXPECT_EQ(Caption(widget), control.caption);
   }
 }
@@ -311,10 +305,104 @@ TEST_F(TForm1Test, TabGoesThroughTheControlsInTheDesignedOrder) {
     }
     widget = widget->nextInFocusChain();
   } while (widget != form.Memo1);
-  EXPECT_EQ(order, QStringList({"Memo1", "Edit1", "Button2", "Edit2", "Button3", "PickCat",
-                                "CheckBox1", "Edit3", "ButtonAdv", "Button1", "HeadText",
-                                "FootText", "cbDrawings", "ePrefix", "RadioButtonNbsp",
-                                "RadioButtonPRE", "RadioButtonNone", "Button4", "Button5"}));
+  EXPECT_EQ(order,
+            QStringList({"Memo1", "Edit1", "Button2", "Edit2", "Button3", "PickCat", "CheckBox1",
+                         "Edit3", "ButtonAdv", "Button1", "HeadText", "FootText", "cbDrawings",
+                         "ePrefix", "RadioButtonNbsp", "Button4", "Button5"}));
+}
+
+TEST_F(TForm1Test, TabEntersTheSpacingGroupOnItsTickedButton) {
+  TForm1& form = Form();
+  form.ePrefix->parentWidget()->show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  for (QRadioButton* ticked : {form.RadioButtonPRE, form.RadioButtonNone, form.RadioButtonNbsp}) {
+    SCOPED_TRACE(ticked->objectName().toStdString());
+    ticked->setChecked(true);
+    form.ePrefix->setFocus();
+    QTest::keyClick(form.ePrefix, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), ticked);
+    form.Button4->setFocus();
+    QTest::keyClick(form.Button4, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), ticked);
+  }
+  // The arrow keys move within the group and tick the button they reach.
+  form.RadioButtonNbsp->setFocus();
+  QTest::keyClick(form.RadioButtonNbsp, Qt::Key_Down);
+  EXPECT_EQ(QApplication::focusWidget(), form.RadioButtonPRE);
+  EXPECT_TRUE(form.RadioButtonPRE->isChecked());
+}
+
+TEST_F(TForm1Test, EnterOnAFocusedButtonPressesIt) {
+  TForm1& form = StartedForm();
+  form.ButtonAdvClick();  // the Advanced layout: the reset buttons can take the focus
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    form.App().HeadChanged = false;
+    form.HeadText->setPlainText(QStringLiteral("x"));
+    form.App().HeadChanged = false;
+    form.Button4->setFocus();
+    QTest::keyClick(form.Button4, key);
+    EXPECT_TRUE(form.App().HeadChanged);
+    EXPECT_EQ(Lines(form.HeadText), BuiltInHeaderLines());
+  }
+  form.ButtonAdv->setFocus();
+  QTest::keyClick(form.ButtonAdv, Qt::Key_Return);
+  EXPECT_EQ(form.ButtonAdv->text(), "Advanced >>");
+}
+
+TEST_F(TForm1Test, GroupBoxCaptionsSitOnTheirFrameLine) {
+  TForm1& form = Form();
+  for (QGroupBox* group : {form.RadioGroup1, form.GroupBox1}) {
+    SCOPED_TRACE(group->objectName().toStdString());
+    QStyleOptionGroupBox option;
+    option.initFrom(group);
+    option.text = group->title();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect frame = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                       QStyle::SC_GroupBoxFrame, group);
+    const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                       QStyle::SC_GroupBoxLabel, group);
+    // The frame's top line runs through the caption, and clear of the first control inside.
+    EXPECT_GT(frame.top(), label.top());
+    EXPECT_LT(frame.top(), label.bottom());
+    EXPECT_EQ(label.left(), 8);
+    EXPECT_LT(frame.top() + 2, 19);
+  }
+  EXPECT_GT(form.RadioButtonNbsp->y(), form.RadioGroup1->y() + 6 + 2);
+}
+
+// The run holds the window: the wait cursor shows, and each log line is on the screen as
+// soon as it is added.
+TEST_F(TForm1Test, ARunShowsTheWaitCursorAndPaintsEachLogLineAsAdded) {
+  WriteArchive();
+  WriteIni("[File Locations]\r\nInput=" + Archive() + "\r\nOutput=" + dir_.File("p.htm") + "\r\n");
+  TForm1& form = StartedForm();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  struct PaintWatch : QObject {
+    QPlainTextEdit* log;
+    std::vector<std::pair<QString, bool>> painted;  // last line, wait cursor
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        const QStringList lines = log->toPlainText().split('\n');
+        painted.emplace_back(lines.last(), cursor != nullptr && cursor->shape() == Qt::WaitCursor);
+      }
+      return false;
+    }
+  } watch;
+  watch.log = form.Memo1;
+  form.Memo1->viewport()->installEventFilter(&watch);
+  form.Button1Click();
+  form.Memo1->viewport()->removeEventFilter(&watch);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  std::vector<QString> lines;
+  for (const auto& [line, waiting] : watch.painted) {
+    EXPECT_TRUE(waiting) << line.toStdString();
+    if (lines.empty() || lines.back() != line) lines.push_back(line);
+  }
+  EXPECT_EQ(lines, (std::vector<QString>{"", "Loading MemoPad File...", "Starting Conversion...",
+                                         "Conversion Complete.",
+                                         Q(dir_.File("p.htm")) + " has been created."}));
 }
 
 TEST_F(TForm1Test, TheLayoutButtonSwitchesBetweenBasicAndAdvancedAndBack) {

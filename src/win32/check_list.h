@@ -1,0 +1,27 @@
+// A list box whose items carry two-state ticks: an owner-drawn LISTBOX. A click on an
+// item's box, or Space on the selected item, toggles its tick.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/conversion_settings.h"
+#include "core/windows_api.h"
+
+namespace scrivlet::win32 {
+
+// The window style of the list; the parent passes WM_MEASUREITEM and WM_DRAWITEM on.
+inline constexpr DWORD kCheckListStyle =
+    WS_CHILD | WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+
+// Makes a created LISTBOX toggle ticks on clicks and Space.
+void MakeCheckList(HWND list);
+
+void FillCheckList(HWND list, const std::vector<CategoryTick>& ticks);
+std::vector<CategoryTick> ReadCheckList(HWND list);
+
+// The parent's WM_MEASUREITEM and WM_DRAWITEM for the list.
+void MeasureCheckListItem(MEASUREITEMSTRUCT& item, int item_height);
+void DrawCheckListItem(const DRAWITEMSTRUCT& item);
+
+}  // namespace scrivlet::win32

@@ -1,0 +1,41 @@
+// scrivlet.exe: the window program on Windows; "/AUTO" converts with the stored choices and
+// exits without showing the window, unless an error ended the run.
+// clang-format off
+#include "core/windows_api.h"
+#include <commctrl.h>
+// clang-format on
+#include <stdlib.h>
+
+#include <string_view>
+
+#include "cli/console_front_end.h"
+#include "core/scrivlet_app.h"
+#include "core/settings_location.h"
+#include "win32/main_window.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
+
+  const std::string_view first = __argc > 1 ? __argv[1] : "";
+  scrivlet::win32::TForm1 form(instance, scrivlet::FindSettingsFiles());
+  if (!form.Create()) {
+    MessageBoxA(nullptr, "The window could not be created.", "Pilot Scrivlet",
+                MB_OK | MB_ICONERROR);
+    return 2;
+  }
+  const scrivlet::StartupResult startup = form.FormCreate(first);
+  // An automatic run ends the program unless an error ended it; the window then opens.
+  if (startup.AutoRun && *startup.AutoRun != scrivlet::RunOutcome::kFailed) {
+    return scrivlet::AutoRunExitStatus(startup);
+  }
+  form.Show();
+  MSG message;
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    // The dialog manager gives the keyboard: Tab and Shift+Tab, Enter, the arrow keys.
+    if (form.Handle() != nullptr && IsDialogMessageA(form.Handle(), &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  return 0;
+}
