@@ -147,9 +147,11 @@ std::string IoFailureMessage(int error_number, const std::string& path) {
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-    case ERROR_WRITE_PROTECT:
     case ERROR_CURRENT_DIRECTORY:
       reason = "File access denied";
+      break;
+    case ERROR_WRITE_PROTECT:
+      reason = "Read-only file system";
       break;
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:

@@ -98,6 +98,7 @@ TEST(FileIoPlatformTest, FailuresReadTheSameOnEveryPlatform) {
   const Case cases[] = {
       {ERROR_ACCESS_DENIED, "File access denied: p"},
       {ERROR_SHARING_VIOLATION, "File access denied: p"},
+      {ERROR_WRITE_PROTECT, "Read-only file system: p"},
       {ERROR_FILE_NOT_FOUND, "Path not found: p"},
       {ERROR_PATH_NOT_FOUND, "Path not found: p"},
       {ERROR_DISK_FULL, "Disk full: p"},
