@@ -18,7 +18,7 @@ programs=(scrivlet-cli scrivlet)
 readonly archs=(x86_64 i686)
 readonly out=build/windows
 readonly deps=$out/deps
-readonly version=$(sed -n 's/^project(Scrivlet VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+readonly version=$(bash scripts/shown-version.sh)
 readonly jobs="${JOBS:-2}"
 
 note() { echo "build-windows: [${SECONDS}s] $*"; }

@@ -45,7 +45,7 @@ ctest --test-dir "$out/x86_64" -j 2 --output-on-failure --no-tests=error --timeo
 
 # --- the package -------------------------------------------------------------------------------
 
-version=$(sed -n 's/^project(Scrivlet VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(bash scripts/shown-version.sh)
 zip_file=$out/scrivlet-$version-windows-x86_64.zip
 [ -f "$zip_file" ] || fail "$zip_file is missing"
 # Whole listings first: grep -q ending a pipe early would fail it under pipefail.
