@@ -51,4 +51,8 @@ class FileToRead {
 // the file turns out shorter or longer. Raises "Cannot open file <path>" on a read error.
 ByteBuffer ReadOpenFile(int fd, std::size_t size_hint, const std::string& path);
 
+// Reads into [data, data + capacity) until it is full or the file ends; the count read.
+// Raises "Cannot open file <path>" on a read error. Each platform has its own.
+std::size_t ReadUpTo(int fd, char* data, std::size_t capacity, const std::string& path);
+
 }  // namespace scrivlet

@@ -15,7 +15,10 @@
 namespace scrivlet {
 namespace {
 
-// Reads into [data, data + capacity) until it is full or the file ends; the count read.
+std::int64_t Nanoseconds(std::int64_t file_time) { return file_time * 100; }
+
+}  // namespace
+
 std::size_t ReadUpTo(int fd, char* data, std::size_t capacity, const std::string& path) {
   const HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
   std::size_t filled = 0;
@@ -27,30 +30,6 @@ std::size_t ReadUpTo(int fd, char* data, std::size_t capacity, const std::string
     filled += got;
   }
   return filled;
-}
-
-std::int64_t Nanoseconds(std::int64_t file_time) { return file_time * 100; }
-
-}  // namespace
-
-ByteBuffer ReadOpenFile(int fd, std::size_t size_hint, const std::string& path) {
-  ByteBuffer bytes(size_hint);
-  std::size_t filled = ReadUpTo(fd, bytes.Data(), bytes.Size(), path);
-  if (filled == bytes.Size()) {
-    // Full: the file may have grown since it was measured. A byte more says so; then the
-    // buffer grows by doubling until the file ends.
-    char probe = 0;
-    while (ReadUpTo(fd, &probe, 1, path) == 1) {
-      ByteBuffer larger(std::max<std::size_t>(bytes.Size() * 2, 65536));
-      std::memcpy(larger.Data(), bytes.Data(), filled);
-      larger.Data()[filled++] = probe;
-      filled += ReadUpTo(fd, larger.Data() + filled, larger.Size() - filled, path);
-      bytes = std::move(larger);
-      if (filled < bytes.Size()) break;
-    }
-  }
-  bytes.Shrink(filled);
-  return bytes;
 }
 
 // The identity: volume serial number and file index (stat's inode is 0 on Windows), size,
@@ -86,11 +65,5 @@ FileToRead::FileToRead(const std::string& path) : path_(path) {
 }
 
 FileToRead::~FileToRead() { _close(fd_); }
-
-ByteBuffer FileToRead::ReadAll() {
-  return ReadOpenFile(fd_, static_cast<std::size_t>(identity_.size), path_);
-}
-
-ByteBuffer ReadFileBytes(const std::string& path) { return FileToRead(path).ReadAll(); }
 
 }  // namespace scrivlet

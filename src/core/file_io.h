@@ -91,6 +91,10 @@ class AtomicFileWriter : public LineWriter {
   const std::string& Path() const { return path_; }
 
  private:
+  static constexpr std::size_t kFlushThreshold = 1 << 20;
+  // A block at least this large, handed over with nothing buffered, is written as it is.
+  static constexpr std::size_t kDirectWriteSize = 1 << 16;
+
   void OpenInPlace(const std::string& path);
   void Flush();
   void WriteOut(std::string_view bytes);
@@ -106,6 +110,12 @@ class AtomicFileWriter : public LineWriter {
   bool in_place_ = false;  // a device, pipe or descriptor, written into directly
   bool sync_on_commit_ = true;
 };
+
+// True when `path` is a regular file that holds exactly `bytes`. Rewriting such a file would
+// change nothing, yet waiting for the disk to take it can cost a run more than its whole
+// conversion (the settings file is stored on every run). Never opens anything but a regular
+// file, so a named pipe can't make it wait.
+bool HoldsExactly(const std::string& path, std::string_view bytes);
 
 // Replaces a whole file atomically with the given bytes; a file that holds them already is
 // left as it is.

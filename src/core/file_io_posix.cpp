@@ -20,10 +20,6 @@
 namespace scrivlet {
 namespace {
 
-constexpr std::size_t kFlushThreshold = 1 << 20;
-// A block at least this large, handed over with nothing buffered, is written as it is.
-constexpr std::size_t kDirectWriteSize = 1 << 16;
-
 std::string FolderOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -98,34 +94,6 @@ bool ExchangeWithRegularFile(const std::string& temp_path, const std::string& ta
   (void)target_path;
   return false;
 #endif
-}
-
-// True when `path` is a regular file that holds exactly `bytes`. Rewriting such a file would
-// change nothing, yet waiting for the disk to take it can cost a run more than its whole
-// conversion (the settings file is stored on every run).
-bool HoldsExactly(const std::string& path, std::string_view bytes) {
-  // Only a regular file is opened: opening a named pipe to read would wait for a writer.
-  struct stat named {};
-  if (stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return false;
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info {};
-  bool same = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-              static_cast<std::uint64_t>(info.st_size) == bytes.size();
-  if (same) {
-    // One byte more than expected, to see the file end where it should.
-    std::string held(bytes.size() + 1, '\0');
-    std::size_t filled = 0;
-    while (filled < held.size()) {
-      const ssize_t n = read(fd, held.data() + filled, held.size() - filled);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      filled += static_cast<std::size_t>(n);
-    }
-    same = filled == bytes.size() && std::string_view(held).substr(0, filled) == bytes;
-  }
-  close(fd);
-  return same;
 }
 
 mode_t NewFileMode() {
@@ -306,22 +274,6 @@ AtomicFileWriter::~AtomicFileWriter() {
   if (!temp_path_.empty()) unlink(temp_path_.c_str());
 }
 
-void AtomicFileWriter::Write(std::string_view bytes) {
-  if (buffer_.empty() && bytes.size() >= kDirectWriteSize) return WriteOut(bytes);
-  buffer_.append(bytes);
-  if (buffer_.size() >= kFlushThreshold) Flush();
-}
-
-void AtomicFileWriter::WriteLine(std::string_view line) {
-  Write(line);
-  Write("\r\n");
-}
-
-void AtomicFileWriter::Flush() {
-  WriteOut(buffer_);
-  buffer_.clear();
-}
-
 void AtomicFileWriter::WriteOut(std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -354,15 +306,29 @@ void AtomicFileWriter::FailToCreate(int error_number) {
   throw ScrivletError(IoFailureMessage(error_number, path_));
 }
 
-void AtomicFileWriter::Fail(int error_number) {
-  throw ScrivletError(IoFailureMessage(error_number, path_));
-}
-
-void WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  if (HoldsExactly(path, bytes)) return;
-  AtomicFileWriter writer(path);
-  writer.Write(bytes);
-  writer.Commit();
+bool HoldsExactly(const std::string& path, std::string_view bytes) {
+  // Only a regular file is opened: opening a named pipe to read would wait for a writer.
+  struct stat named {};
+  if (stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return false;
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool same = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+              static_cast<std::uint64_t>(info.st_size) == bytes.size();
+  if (same) {
+    // One byte more than expected, to see the file end where it should.
+    std::string held(bytes.size() + 1, '\0');
+    std::size_t filled = 0;
+    while (filled < held.size()) {
+      const ssize_t n = read(fd, held.data() + filled, held.size() - filled);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      filled += static_cast<std::size_t>(n);
+    }
+    same = filled == bytes.size() && std::string_view(held).substr(0, filled) == bytes;
+  }
+  close(fd);
+  return same;
 }
 
 }  // namespace scrivlet

@@ -18,9 +18,6 @@
 namespace scrivlet {
 namespace {
 
-constexpr std::size_t kFlushThreshold = 1 << 20;
-// A block at least this large, handed over with nothing buffered, is written as it is.
-constexpr std::size_t kDirectWriteSize = 1 << 16;
 // Not in mingw-w64's headers.
 constexpr DWORD kErrorDiskQuotaExceeded = 1295;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -53,33 +50,6 @@ std::string TemporarySuffix(unsigned attempt) {
   char text[24];
   snprintf(text, sizeof text, ".%06llx", mix & 0xFFFFFFull);
   return text;
-}
-
-// True when `path` is a regular file that holds exactly `bytes`: rewriting it would change
-// nothing, yet waiting for the disk to take it costs a run time.
-bool HoldsExactly(const std::string& path, std::string_view bytes) {
-  const DWORD attributes = Attributes(path);
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return false;
-  }
-  const Handle file(CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-  LARGE_INTEGER size{};
-  if (!file.Valid() || GetFileType(file.Get()) != FILE_TYPE_DISK ||
-      !GetFileSizeEx(file.Get(), &size) ||
-      static_cast<std::uint64_t>(size.QuadPart) != bytes.size()) {
-    return false;
-  }
-  // One byte more than expected, to see the file end where it should.
-  std::string held(bytes.size() + 1, '\0');
-  std::size_t filled = 0;
-  while (filled < held.size()) {
-    DWORD got = 0;
-    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(held.size() - filled, 1u << 30));
-    if (!ReadFile(file.Get(), held.data() + filled, wanted, &got, nullptr) || got == 0) break;
-    filled += got;
-  }
-  return filled == bytes.size() && std::string_view(held).substr(0, filled) == bytes;
 }
 
 }  // namespace
@@ -237,22 +207,6 @@ AtomicFileWriter::~AtomicFileWriter() {
   if (!temp_path_.empty()) DeleteFileA(temp_path_.c_str());
 }
 
-void AtomicFileWriter::Write(std::string_view bytes) {
-  if (buffer_.empty() && bytes.size() >= kDirectWriteSize) return WriteOut(bytes);
-  buffer_.append(bytes);
-  if (buffer_.size() >= kFlushThreshold) Flush();
-}
-
-void AtomicFileWriter::WriteLine(std::string_view line) {
-  Write(line);
-  Write("\r\n");
-}
-
-void AtomicFileWriter::Flush() {
-  WriteOut(buffer_);
-  buffer_.clear();
-}
-
 void AtomicFileWriter::WriteOut(std::string_view bytes) {
   const HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(fd_));
   std::size_t done = 0;
@@ -282,15 +236,29 @@ void AtomicFileWriter::Commit() {
   temp_path_.clear();
 }
 
-void AtomicFileWriter::Fail(int error_number) {
-  throw ScrivletError(IoFailureMessage(error_number, path_));
-}
-
-void WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  if (HoldsExactly(path, bytes)) return;
-  AtomicFileWriter writer(path);
-  writer.Write(bytes);
-  writer.Commit();
+bool HoldsExactly(const std::string& path, std::string_view bytes) {
+  const DWORD attributes = Attributes(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return false;
+  }
+  const Handle file(CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  LARGE_INTEGER size{};
+  if (!file.Valid() || GetFileType(file.Get()) != FILE_TYPE_DISK ||
+      !GetFileSizeEx(file.Get(), &size) ||
+      static_cast<std::uint64_t>(size.QuadPart) != bytes.size()) {
+    return false;
+  }
+  // One byte more than expected, to see the file end where it should.
+  std::string held(bytes.size() + 1, '\0');
+  std::size_t filled = 0;
+  while (filled < held.size()) {
+    DWORD got = 0;
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(held.size() - filled, 1u << 30));
+    if (!ReadFile(file.Get(), held.data() + filled, wanted, &got, nullptr) || got == 0) break;
+    filled += got;
+  }
+  return filled == bytes.size() && std::string_view(held).substr(0, filled) == bytes;
 }
 
 }  // namespace scrivlet
