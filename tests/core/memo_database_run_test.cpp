@@ -66,6 +66,9 @@ TEST(MemoDatabaseRunTest, DrawingDatabaseIsLookedForInTheMemoDatabasesOwnFolderI
 }
 
 TEST(MemoDatabaseRunTest, OfSeveralSpellingsBesideItTheFirstInByteOrderIsTaken) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a file system blind to letter case holds one spelling only";
+#endif
   TempDir dir;
   WriteTestFile(dir.File("MemoDB.pdb"), MemoDb());
   for (const char* name :
@@ -92,7 +95,12 @@ TEST(MemoDatabaseRunTest, WithoutADrawingDatabaseBesideItTheHandheldsNameIsKept)
   WriteTestFile(desktop.File("User/Memopad/Memopad.dat"), testing::DemoMemoPadArchive());
   WriteTestFile(desktop.File("User/Memopad/MemoPlusDrawingDB.pdb"), "beside, not used");
   StartedApp archive(desktop, desktop.File("User/Memopad/Memopad.dat"));
-  EXPECT_EQ(archive.app.DrawingFile, desktop.File("User/Backup/MemoPlusDrawingDB.PDB"));
+  // The folder part as given, then the platform's own separator before the file's name.
+  std::string expected = desktop.File("User/Backup/MemoPlusDrawingDB.PDB");
+#ifdef _WIN32
+  expected.replace(expected.rfind('/'), 1, "\\");
+#endif
+  EXPECT_EQ(archive.app.DrawingFile, expected);
 }
 
 // The demo's folder layout in a temporary folder, converted by scrivlet-cli.
