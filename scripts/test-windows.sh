@@ -52,8 +52,8 @@ zip_file=$out/scrivlet-$version-windows-x86_64.zip
 listing=$(unzip -l "$zip_file")
 grep -q ' scrivlet-cli.exe$' <<<"$listing" || fail "scrivlet-cli.exe is not in $zip_file"
 grep -q ' scrivlet.exe$' <<<"$listing" || fail "scrivlet.exe is not in $zip_file"
-x86_64-w64-mingw32-objdump -p "$out/scrivlet.exe" | grep -q 'Subsystem.*Windows GUI' ||
-  fail "scrivlet.exe is not a GUI-subsystem program"
+headers=$(x86_64-w64-mingw32-objdump -p "$out/scrivlet.exe")
+grep -q 'Subsystem.*Windows GUI' <<<"$headers" || fail "scrivlet.exe is not a GUI-subsystem program"
 # The version resource's texts are UTF-16.
 resource_texts=$(strings -el "$out/scrivlet.exe")
 grep -qx 'Pilot Scrivlet' <<<"$resource_texts" || fail "scrivlet.exe has no version resource"
