@@ -35,6 +35,14 @@ wineserver=/usr/lib/wine/wineserver
 # One wine server for the whole stage: without it every exe start sets up a server and
 # its services again (minutes for the suite, and flaky). The first run starts Wine's
 # services with their output going nowhere; started under ctest they would hold its pipes.
+# A new prefix is made whole first, while no lasting server runs: the server needs the
+# prefix's folder to exist, and the services that making the prefix starts must have ended
+# before the tests start (else the server may drop them mid-run).
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  mkdir -p "$WINEPREFIX"
+  "$wine" wineboot.exe -i >/dev/null 2>&1 || fail "wine could not make its prefix in $WINEPREFIX"
+  timeout 120 "$wineserver" -w || fail "wine's services did not end after making the prefix"
+fi
 "$wineserver" -p
 trap '"$wineserver" -k 2>/dev/null' EXIT
 "$wine" "$out/scrivlet-cli.exe" --version >/dev/null 2>&1 || fail "scrivlet-cli.exe does not start under wine"
