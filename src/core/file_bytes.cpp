@@ -31,6 +31,12 @@ ByteBuffer FileToRead::ReadAll() {
   return ReadOpenFile(fd_, static_cast<std::size_t>(identity_.size), path_);
 }
 
+std::string FileToRead::ReadStart(std::size_t count) {
+  std::string start(count, '\0');
+  start.resize(ReadUpTo(fd_, start.data(), count, path_));
+  return start;
+}
+
 ByteBuffer ReadFileBytes(const std::string& path) { return FileToRead(path).ReadAll(); }
 
 }  // namespace scrivlet

@@ -40,6 +40,8 @@ class FileToRead {
   const FileIdentity& Identity() const { return identity_; }
   // Everything from the start to the file's actual end.
   ByteBuffer ReadAll();
+  // The first `count` bytes, or the whole file when it is shorter.
+  std::string ReadStart(std::size_t count);
 
  private:
   std::string path_;

@@ -6,7 +6,7 @@
 
 #include "core/byte_cursor.h"
 #include "core/errors.h"
-#include "core/file_io.h"
+#include "core/file_bytes.h"
 #include "core/palm_database.h"
 #include "core/pilot_memo_pad.h"
 
@@ -128,7 +128,8 @@ bool IsMemoDatabase(std::string_view file) {
 
 bool IsMemoDatabaseFile(const std::string& path) {
   try {
-    return IsMemoDatabase(ReadWholeFile(path));
+    // The header alone tells; the archive this is usually asked of runs to tens of megabytes.
+    return IsMemoDatabase(FileToRead(path).ReadStart(kPalmHeaderSize));
   } catch (const ScrivletError&) {
     return false;
   }
