@@ -1,7 +1,6 @@
 // Writes the HTML page from the loaded archive and the conversion settings.
 #include "core/page_writer.h"
 
-#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -158,80 +157,6 @@ void WriteFooter(LineWriter& page, const ConversionSettings& settings) {
 
 int SpacingInForce(const ConversionSettings& settings) {
   return settings.AdvancedLayout ? settings.SpaceMode : kSpaceNbsp;
-}
-
-std::string ConvertMemoText(std::string_view text, int spacing) {
-  std::string out;
-  AppendConvertedMemoText(out, text, spacing);
-  return out;
-}
-
-namespace {
-
-// Which bytes may need more than themselves, as flags per byte: kAlways for CR (and for a
-// tab with "&nbsp;" spacing), kAfterBreak for a space with "&nbsp;" spacing, which needs
-// it only after a space, CR or LF. A per-byte table keeps the scan free of branches that
-// a long text of ordinary words would mispredict.
-constexpr std::uint8_t kAlways = 1;
-constexpr std::uint8_t kAfterBreak = 2;
-
-using ByteFlags = std::array<std::uint8_t, 256>;
-
-constexpr ByteFlags SpecialBytes(bool nbsp) {
-  ByteFlags flags{};
-  flags['\r'] = kAlways;
-  if (nbsp) {
-    flags['\t'] = kAlways;
-    flags[' '] = kAfterBreak;
-  }
-  return flags;
-}
-
-// The flags that the byte before lets count.
-constexpr ByteFlags FlagsAfter() {
-  ByteFlags mask{};
-  mask.fill(kAlways);
-  mask[' '] = mask['\r'] = mask['\n'] = kAlways | kAfterBreak;
-  return mask;
-}
-
-constexpr ByteFlags kSpecialWithNbsp = SpecialBytes(true);
-constexpr ByteFlags kSpecialWithoutNbsp = SpecialBytes(false);
-constexpr ByteFlags kFlagsAfter = FlagsAfter();
-
-constexpr std::string_view kTenNbsp =
-    "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;";
-
-}  // namespace
-
-void AppendConvertedMemoText(std::string& out, std::string_view text, int spacing) {
-  if (spacing == kSpacePre) {
-    out.append(text);
-    return;
-  }
-  const ByteFlags& special = spacing == kSpaceNbsp ? kSpecialWithNbsp : kSpecialWithoutNbsp;
-  // The test looks at the text, not at what was written: a space after a space, CR or LF
-  // becomes "&nbsp;", so a run keeps its first space only after other text. The first
-  // byte has nothing before it.
-  std::uint8_t before_flags = kAlways;
-  std::size_t run_start = 0;  // bytes that stay as they are are copied in runs
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<std::uint8_t>(text[i]);
-    const std::uint8_t hit = special[c] & before_flags;
-    before_flags = kFlagsAfter[c];
-    if (hit == 0) continue;
-    out.append(text, run_start, i - run_start);
-    run_start = i + 1;
-    if (c == '\r') {
-      out += "\r<BR>";
-    } else if (c == '\t') {
-      out += '\t';
-      out += kTenNbsp;
-    } else {
-      out += "&nbsp;";
-    }
-  }
-  out.append(text, run_start, text.size() - run_start);
 }
 
 void WriteHeader(LineWriter& page, const ConversionSettings& settings) {

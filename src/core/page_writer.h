@@ -7,18 +7,13 @@
 
 #include "core/conversion_settings.h"
 #include "core/file_io.h"
+#include "core/memo_text_html.h"
 #include "core/pilot_memo_pad.h"
 
 namespace scrivlet {
 
 // The spacing method in force: the chosen one in the Advanced layout, "&nbsp;" otherwise.
 int SpacingInForce(const ConversionSettings& settings);
-
-// A memo's text as HTML that keeps its runs of spaces, tabs and line breaks by the given
-// spacing method. Nothing is escaped: the text's own "<" and "&" go through unchanged.
-std::string ConvertMemoText(std::string_view text, int spacing);
-// The same, appended to `out` (the page writer reuses one buffer for every memo).
-void AppendConvertedMemoText(std::string& out, std::string_view text, int spacing);
 
 // Runs inside each shown memo's section, after its text, with the reader's MemoIndex at
 // that memo; it may write lines of its own to the page.

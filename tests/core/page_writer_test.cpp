@@ -25,31 +25,6 @@ using testing::ReadTestFile;
 using testing::TempDir;
 using testing::WriteTestFile;
 
-TEST(ConvertMemoTextTest, KeepsSpacingByEachMethod) {
-  struct Case {
-    std::string text;
-    std::string nbsp;  // spacing 1
-    std::string pre;   // spacing 2
-    std::string none;  // spacing 3
-  };
-  const std::string ten = "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;";
-  const Case cases[] = {
-      {"a  b\r\n\tc", "a &nbsp;b\r<BR>\n\t" + ten + "c", "a  b\r\n\tc", "a  b\r<BR>\n\tc"},
-      // A leading space stays; every space of a run after a line break becomes "&nbsp;".
-      {" x\r\n   y", " x\r<BR>\n&nbsp;&nbsp;&nbsp;y", " x\r\n   y", " x\r<BR>\n   y"},
-      // Only CR gets "<BR>"; a lone LF gets none, and a space after a lone LF is converted.
-      {"a\n b\rc", "a\n&nbsp;b\r<BR>c", "a\n b\rc", "a\n b\r<BR>c"},
-      // A space after a tab stays a space; nothing is escaped.
-      {"\t <b>&amp;", "\t" + ten + " <b>&amp;", "\t <b>&amp;", "\t <b>&amp;"},
-      {"", "", "", ""},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ConvertMemoText(c.text, kSpaceNbsp), c.nbsp) << c.text;
-    EXPECT_EQ(ConvertMemoText(c.text, kSpacePre), c.pre) << c.text;
-    EXPECT_EQ(ConvertMemoText(c.text, kSpaceNone), c.none) << c.text;
-  }
-}
-
 TEST(ConvertMemoTextTest, SpacingInForceIsTheChosenOneOnlyInTheAdvancedLayout) {
   ConversionSettings settings;
   settings.SpaceMode = kSpacePre;

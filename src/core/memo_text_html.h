@@ -1,0 +1,16 @@
+// A memo's text as HTML that keeps its runs of spaces, tabs and line breaks.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace scrivlet {
+
+// A memo's text as HTML that keeps its runs of spaces, tabs and line breaks by the given
+// spacing method (kSpaceNbsp, kSpacePre, kSpaceNone). Nothing is escaped: the text's own
+// "<" and "&" go through unchanged.
+std::string ConvertMemoText(std::string_view text, int spacing);
+// The same, appended to `out` (the page writer reuses one buffer for every memo).
+void AppendConvertedMemoText(std::string& out, std::string_view text, int spacing);
+
+}  // namespace scrivlet

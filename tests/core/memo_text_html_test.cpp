@@ -1,0 +1,88 @@
+// Tests of the memo text conversion: each spacing method, and the same result as a
+// byte-at-a-time reading wherever the special bytes fall against the 64-byte slices.
+#include "core/memo_text_html.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "core/conversion_settings.h"
+
+namespace scrivlet {
+namespace {
+
+TEST(ConvertMemoTextTest, KeepsSpacingByEachMethod) {
+  struct Case {
+    std::string text;
+    std::string nbsp;  // spacing 1
+    std::string pre;   // spacing 2
+    std::string none;  // spacing 3
+  };
+  const std::string ten = "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;";
+  const Case cases[] = {
+      {"a  b\r\n\tc", "a &nbsp;b\r<BR>\n\t" + ten + "c", "a  b\r\n\tc", "a  b\r<BR>\n\tc"},
+      // A leading space stays; every space of a run after a line break becomes "&nbsp;".
+      {" x\r\n   y", " x\r<BR>\n&nbsp;&nbsp;&nbsp;y", " x\r\n   y", " x\r<BR>\n   y"},
+      // Only CR gets "<BR>"; a lone LF gets none, and a space after a lone LF is converted.
+      {"a\n b\rc", "a\n&nbsp;b\r<BR>c", "a\n b\rc", "a\n b\r<BR>c"},
+      // A space after a tab stays a space; nothing is escaped.
+      {"\t <b>&amp;", "\t" + ten + " <b>&amp;", "\t <b>&amp;", "\t <b>&amp;"},
+      {"", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ConvertMemoText(c.text, kSpaceNbsp), c.nbsp) << c.text;
+    EXPECT_EQ(ConvertMemoText(c.text, kSpacePre), c.pre) << c.text;
+    EXPECT_EQ(ConvertMemoText(c.text, kSpaceNone), c.none) << c.text;
+  }
+}
+
+// The rule read one byte at a time: CR gets "<BR>"; with "&nbsp;" spacing a tab gets ten
+// "&nbsp;" after it, and a space after a space, CR or LF becomes "&nbsp;".
+std::string ByteAtATime(const std::string& text, int spacing) {
+  if (spacing == kSpacePre) return text;
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const char before = i == 0 ? 'x' : text[i - 1];
+    const bool after_break = before == ' ' || before == '\r' || before == '\n';
+    if (c == '\r') {
+      out += "\r<BR>";
+    } else if (spacing == kSpaceNbsp && c == '\t') {
+      out += '\t';
+      for (int n = 0; n < 10; ++n) out += "&nbsp;";
+    } else if (spacing == kSpaceNbsp && c == ' ' && after_break) {
+      out += "&nbsp;";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+TEST(ConvertMemoTextTest, AgreesWithAByteAtATimeReadingAcrossSliceEdges) {
+  // Few letters and many spaces and breaks, so runs cross every edge; NUL and bytes above
+  // 127 pass through like letters.
+  const std::string alphabet = std::string("  \r\n\ta\xA0\xFF") + '\0';
+  std::mt19937 random(20261216);
+  for (std::size_t length : {0, 1, 2, 15, 16, 17, 63, 64, 65, 127, 128, 129, 200, 1000, 70000}) {
+    for (int round = 0; round < 20; ++round) {
+      std::string text(length, ' ');
+      for (char& c : text) c = alphabet[random() % alphabet.size()];
+      for (int spacing : {kSpaceNbsp, kSpacePre, kSpaceNone}) {
+        ASSERT_EQ(ConvertMemoText(text, spacing), ByteAtATime(text, spacing))
+            << "length " << length << ", spacing " << spacing;
+      }
+    }
+  }
+}
+
+TEST(ConvertMemoTextTest, AppendsAfterWhatTheBufferHolds) {
+  std::string out = "kept ";
+  AppendConvertedMemoText(out, "a  b", kSpaceNbsp);
+  EXPECT_EQ(out, "kept a &nbsp;b");
+}
+
+}  // namespace
+}  // namespace scrivlet
