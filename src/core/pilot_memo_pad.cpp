@@ -248,6 +248,10 @@ const TPMemo& TPMemoPad::Memo(std::int32_t position) const {
 }
 
 void TPMemoPad::Clear() {
+  if (archive_identity_.has_value() && !parked_.has_value()) {
+    parked_ = ParsedLists{std::move(memo_database_texts_), std::move(category_list_),
+                          std::move(memo_list_)};
+  }
   // Swapped with empty lists so that the memory goes back now, before a Load needs its own
   // (assigning {} would keep it).
   std::vector<std::string>().swap(category_list_);
@@ -260,11 +264,19 @@ void TPMemoPad::Load() {
   std::shared_ptr<const ByteBuffer> bytes;
   if (archive_ != nullptr && archive_identity_ == file.Identity()) {
     // Unchanged since it was read (a conversion right after start-up): those bytes are the
-    // file's.
+    // file's, and the lists parked by Clear are what parsing them would give.
+    if (parked_.has_value()) {
+      memo_database_texts_ = std::move(parked_->memo_database_texts);
+      category_list_ = std::move(parked_->categories);
+      memo_list_ = std::move(parked_->memos);
+      parked_.reset();
+      return;
+    }
     bytes = archive_;
   } else {
     // Nothing views the bytes held once the lists are empty; they go before the new ones
     // come, rather than both being held at once.
+    parked_.reset();
     if (memo_list_.empty()) {
       archive_.reset();
       archive_identity_.reset();
@@ -272,12 +284,14 @@ void TPMemoPad::Load() {
     bytes = std::make_shared<const ByteBuffer>(file.ReadAll());
   }
   Parse(std::move(bytes), input_file_);
+  parked_.reset();
   archive_identity_ = file.Identity();
 }
 
 void TPMemoPad::LoadFromBytes(std::string_view bytes, const std::string& name_for_messages) {
   ByteBuffer copy(bytes.size());
   if (!bytes.empty()) std::memcpy(copy.Data(), bytes.data(), bytes.size());
+  parked_.reset();
   Parse(std::make_shared<const ByteBuffer>(std::move(copy)), name_for_messages);
   archive_identity_.reset();
 }

@@ -116,8 +116,9 @@ class TPMemoPad {
   std::string_view MemoTitle(std::int32_t position) const;
   const TPMemo& Memo(std::int32_t position) const;
 
-  // Empties both lists; InputFile and MemoIndex keep their values. The bytes last read are
-  // kept, so that loading the same file again while it is unchanged needs no read.
+  // Empties both lists; InputFile and MemoIndex keep their values. What was last read from
+  // the file is kept, so that loading the same file again while it is unchanged needs
+  // neither a read nor a parse.
   void Clear();
 
   // Reads the archive named by InputFile, or the handheld's memo database when the file's
@@ -151,6 +152,14 @@ class TPMemoPad {
   std::shared_ptr<const std::string> memo_database_texts_;
   std::vector<std::string> category_list_;
   std::vector<MemoListItem> memo_list_;
+  // The lists Clear took away from a Load of the file; the next Load takes them back while
+  // the file is unchanged (start-up lists the archive, and the run loads it again).
+  struct ParsedLists {
+    std::shared_ptr<const std::string> memo_database_texts;
+    std::vector<std::string> categories;
+    std::vector<MemoListItem> memos;
+  };
+  std::optional<ParsedLists> parked_;
   std::string input_file_;
   std::int32_t memo_index_ = 0;
 };
