@@ -107,7 +107,8 @@ class AtomicFileWriter : public LineWriter {
   CreateFailure create_failure_;
   std::string buffer_;
   int fd_ = -1;
-  bool in_place_ = false;  // a device, pipe or descriptor, written into directly
+  bool in_place_ = false;       // a device, pipe or descriptor, written into directly
+  bool replaces_file_ = false;  // a file of the name was there when the writer opened
   bool sync_on_commit_ = true;
 };
 

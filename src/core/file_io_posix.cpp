@@ -96,10 +96,15 @@ bool ExchangeWithRegularFile(const std::string& temp_path, const std::string& ta
 #endif
 }
 
+// The usual mode of a new file under this process's umask, which the program never changes;
+// read once, since reading it means setting it twice (a run may write thousands of files).
 mode_t NewFileMode() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+  static const mode_t mode = [] {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+  }();
+  return mode;
 }
 
 // write() that reports a pipe whose reader has gone as EPIPE rather than letting SIGPIPE end
@@ -217,18 +222,26 @@ std::string IoFailureMessage(int error_number, const std::string& path) {
 
 AtomicFileWriter::AtomicFileWriter(std::string path, CreateFailure create_failure)
     : path_(std::move(path)), create_failure_(create_failure) {
-  // /dev/stdout and its kind: written through a copy of the descriptor, so the page lands
-  // where the descriptor's next bytes go, between the log lines when it is standard output.
-  if (const int named = NamedDescriptor(path_); named >= 0) {
-    fd_ = fcntl(named, F_DUPFD_CLOEXEC, 0);
-    if (fd_ < 0) FailToCreate(errno);
-    in_place_ = true;
-    return;
-  }
-  target_path_ = ResolveLinks(path_);
-  if (target_path_.empty()) FailToCreate(ELOOP);
+  // Most names are a plain file or none yet: one lstat tells, and links are looked into only
+  // when there is one.
   struct stat existing {};
-  const bool exists = stat(target_path_.c_str(), &existing) == 0;
+  bool exists = lstat(path_.c_str(), &existing) == 0;
+  if (exists && S_ISLNK(existing.st_mode)) {
+    // /dev/stdout and its kind: written through a copy of the descriptor, so the page lands
+    // where the descriptor's next bytes go, between the log lines when it is standard output.
+    if (const int named = NamedDescriptor(path_); named >= 0) {
+      fd_ = fcntl(named, F_DUPFD_CLOEXEC, 0);
+      if (fd_ < 0) FailToCreate(errno);
+      in_place_ = true;
+      return;
+    }
+    target_path_ = ResolveLinks(path_);
+    if (target_path_.empty()) FailToCreate(ELOOP);
+    exists = stat(target_path_.c_str(), &existing) == 0;
+  } else {
+    target_path_ = path_;
+  }
+  replaces_file_ = exists;
   if (exists && !S_ISREG(existing.st_mode)) {
     OpenInPlace(target_path_);
     return;
@@ -277,7 +290,9 @@ AtomicFileWriter::~AtomicFileWriter() {
 void AtomicFileWriter::WriteOut(std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n = WriteWithoutSigpipe(fd_, bytes.data() + done, bytes.size() - done);
+    // Only a pipe or socket raises SIGPIPE; a new regular file needs no guard against it.
+    ssize_t n = in_place_ ? WriteWithoutSigpipe(fd_, bytes.data() + done, bytes.size() - done)
+                          : write(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       Fail(errno);
@@ -294,7 +309,8 @@ void AtomicFileWriter::Commit() {
   fd_ = -1;
   if (close(fd) != 0) Fail(errno);
   if (in_place_) return;
-  const bool exchanged = !sync_on_commit_ && ExchangeWithRegularFile(temp_path_, target_path_);
+  const bool exchanged =
+      !sync_on_commit_ && replaces_file_ && ExchangeWithRegularFile(temp_path_, target_path_);
   if (!exchanged && rename(temp_path_.c_str(), target_path_.c_str()) != 0) {
     Fail(errno);
   }
@@ -309,7 +325,10 @@ void AtomicFileWriter::FailToCreate(int error_number) {
 bool HoldsExactly(const std::string& path, std::string_view bytes) {
   // Only a regular file is opened: opening a named pipe to read would wait for a writer.
   struct stat named {};
-  if (stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return false;
+  if (stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) ||
+      static_cast<std::uint64_t>(named.st_size) != bytes.size()) {
+    return false;
+  }
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat info {};
