@@ -2,6 +2,7 @@
 #include "core/monochrome_bitmap.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -51,15 +52,39 @@ bool MonochromeBitmap::IsAllWhite() const {
   return std::all_of(packed_.begin(), packed_.end(), [](std::uint8_t byte) { return byte == 0; });
 }
 
+namespace {
+
+// The eight gray pixels of each packed byte, leftmost first: a table lookup per eight
+// pixels instead of a test per pixel (a run's export unpacks every drawing).
+using EightPixels = std::array<std::uint8_t, 8>;
+constexpr std::array<EightPixels, 256> GrayTable() {
+  std::array<EightPixels, 256> table{};
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    for (unsigned bit = 0; bit < 8; ++bit) {
+      table[byte][bit] = (byte & (0x80u >> bit)) != 0 ? 0 : 255;
+    }
+  }
+  return table;
+}
+constexpr std::array<EightPixels, 256> kGrayOf = GrayTable();
+
+void UnpackGray(const std::uint8_t* packed, std::size_t bytes, std::uint8_t* gray) {
+  for (std::size_t i = 0; i < bytes; ++i) {
+    std::memcpy(gray + 8 * i, kGrayOf[packed[i]].data(), 8);
+  }
+}
+
+}  // namespace
+
 std::array<std::uint8_t, MonochromeBitmap::kWidth> MonochromeBitmap::GrayRow(int y) const {
   CheckPixel(0, y);
   std::array<std::uint8_t, kWidth> row;
-  const std::uint8_t* packed = &packed_[ByteOf(0, y)];
-  for (std::size_t x = 0; x < row.size(); ++x) {
-    const bool black = (packed[x / 8] & (0x80u >> (x % 8))) != 0;
-    row[x] = black ? 0 : 255;
-  }
+  UnpackGray(&packed_[ByteOf(0, y)], kRowBytes, row.data());
   return row;
+}
+
+void MonochromeBitmap::GrayImage(std::span<std::uint8_t, kGraySize> gray) const {
+  UnpackGray(packed_.data(), kPackedSize, gray.data());
 }
 
 }  // namespace scrivlet

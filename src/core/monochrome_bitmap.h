@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace scrivlet {
@@ -35,6 +36,9 @@ class MonochromeBitmap {
 
   // Row y as one grayscale byte per pixel, 0 black and 255 white, as a JPEG encoder takes it.
   std::array<std::uint8_t, kWidth> GrayRow(int y) const;
+  // The whole image so, rows top first.
+  static constexpr std::size_t kGraySize = std::size_t{kWidth} * kHeight;
+  void GrayImage(std::span<std::uint8_t, kGraySize> gray) const;
 
   bool operator==(const MonochromeBitmap&) const = default;
 

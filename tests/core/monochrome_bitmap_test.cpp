@@ -37,6 +37,23 @@ TEST(MonochromeBitmapTest, SetBlackTouchesOnlyThatPixel) {
   EXPECT_TRUE(bitmap.IsAllWhite());
 }
 
+TEST(MonochromeBitmapTest, GrayImageIsEveryRowInTurn) {
+  // Every byte value once or more, so each pattern of eight pixels is unpacked.
+  std::string packed(MonochromeBitmap::kPackedSize, '\0');
+  for (std::size_t i = 0; i < packed.size(); ++i) packed[i] = static_cast<char>(i * 7);
+  const MonochromeBitmap bitmap = MonochromeBitmap::FromPacked(packed);
+  std::array<std::uint8_t, MonochromeBitmap::kGraySize> gray{};
+  bitmap.GrayImage(gray);
+  for (int y = 0; y < 140; ++y) {
+    const std::array<std::uint8_t, 160> row = bitmap.GrayRow(y);
+    for (int x = 0; x < 160; ++x) {
+      ASSERT_EQ(gray[static_cast<std::size_t>(y * 160 + x)], bitmap.IsBlack(x, y) ? 0 : 255)
+          << x << ", " << y;
+      ASSERT_EQ(row[static_cast<std::size_t>(x)], bitmap.IsBlack(x, y) ? 0 : 255) << x << ", " << y;
+    }
+  }
+}
+
 TEST(MonochromeBitmapTest, FromPackedReadsRowsOfTwentyBytesMostSignificantBitLeft) {
   std::string packed(2800, '\0');
   packed[2 * 20 + 1] = '\x40';  // row 2, byte 1 (x 8 to 15), second bit from the left
