@@ -73,21 +73,24 @@ const std::vector<std::vector<JSAMPLE>>& GrayImages() {
   return images;
 }
 
-// The floor: one compressor for every image, output to one reused memory buffer, the same
-// settings as the export (gray, baseline, quality 70, JFIF).
+// The floor: one compressor for every image, output to one reused memory buffer large
+// enough for any of them (so libjpeg never grows it), the same settings as the export
+// (gray, baseline, quality 70, JFIF).
 void BM_BareLibjpegLoop(benchmark::State& state) {
   const auto& images = GrayImages();
   jpeg_compress_struct info;
   jpeg_error_mgr errors;
   info.err = jpeg_std_error(&errors);
   jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
+  constexpr unsigned long kCapacity = 64 * 1024;
+  auto* const reused = static_cast<unsigned char*>(std::malloc(kCapacity));
   std::array<JSAMPROW, MonochromeBitmap::kHeight> rows{};
   std::size_t bytes = 0;
   for (auto _ : state) {
     for (int d = 0; d < kDrawings; ++d) {
       const std::vector<JSAMPLE>& image = images[static_cast<std::size_t>(d % kDistinct)];
+      unsigned char* buffer = reused;
+      unsigned long size = kCapacity;
       jpeg_mem_dest(&info, &buffer, &size);
       info.image_width = MonochromeBitmap::kWidth;
       info.image_height = MonochromeBitmap::kHeight;
@@ -104,46 +107,65 @@ void BM_BareLibjpegLoop(benchmark::State& state) {
       }
       jpeg_write_scanlines(&info, rows.data(), MonochromeBitmap::kHeight);
       jpeg_finish_compress(&info);
+      if (buffer != reused) std::free(buffer);  // never: no drawing needs 64 KB
       bytes += size;
     }
   }
   jpeg_destroy_compress(&info);
-  std::free(buffer);
+  std::free(reused);
   benchmark::DoNotOptimize(bytes);
   state.SetItemsProcessed(state.iterations() * kDrawings);
 }
 BENCHMARK(BM_BareLibjpegLoop)->Unit(benchmark::kMillisecond);
 
-// The export as a conversion run does it: one JPEG file per drawing beside the page,
-// replacing the files of the run before.
-void BM_ExportDrawings(benchmark::State& state) {
+// The export as a conversion run does it: one encoder for the run, one JPEG file per
+// drawing beside the page. Three cases: a refresh, where the files of the run before hold
+// the same drawings; a run where every drawing has changed since; and a first run into an
+// empty folder.
+enum class Before { kSameDrawings, kOtherDrawings, kNoFiles };
+
+void ExportAll(const std::vector<std::string>& paths, int shift) {
   const auto& drawings = Drawings();
+  scrivlet::DrawingExporter exporter;
+  for (int d = 0; d < kDrawings; ++d) {
+    exporter.Export(drawings[static_cast<std::size_t>((d + shift) % kDistinct)],
+                    paths[static_cast<std::size_t>(d)]);
+  }
+  exporter.Finish();
+}
+
+void BM_ExportDrawings(benchmark::State& state) {
+  const auto before = static_cast<Before>(state.range(0));
   scrivlet::testing::TempDir dir;
   std::vector<std::string> paths;
   for (int d = 0; d < kDrawings; ++d) paths.push_back(dir.File("MPD" + std::to_string(d) + ".jpg"));
-  // The files of an earlier run are there to be replaced.
-  for (int d = 0; d < kDrawings; ++d) {
-    scrivlet::ExportDrawing(drawings[static_cast<std::size_t>(d % kDistinct)],
-                            paths[static_cast<std::size_t>(d)]);
-  }
   for (auto _ : state) {
-    for (int d = 0; d < kDrawings; ++d) {
-      scrivlet::ExportDrawing(drawings[static_cast<std::size_t>(d % kDistinct)],
-                              paths[static_cast<std::size_t>(d)]);
+    state.PauseTiming();
+    if (before == Before::kNoFiles) {
+      for (const std::string& path : paths) std::remove(path.c_str());
+    } else {
+      ExportAll(paths, before == Before::kSameDrawings ? 0 : 1);
     }
+    state.ResumeTiming();
+    ExportAll(paths, 0);
   }
   state.SetItemsProcessed(state.iterations() * kDrawings);
 }
-BENCHMARK(BM_ExportDrawings)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportDrawings)
+    ->ArgName("before")  // 0: the same drawings, 1: other drawings, 2: no files
+    ->Arg(static_cast<int>(Before::kSameDrawings))
+    ->Arg(static_cast<int>(Before::kOtherDrawings))
+    ->Arg(static_cast<int>(Before::kNoFiles))
+    ->Unit(benchmark::kMillisecond);
 
 // Encoding alone, to memory, without the files.
 void BM_EncodeDrawings(benchmark::State& state) {
   const auto& drawings = Drawings();
+  scrivlet::DrawingJpegEncoder encoder;
   std::size_t bytes = 0;
   for (auto _ : state) {
     for (int d = 0; d < kDrawings; ++d) {
-      bytes +=
-          scrivlet::EncodeDrawingJpeg(drawings[static_cast<std::size_t>(d % kDistinct)]).size();
+      bytes += encoder.Encode(drawings[static_cast<std::size_t>(d % kDistinct)]).size();
     }
   }
   benchmark::DoNotOptimize(bytes);

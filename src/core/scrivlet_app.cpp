@@ -140,8 +140,23 @@ RunOutcome ScrivletApp::Convert() {
   if (Settings.DoDrawings) LoadDrawings();
 
   front_end_.AppendLog("Starting Conversion...");
-  WritePage(Settings.OutputPath, PMemoPad1, Settings, Settings.ExcludePrivate,
-            [this](LineWriter& page, TPMemoPad& memos) { WriteMemoDrawing(page, memos); });
+  // The images are written while the page goes on, and are all in place before the page
+  // that shows them replaces the old one.
+  DrawingExporter drawings;
+  AtomicFileWriter page(Settings.OutputPath, AtomicFileWriter::CreateFailure::kSystemReason);
+  page.SetSyncOnCommit(false);
+  try {
+    WritePage(page, PMemoPad1, Settings, Settings.ExcludePrivate,
+              [this, &drawings](LineWriter& out, TPMemoPad& memos) {
+                WriteMemoDrawing(out, memos, drawings);
+              });
+  } catch (const ScrivletError&) {
+    // An image that failed before the page did is what ended the run.
+    drawings.Finish();
+    throw;
+  }
+  drawings.Finish();
+  page.Commit();
   front_end_.AppendLog("Conversion Complete.");
   front_end_.AppendLog(Settings.OutputPath + " has been created.");
   return RunOutcome::kComplete;
@@ -202,13 +217,13 @@ void ScrivletApp::LoadDrawings() {
   MemoPlusDrawingDB1.Load();
 }
 
-void ScrivletApp::WriteMemoDrawing(LineWriter& page, TPMemoPad& memos) {
+void ScrivletApp::WriteMemoDrawing(LineWriter& page, TPMemoPad& memos, DrawingExporter& drawings) {
   const std::int32_t record_id = memos.MemoRecordId();
   if (!MemoPlusDrawingDB1.FindRecord(record_id) || !MemoPlusDrawingDB1.HasDrawing()) return;
   const std::string name =
       TrimControls(Settings.DrawingPrefix) + std::to_string(record_id) + ".jpg";
   page.WriteLine("<P><img src=\"" + name + "\">");
-  ExportDrawing(MemoPlusDrawingDB1.Drawing(), FolderPart(Settings.OutputPath) + name);
+  drawings.Export(MemoPlusDrawingDB1.Drawing(), FolderPart(Settings.OutputPath) + name);
 }
 
 }  // namespace scrivlet

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/conversion_settings.h"
+#include "core/drawing_export.h"
 #include "core/file_io.h"
 #include "core/front_end.h"
 #include "core/memo_plus_drawing_db.h"
@@ -80,7 +81,7 @@ class ScrivletApp {
   void LoadDrawings();
   // Inside a shown memo's section: the image line and its JPEG file, when the memo has
   // a drawing.
-  void WriteMemoDrawing(LineWriter& page, TPMemoPad& memos);
+  void WriteMemoDrawing(LineWriter& page, TPMemoPad& memos, DrawingExporter& drawings);
 
   FrontEnd& front_end_;
   std::string settings_path_;
