@@ -142,20 +142,21 @@ RunOutcome ScrivletApp::Convert() {
   front_end_.AppendLog("Starting Conversion...");
   // The images are written while the page goes on, and are all in place before the page
   // that shows them replaces the old one.
-  DrawingExporter drawings;
+  std::optional<DrawingExporter> drawings;
+  if (Settings.DoDrawings) drawings.emplace();
   AtomicFileWriter page(Settings.OutputPath, AtomicFileWriter::CreateFailure::kSystemReason);
   page.SetSyncOnCommit(false);
   try {
     WritePage(page, PMemoPad1, Settings, Settings.ExcludePrivate,
               [this, &drawings](LineWriter& out, TPMemoPad& memos) {
-                WriteMemoDrawing(out, memos, drawings);
+                WriteMemoDrawing(out, memos, *drawings);
               });
   } catch (const ScrivletError&) {
     // An image that failed before the page did is what ended the run.
-    drawings.Finish();
+    if (drawings) drawings->Finish();
     throw;
   }
-  drawings.Finish();
+  if (drawings) drawings->Finish();
   page.Commit();
   front_end_.AppendLog("Conversion Complete.");
   front_end_.AppendLog(Settings.OutputPath + " has been created.");
