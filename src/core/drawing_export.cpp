@@ -90,7 +90,7 @@ DrawingJpegEncoder::DrawingJpegEncoder() : compressor_(std::make_unique<Compress
   c.errors.base.error_exit = JumpOnError;
   if (setjmp(c.errors.jump) != 0) {
     std::free(c.destination.data);
-    throw std::bad_alloc();  // creating a compressor fails only for want of memory
+    throw ScrivletError("The drawing could not be compressed");
   }
   jpeg_create_compress(&c.info);
   c.info.dest = &c.destination.base;

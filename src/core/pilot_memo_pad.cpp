@@ -252,8 +252,8 @@ void TPMemoPad::Clear() {
     parked_ = ParsedLists{std::move(memo_database_texts_), std::move(category_list_),
                           std::move(memo_list_)};
   }
-  // Swapped with empty lists so that the memory goes back now, before a Load needs its own
-  // (assigning {} would keep it).
+  // Otherwise swapped with empty lists so that the memory goes back now, before a Load
+  // needs its own (assigning {} would keep it).
   std::vector<std::string>().swap(category_list_);
   std::vector<MemoListItem>().swap(memo_list_);
   memo_database_texts_.reset();
@@ -284,7 +284,6 @@ void TPMemoPad::Load() {
     bytes = std::make_shared<const ByteBuffer>(file.ReadAll());
   }
   Parse(std::move(bytes), input_file_);
-  parked_.reset();
   archive_identity_ = file.Identity();
 }
 
