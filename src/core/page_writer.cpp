@@ -263,10 +263,17 @@ void WritePage(LineWriter& out, TPMemoPad& memos, const ConversionSettings& sett
 }
 
 void WritePage(const std::string& path, TPMemoPad& memos, const ConversionSettings& settings,
-               bool exclude_private, const MemoSectionStep& drawing_step) {
+               bool exclude_private, const MemoSectionStep& drawing_step,
+               const PageFinishStep& finish_step) {
   AtomicFileWriter page(path, AtomicFileWriter::CreateFailure::kSystemReason);
   page.SetSyncOnCommit(false);
-  WritePage(page, memos, settings, exclude_private, drawing_step);
+  try {
+    WritePage(page, memos, settings, exclude_private, drawing_step);
+  } catch (const ScrivletError&) {
+    if (finish_step) finish_step();
+    throw;
+  }
+  if (finish_step) finish_step();
   page.Commit();
 }
 

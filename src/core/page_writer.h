@@ -27,9 +27,15 @@ void WriteHeader(LineWriter& page, const ConversionSettings& settings);
 void WritePage(LineWriter& page, TPMemoPad& memos, const ConversionSettings& settings,
                bool exclude_private, const MemoSectionStep& drawing_step = {});
 
+// Runs once the page's lines are written, before the page replaces the old one; also when
+// writing the page failed, and then a failure it raises is the one passed on (the drawing
+// step's files, written meanwhile, may have failed first).
+using PageFinishStep = std::function<void()>;
+
 // Writes the page to the file at `path`, replacing it only when the page is complete: a
 // failure leaves an earlier page as it was and no partial page behind.
 void WritePage(const std::string& path, TPMemoPad& memos, const ConversionSettings& settings,
-               bool exclude_private, const MemoSectionStep& drawing_step = {});
+               bool exclude_private, const MemoSectionStep& drawing_step = {},
+               const PageFinishStep& finish_step = {});
 
 }  // namespace scrivlet

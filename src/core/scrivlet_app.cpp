@@ -144,20 +144,14 @@ RunOutcome ScrivletApp::Convert() {
   // that shows them replaces the old one.
   std::optional<DrawingExporter> drawings;
   if (Settings.DoDrawings) drawings.emplace();
-  AtomicFileWriter page(Settings.OutputPath, AtomicFileWriter::CreateFailure::kSystemReason);
-  page.SetSyncOnCommit(false);
-  try {
-    WritePage(page, PMemoPad1, Settings, Settings.ExcludePrivate,
-              [this, &drawings](LineWriter& out, TPMemoPad& memos) {
-                WriteMemoDrawing(out, memos, *drawings);
-              });
-  } catch (const ScrivletError&) {
-    // An image that failed before the page did is what ended the run.
-    if (drawings) drawings->Finish();
-    throw;
-  }
-  if (drawings) drawings->Finish();
-  page.Commit();
+  WritePage(
+      Settings.OutputPath, PMemoPad1, Settings, Settings.ExcludePrivate,
+      [this, &drawings](LineWriter& page, TPMemoPad& memos) {
+        WriteMemoDrawing(page, memos, *drawings);
+      },
+      [&drawings] {
+        if (drawings) drawings->Finish();
+      });
   front_end_.AppendLog("Conversion Complete.");
   front_end_.AppendLog(Settings.OutputPath + " has been created.");
   return RunOutcome::kComplete;
