@@ -2,11 +2,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/conversion_settings.h"
+#include "core/settings/conversion_settings.h"
 #include "core/errors.h"
-#include "core/file_io.h"
-#include "core/page_writer.h"
-#include "core/pilot_memo_pad.h"
+#include "core/platform/file_writer.h"
+#include "core/writers/page_writer.h"
+#include "core/readers/pilot_memo_pad.h"
 #include "fuzz_input_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/file_io.h"
+#include "core/platform/file_writer.h"
 #include "support/memo_pad_builder.h"
 #include "support/pdb_builder.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/errors.h"
-#include "core/profile_file.h"
-#include "core/text_lines.h"
+#include "core/settings/profile_file.h"
+#include "core/text/text_lines.h"
 #include "fuzz_input_file.h"
 
 namespace {

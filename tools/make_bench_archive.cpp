@@ -5,7 +5,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "core/file_io.h"
+#include "core/platform/file_writer.h"
 #include "support/synthetic_archive.h"
 #include "tool_arguments.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "core/file_io.h"
+#include "core/platform/file_writer.h"
 #include "support/pdb_builder.h"
 #include "tool_arguments.h"
 

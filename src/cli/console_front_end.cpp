@@ -3,7 +3,7 @@
 
 #include <iostream>
 
-#include "core/settings_location.h"
+#include "core/platform/settings_location.h"
 
 namespace scrivlet {
 

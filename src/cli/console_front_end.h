@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/front_end.h"
-#include "core/scrivlet_app.h"
+#include "core/run/front_end.h"
+#include "core/run/scrivlet_app.h"
 
 namespace scrivlet {
 

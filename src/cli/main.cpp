@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "cli/console_front_end.h"
-#include "core/scrivlet_app.h"
+#include "core/run/scrivlet_app.h"
 #include "core/version.h"
 
 namespace {

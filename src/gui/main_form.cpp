@@ -18,10 +18,10 @@
 #include <QTextDocument>
 #include <utility>
 
-#include "core/chooser_filters.h"
-#include "core/conversion_settings.h"
-#include "core/file_io.h"
-#include "core/text_lines.h"
+#include "core/window/chooser_filters.h"
+#include "core/settings/conversion_settings.h"
+#include "core/platform/file_writer.h"
+#include "core/text/text_lines.h"
 #include "core/version.h"
 #include "gui/design_look.h"
 #include "gui/message_boxes.h"

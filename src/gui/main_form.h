@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/front_end.h"
-#include "core/scrivlet_app.h"
+#include "core/run/front_end.h"
+#include "core/run/scrivlet_app.h"
 
 class QButtonGroup;
 class QCheckBox;

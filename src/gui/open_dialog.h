@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/chooser_filters.h"
+#include "core/window/chooser_filters.h"
 
 class QWidget;
 

@@ -4,7 +4,7 @@
 #include <QByteArray>
 #include <QFile>
 
-#include "core/windows_1252.h"
+#include "core/text/windows_1252.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/conversion_settings.h"
-#include "core/windows_api.h"
+#include "core/settings/conversion_settings.h"
+#include "core/platform/windows_api.h"
 
 namespace scrivlet::win32 {
 

@@ -1,7 +1,7 @@
 // scrivlet.exe: the window program on Windows; "/AUTO" converts with the stored choices and
 // exits without showing the window, unless an error ended the run.
 // clang-format off
-#include "core/windows_api.h"
+#include "core/platform/windows_api.h"
 #include <commctrl.h>
 // clang-format on
 #include <stdlib.h>
@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "cli/console_front_end.h"
-#include "core/scrivlet_app.h"
-#include "core/settings_location.h"
+#include "core/run/scrivlet_app.h"
+#include "core/platform/settings_location.h"
 #include "win32/main_window.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {

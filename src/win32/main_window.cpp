@@ -2,7 +2,7 @@
 #include "win32/main_window.h"
 
 // clang-format off
-#include "core/windows_api.h"
+#include "core/platform/windows_api.h"
 #include <commctrl.h>
 // clang-format on
 
@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/chooser_filters.h"
-#include "core/conversion_settings.h"
-#include "core/file_io.h"
-#include "core/text_lines.h"
+#include "core/window/chooser_filters.h"
+#include "core/settings/conversion_settings.h"
+#include "core/platform/file_writer.h"
+#include "core/text/text_lines.h"
 #include "win32/check_list.h"
 
 namespace scrivlet::win32 {

@@ -1,5 +1,5 @@
 // Tests of the background file writer: order, the first failure, and stopping early.
-#include "core/background_file_writer.h"
+#include "core/writers/background_file_writer.h"
 
 #include <gtest/gtest.h>
 

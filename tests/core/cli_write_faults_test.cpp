@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "core/conversion_settings.h"
+#include "core/settings/conversion_settings.h"
 #include "support/cli_runner.h"
 #include "support/memo_pad_builder.h"
 #include "support/pdb_builder.h"

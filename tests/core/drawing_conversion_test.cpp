@@ -14,8 +14,8 @@
 // jpeglib.h needs FILE and size_t declared before it.
 #include <jpeglib.h>
 
-#include "core/front_end.h"
-#include "core/scrivlet_app.h"
+#include "core/run/front_end.h"
+#include "core/run/scrivlet_app.h"
 #include "support/cli_runner.h"
 #include "support/memo_pad_builder.h"
 #include "support/pdb_builder.h"

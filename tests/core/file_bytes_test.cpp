@@ -1,6 +1,6 @@
 // Tests of whole-file reads: the buffer holds exactly the bytes there were, whether the file
 // turned out shorter or longer than measured, and unreadable paths are refused by name.
-#include "core/file_bytes.h"
+#include "core/platform/file_reader.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "core/errors.h"
-#include "core/file_io.h"
+#include "core/platform/file_writer.h"
 #include "support/temp_dir.h"
 
 #ifdef _WIN32
-#include "core/windows_api.h"
+#include "core/platform/windows_api.h"
 #endif
 
 namespace scrivlet {

@@ -1,7 +1,7 @@
 // Tests of the file layer: replacing files through links and with their mode, failures that
 // leave the old file and no temporary file, special files written into or refused, and the
 // error-number-to-message table.
-#include "core/file_io.h"
+#include "core/platform/file_writer.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -16,8 +16,8 @@
 #include <string>
 
 #include "core/errors.h"
-#include "core/memo_plus_drawing_db.h"
-#include "core/pilot_memo_pad.h"
+#include "core/readers/memo_plus_drawing_db.h"
+#include "core/readers/pilot_memo_pad.h"
 #include "support/pdb_builder.h"
 #include "support/temp_dir.h"
 

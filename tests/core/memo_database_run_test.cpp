@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/front_end.h"
-#include "core/scrivlet_app.h"
+#include "core/run/front_end.h"
+#include "core/run/scrivlet_app.h"
 #include "support/cli_runner.h"
 #include "support/memo_pad_builder.h"
 #include "support/pdb_builder.h"

@@ -1,5 +1,5 @@
 // Tests of the Memo PLUS backup database reader.
-#include "core/memo_plus_drawing_db.h"
+#include "core/readers/memo_plus_drawing_db.h"
 
 #include <gtest/gtest.h>
 

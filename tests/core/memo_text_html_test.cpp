@@ -1,6 +1,6 @@
 // Tests of the memo text conversion: each spacing method, and the same result as a
 // byte-at-a-time reading wherever the special bytes fall against the 64-byte slices.
-#include "core/memo_text_html.h"
+#include "core/writers/memo_text_html.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "core/conversion_settings.h"
+#include "core/settings/conversion_settings.h"
 
 namespace scrivlet {
 namespace {

@@ -1,5 +1,5 @@
 // Tests of the 160 x 140 one-bit image.
-#include "core/monochrome_bitmap.h"
+#include "core/readers/monochrome_bitmap.h"
 
 #include <gtest/gtest.h>
 

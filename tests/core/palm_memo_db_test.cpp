@@ -1,5 +1,5 @@
 // Tests of the handheld's memo database, read through the Memo Pad archive reader.
-#include "core/palm_memo_db.h"
+#include "core/readers/palm_memo_db.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/errors.h"
-#include "core/memo_plus_drawing_db.h"
-#include "core/pilot_memo_pad.h"
+#include "core/readers/memo_plus_drawing_db.h"
+#include "core/readers/pilot_memo_pad.h"
 #include "support/error_text.h"
 #include "support/memo_pad_builder.h"
 #include "support/pdb_builder.h"

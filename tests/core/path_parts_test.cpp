@@ -1,5 +1,5 @@
 // Tests of folder parts, the drawing database's place beside an archive, and trimming.
-#include "core/path_parts.h"
+#include "core/platform/paths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Tests for the Memo Pad archive reader.
-#include "core/pilot_memo_pad.h"
+#include "core/readers/pilot_memo_pad.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>

@@ -1,5 +1,5 @@
 // Tests of the profile (INI) file: lookups, integer reads, writes in place, erasing.
-#include "core/profile_file.h"
+#include "core/settings/profile_file.h"
 
 #include <gtest/gtest.h>
 

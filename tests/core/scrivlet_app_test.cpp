@@ -1,5 +1,5 @@
 // Tests of start-up and the run through the core, with a front end that records what it is told.
-#include "core/scrivlet_app.h"
+#include "core/run/scrivlet_app.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
-#include "core/conversion_settings.h"
-#include "core/file_io.h"
-#include "core/text_lines.h"
+#include "core/settings/conversion_settings.h"
+#include "core/platform/file_writer.h"
+#include "core/text/text_lines.h"
 #include "core/version.h"
 #include "support/cli_runner.h"
 #include "support/memo_pad_builder.h"

@@ -1,12 +1,12 @@
 // Tests of where the settings file lives: each platform's rule, on every platform.
-#include "core/settings_location.h"
+#include "core/platform/settings_location.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #ifdef _WIN32
-#include "core/windows_api.h"
+#include "core/platform/windows_api.h"
 #endif
 
 namespace scrivlet {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/file_bytes.h"
-#include "core/file_io.h"
+#include "core/platform/file_reader.h"
+#include "core/platform/file_writer.h"
 #include "support/temp_dir.h"
 
 namespace scrivlet {

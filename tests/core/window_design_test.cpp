@@ -1,13 +1,13 @@
 // Tests of the main window's design tables and the file choosers' set-ups, which both
 // windows build from.
-#include "core/window_design.h"
+#include "core/window/window_design.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-#include "core/chooser_filters.h"
+#include "core/window/chooser_filters.h"
 
 namespace scrivlet {
 namespace {

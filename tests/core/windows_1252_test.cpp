@@ -1,5 +1,5 @@
 // Tests for the Windows-1252 codec: the byte table, the five undefined bytes, references.
-#include "core/windows_1252.h"
+#include "core/text/windows_1252.h"
 
 #include <gtest/gtest.h>
 

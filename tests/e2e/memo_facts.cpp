@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/memo_plus_drawing_db.h"
-#include "core/pilot_memo_pad.h"
+#include "core/readers/memo_plus_drawing_db.h"
+#include "core/readers/pilot_memo_pad.h"
 
 namespace {
 

@@ -27,9 +27,9 @@
 #include <memory>
 #include <optional>
 
-#include "core/conversion_settings.h"
-#include "core/settings_location.h"
-#include "core/text_lines.h"
+#include "core/settings/conversion_settings.h"
+#include "core/platform/settings_location.h"
+#include "core/text/text_lines.h"
 #include "core/version.h"
 #include "gui_doubles.h"
 #include "support/memo_pad_builder.h"

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "core/chooser_filters.h"
+#include "core/window/chooser_filters.h"
 #include "support/temp_dir.h"
 
 namespace scrivlet {

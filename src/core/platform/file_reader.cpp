@@ -1,0 +1,42 @@
+// Whole-file reads: what both platforms share.
+#include "core/platform/file_reader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace scrivlet {
+
+ByteBuffer ReadOpenFile(int fd, std::size_t size_hint, const std::string& path) {
+  ByteBuffer bytes(size_hint);
+  std::size_t filled = ReadUpTo(fd, bytes.Data(), bytes.Size(), path);
+  if (filled == bytes.Size()) {
+    // Full: the file may have grown since it was measured. A byte more says so; then the
+    // buffer grows by doubling until the file ends.
+    char probe = 0;
+    while (ReadUpTo(fd, &probe, 1, path) == 1) {
+      ByteBuffer larger(std::max<std::size_t>(bytes.Size() * 2, 65536));
+      std::memcpy(larger.Data(), bytes.Data(), filled);
+      larger.Data()[filled++] = probe;
+      filled += ReadUpTo(fd, larger.Data() + filled, larger.Size() - filled, path);
+      bytes = std::move(larger);
+      if (filled < bytes.Size()) break;
+    }
+  }
+  bytes.Shrink(filled);
+  return bytes;
+}
+
+ByteBuffer FileToRead::ReadAll() {
+  return ReadOpenFile(fd_, static_cast<std::size_t>(identity_.size), path_);
+}
+
+std::string FileToRead::ReadStart(std::size_t count) {
+  std::string start(count, '\0');
+  start.resize(ReadUpTo(fd_, start.data(), count, path_));
+  return start;
+}
+
+ByteBuffer ReadFileBytes(const std::string& path) { return FileToRead(path).ReadAll(); }
+
+}  // namespace scrivlet

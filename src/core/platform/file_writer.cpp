@@ -1,0 +1,35 @@
+// The file layer's buffering and whole-file replacement, shared by both platforms.
+#include "core/platform/file_writer.h"
+
+#include "core/errors.h"
+
+namespace scrivlet {
+
+void AtomicFileWriter::Write(std::string_view bytes) {
+  if (buffer_.empty() && bytes.size() >= kDirectWriteSize) return WriteOut(bytes);
+  buffer_.append(bytes);
+  if (buffer_.size() >= kFlushThreshold) Flush();
+}
+
+void AtomicFileWriter::WriteLine(std::string_view line) {
+  Write(line);
+  Write("\r\n");
+}
+
+void AtomicFileWriter::Flush() {
+  WriteOut(buffer_);
+  buffer_.clear();
+}
+
+void AtomicFileWriter::Fail(int error_number) {
+  throw ScrivletError(IoFailureMessage(error_number, path_));
+}
+
+void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  if (HoldsExactly(path, bytes)) return;
+  AtomicFileWriter writer(path);
+  writer.Write(bytes);
+  writer.Commit();
+}
+
+}  // namespace scrivlet

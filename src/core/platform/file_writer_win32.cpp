@@ -1,0 +1,264 @@
+// Whole-file reads, file tests, and atomic replacement of files: the Windows implementation.
+// Paths are ANSI code page bytes, as the settings file holds them, so every call is a Win32
+// "A" function; the C runtime's text mode never touches the bytes.
+#include "core/platform/file_writer.h"
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "core/errors.h"
+#include "core/platform/paths.h"
+#include "core/platform/windows_api.h"
+
+namespace scrivlet {
+namespace {
+
+// Not in mingw-w64's headers.
+constexpr DWORD kErrorDiskQuotaExceeded = 1295;
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// Closes a handle when it goes out of scope.
+class Handle {
+ public:
+  explicit Handle(HANDLE handle) : handle_(handle) {}
+  ~Handle() {
+    if (Valid()) CloseHandle(handle_);
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE Get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+DWORD Attributes(const std::string& path) {
+  return path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(path.c_str());
+}
+
+// A name for the temporary file that no other writer picks: process, time and a counter.
+std::string TemporarySuffix(unsigned attempt) {
+  static unsigned counter = 0;
+  const unsigned long long mix = (static_cast<unsigned long long>(GetCurrentProcessId()) << 32) ^
+                                 GetTickCount64() ^ (++counter * 0x9E3779B9ull) ^ attempt;
+  char text[24];
+  snprintf(text, sizeof text, ".%06llx", mix & 0xFFFFFFull);
+  return text;
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& path) {
+  if (path.empty()) throw CannotOpenFile(path);
+  const Handle file(CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file.Valid()) throw CannotOpenFile(path);
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0) throw CannotOpenFile(path);
+  // Read to the actual end, also when the file grows or shrinks meanwhile.
+  std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+  std::size_t filled = 0;
+  for (;;) {
+    if (filled == bytes.size()) bytes.resize(bytes.size() + 65536);
+    const std::size_t wanted = std::min<std::size_t>(bytes.size() - filled, 1u << 30);
+    DWORD got = 0;
+    if (!ReadFile(file.Get(), bytes.data() + filled, static_cast<DWORD>(wanted), &got, nullptr)) {
+      throw CannotOpenFile(path);
+    }
+    if (got == 0) break;
+    filled += got;
+  }
+  bytes.resize(filled);
+  return bytes;
+}
+
+bool FileExists(const std::string& path) {
+  const DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool PathExists(const std::string& path) { return Attributes(path) != INVALID_FILE_ATTRIBUTES; }
+
+void MakeFolders(const std::string& folder) {
+  // Each folder on the way, from the first; those that exist (and "C:", "\\server") fail
+  // harmlessly.
+  for (std::size_t i = 1; i <= folder.size(); ++i) {
+    if (i == folder.size() || folder[i] == '\\' || folder[i] == '/') {
+      CreateDirectoryA(folder.substr(0, i).c_str(), nullptr);
+    }
+  }
+}
+
+// stat() reports inode 0 for every file on Windows; the volume serial number and the file
+// index identify a file.
+bool IsSameFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  auto identify = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
+    const Handle file(CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return file.Valid() && GetFileInformationByHandle(file.Get(), &info);
+  };
+  BY_HANDLE_FILE_INFORMATION ia{};
+  BY_HANDLE_FILE_INFORMATION ib{};
+  if (!identify(a, ia) || !identify(b, ib)) return false;
+  return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
+         ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
+}
+
+std::string IoFailureMessage(int error_number, const std::string& path) {
+  const char* reason = nullptr;
+  switch (static_cast<DWORD>(error_number)) {
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_CURRENT_DIRECTORY:
+      reason = "File access denied";
+      break;
+    case ERROR_WRITE_PROTECT:
+      reason = "Read-only file system";
+      break;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+      reason = "Path not found";
+      break;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case kErrorDiskQuotaExceeded:
+    case ERROR_FILE_TOO_LARGE:
+      reason = "Disk full";
+      break;
+    case ERROR_TOO_MANY_OPEN_FILES:
+      reason = "Too many open files";
+      break;
+    case ERROR_INVALID_NAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_DIRECTORY:
+    case ERROR_INVALID_PARAMETER:
+      reason = "Invalid filename";
+      break;
+    default:
+      break;
+  }
+  if (reason != nullptr) return std::string(reason) + ": " + path;
+  // Any other code: the system's own text, without its closing period and line break.
+  char* text = nullptr;
+  const DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, static_cast<DWORD>(error_number), 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string system_text = length > 0 && text != nullptr ? std::string(text, length) : "";
+  if (text != nullptr) LocalFree(text);
+  while (!system_text.empty() && (system_text.back() == '\r' || system_text.back() == '\n' ||
+                                  system_text.back() == '.' || system_text.back() == ' ')) {
+    system_text.pop_back();
+  }
+  if (system_text.empty()) system_text = "System error " + std::to_string(error_number);
+  return system_text + ": " + path;
+}
+
+// The writer keeps a C runtime descriptor over the Win32 handle, opened binary, so its
+// members are those of the POSIX writer; the bytes go through WriteFile.
+AtomicFileWriter::AtomicFileWriter(std::string path, CreateFailure create_failure)
+    : path_(std::move(path)), target_path_(path_) {
+  // The temporary file goes in the target's folder, found by the Windows rule, so the
+  // final move never crosses volumes.
+  const std::string folder = FolderPart(target_path_, PathStyle::kWindows);
+  const std::string name = target_path_.substr(folder.size());
+  DWORD error = ERROR_ACCESS_DENIED;
+  HANDLE file = INVALID_HANDLE_VALUE;
+  for (unsigned attempt = 0; !name.empty() && attempt < 100; ++attempt) {
+    const std::string candidate = folder + "." + name + TemporarySuffix(attempt);
+    file = CreateFileA(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      temp_path_ = candidate;
+      break;
+    }
+    error = GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
+  }
+  if (file != INVALID_HANDLE_VALUE) {
+    fd_ = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY | _O_WRONLY);
+    if (fd_ < 0) {
+      error = ERROR_TOO_MANY_OPEN_FILES;
+      CloseHandle(file);
+      DeleteFileA(temp_path_.c_str());
+      temp_path_.clear();
+    }
+  }
+  if (fd_ < 0) {
+    if (create_failure == CreateFailure::kCannotCreateFile) throw CannotCreateFile(path_);
+    throw ScrivletError(IoFailureMessage(static_cast<int>(error), path_));
+  }
+  buffer_.reserve(kFlushThreshold);
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (fd_ >= 0) _close(fd_);
+  if (!temp_path_.empty()) DeleteFileA(temp_path_.c_str());
+}
+
+void AtomicFileWriter::WriteOut(std::string_view bytes) {
+  const HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(fd_));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const std::size_t chunk = std::min<std::size_t>(bytes.size() - done, 1u << 30);
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data() + done, static_cast<DWORD>(chunk), &written, nullptr)) {
+      Fail(static_cast<int>(GetLastError()));
+    }
+    done += written;
+  }
+}
+
+void AtomicFileWriter::Commit() {
+  Flush();
+  const HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(fd_));
+  if (sync_on_commit_ && !FlushFileBuffers(file)) Fail(static_cast<int>(GetLastError()));
+  const int fd = fd_;
+  fd_ = -1;
+  if (_close(fd) != 0) Fail(ERROR_WRITE_FAULT);
+  // rename() refuses to replace an existing file on Windows; MoveFileEx does it in one step.
+  DWORD flags = MOVEFILE_REPLACE_EXISTING;
+  if (sync_on_commit_) flags |= MOVEFILE_WRITE_THROUGH;
+  if (!MoveFileExA(temp_path_.c_str(), target_path_.c_str(), flags)) {
+    Fail(static_cast<int>(GetLastError()));
+  }
+  temp_path_.clear();
+}
+
+bool HoldsExactly(const std::string& path, std::string_view bytes) {
+  const DWORD attributes = Attributes(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return false;
+  }
+  const Handle file(CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  LARGE_INTEGER size{};
+  if (!file.Valid() || GetFileType(file.Get()) != FILE_TYPE_DISK ||
+      !GetFileSizeEx(file.Get(), &size) ||
+      static_cast<std::uint64_t>(size.QuadPart) != bytes.size()) {
+    return false;
+  }
+  // One byte more than expected, to see the file end where it should.
+  std::string held(bytes.size() + 1, '\0');
+  std::size_t filled = 0;
+  while (filled < held.size()) {
+    DWORD got = 0;
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(held.size() - filled, 1u << 30));
+    if (!ReadFile(file.Get(), held.data() + filled, wanted, &got, nullptr) || got == 0) break;
+    filled += got;
+  }
+  return filled == bytes.size() && std::string_view(held).substr(0, filled) == bytes;
+}
+
+}  // namespace scrivlet

@@ -1,0 +1,55 @@
+// The Palm OS database layout shared by the handheld's backup files: header and record list.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "core/readers/byte_cursor.h"
+
+namespace scrivlet {
+
+// A Palm OS database file (.pdb). Numbers are big-endian.
+//
+//   Offset   Size   Field
+//   0        32     name, NUL-padded
+//   32       20     attributes (2), version (2), creation, modification, backup dates (4 each)
+//   48       4      modification number
+//   52       4      application-info offset from the file's start; 0 for none
+//   56       4      sort-info offset; 0 for none
+//   60       4      database type, four characters
+//   64       4      creator, four characters
+//   68       8      unique-id seed, next record list
+//   76       2      record count n
+//   78       8n     record list, per record:
+//                     data offset (4), attributes (1), unique id (3)
+//   78+8n    ...    usually a 2-byte gap, the application-info block, then the records' data
+inline constexpr std::size_t kPalmHeaderSize = 78;
+inline constexpr std::size_t kPalmRecordEntrySize = 8;
+
+struct PalmDatabaseHeader {
+  std::uint32_t app_info_offset = 0;
+  std::uint32_t sort_info_offset = 0;
+  std::string_view type_and_creator;  // the 8 bytes at offset 60
+  std::uint16_t record_count = 0;
+};
+
+struct PalmRecordEntry {
+  std::uint32_t offset = 0;
+  std::uint8_t attributes = 0;
+  std::uint32_t unique_id = 0;  // 24 bits
+};
+
+// The database type followed by the creator (8 bytes), or empty when the file is too short
+// to hold them.
+std::string_view PalmTypeAndCreator(std::string_view file);
+
+// Reads the 78-byte header from the cursor's position; CursorOverrun when it is cut short.
+PalmDatabaseHeader ReadPalmHeader(ByteCursor& cursor);
+
+// Reads the record list of `count` entries that follows the header; CursorOverrun when it
+// runs past the end. Nothing is reserved before the bytes are known to be there.
+std::vector<PalmRecordEntry> ReadPalmRecordList(ByteCursor& cursor, std::uint16_t count);
+
+}  // namespace scrivlet

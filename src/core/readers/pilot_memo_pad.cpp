@@ -1,0 +1,325 @@
+// The Memo Pad archive reader: parses Memopad.dat in one forward pass.
+#include "core/readers/pilot_memo_pad.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <utility>
+
+#include "core/text/ascii_case.h"
+#include "core/readers/byte_cursor.h"
+#include "core/errors.h"
+#include "core/platform/file_reader.h"
+#include "core/readers/palm_memo_db.h"
+
+namespace scrivlet {
+namespace {
+
+constexpr std::size_t kTitleLimit = 50;
+constexpr std::uint8_t kExtendedLength = 255;
+constexpr int kHighestCategoryIndex = 16;
+// The fixed part of a memo entry and the trailer after its text: what an entry with an
+// empty text takes.
+constexpr std::size_t kMemoFixedSize = 33;
+constexpr std::size_t kMemoTrailerSize = 16;
+constexpr std::size_t kSmallestMemoEntry = kMemoFixedSize + kMemoTrailerSize;
+
+// The category position for each category index a memo may carry; 0 where no entry carries it.
+using PositionMap = std::array<std::int32_t, kHighestCategoryIndex + 1>;
+
+struct ArchiveContents {
+  std::vector<std::string> categories;
+  std::vector<MemoListItem> memos;
+};
+
+std::size_t TitleLength(std::string_view text) {
+  std::size_t cr = text.find('\r');
+  if (cr != std::string_view::npos && cr < kTitleLimit) return cr;
+  return std::min(text.size(), kTitleLimit);
+}
+
+// TitleLength of the text up to its first NUL, looking at no more than the title's bytes:
+// the first CR or NUL within them ends the title.
+std::size_t TitleLengthUpToNul(std::string_view text) {
+  const std::string_view head = text.substr(0, kTitleLimit);
+  for (std::size_t i = 0; i < head.size(); ++i) {
+    if (head[i] == '\r' || head[i] == '\0') return i;
+  }
+  return head.size();
+}
+
+// Asks for the archive's bytes a few kilobytes ahead of the reader. An entry's fields lie
+// on both sides of its text, and waiting for each of them to come from memory in turn costs
+// more than the rest of the reading; bytes asked for in advance arrive meanwhile.
+class ReadAhead {
+ public:
+  // `position` has just been reached; `remaining` bytes follow it.
+  void Past(const char* position, std::size_t remaining) {
+    const char* const limit = position + std::min(remaining, kDistance);
+    if (!started_ || next_ < position) next_ = position;
+    started_ = true;
+    for (; next_ < limit; next_ += std::min<std::ptrdiff_t>(kLine, limit - next_)) Prefetch(next_);
+  }
+
+ private:
+  static constexpr std::size_t kDistance = 4096;
+  static constexpr std::ptrdiff_t kLine = 64;
+
+  static void Prefetch([[maybe_unused]] const char* address) {
+#if defined(__GNUC__)
+    __builtin_prefetch(address);
+#endif
+  }
+
+  const char* next_ = nullptr;
+  bool started_ = false;
+};
+
+std::string_view UpToNul(std::string_view text) { return text.substr(0, text.find('\0')); }
+
+ScrivletError BadCategoryIndex(const std::string& name, std::string_view holder, std::size_t number,
+                               int index) {
+  return ScrivletError(name + " is damaged: " + std::string(holder) + " " + std::to_string(number) +
+                       " has category index " + std::to_string(index));
+}
+
+void ReadHeader(ByteCursor& cursor) {
+  cursor.Skip(4);
+  // The first string's length byte is plain: 255 means 255 bytes, unlike the second string.
+  cursor.Skip(cursor.U8());
+  std::uint8_t second_length = cursor.U8();
+  cursor.Skip(second_length == kExtendedLength ? cursor.U16LE() : second_length);
+}
+
+// Reads the category entries after "Unfiled", sorts them, and fills the position map.
+void ReadCategories(ByteCursor& cursor, const std::string& name, ArchiveContents& contents,
+                    PositionMap& positions) {
+  cursor.Skip(4);
+  std::uint8_t count = cursor.U8();
+  cursor.Skip(3);
+
+  std::vector<std::string>& categories = contents.categories;
+  categories.reserve(std::size_t{count} + 1);
+  categories.emplace_back("Unfiled");
+  for (std::int32_t d = 1; d <= count; ++d) {
+    std::uint8_t index = cursor.U8();
+    if (index > kHighestCategoryIndex) throw BadCategoryIndex(name, "category", d, index);
+    cursor.Skip(11);
+    std::string_view category_name = cursor.Take(cursor.U8());
+    cursor.Skip(cursor.U8());
+    // Of two entries carrying the same index, the later one takes it.
+    positions[index] = d;
+    categories.emplace_back(category_name);
+  }
+
+  // Remapping every map entry through the sort gives the map that the exchanges of the
+  // sort would have kept up to date.
+  const std::vector<std::int32_t> new_position = SortCategoryList(categories);
+  for (std::int32_t& position : positions) position = new_position[position];
+}
+
+void ReadMemos(ByteCursor& cursor, const std::string& name, const PositionMap& positions,
+               std::vector<MemoListItem>& memos) {
+  cursor.Skip(34);
+  auto field_count = static_cast<std::int32_t>(cursor.U32LE());
+  std::size_t count = field_count / 6 > 0 ? static_cast<std::size_t>(field_count / 6) : 0;
+  // A damaged or foreign file may claim millions of memos; refuse a count its bytes can't
+  // hold before reserving anything for it.
+  if (count > cursor.Remaining() / kSmallestMemoEntry) throw CursorOverrun{};
+  ReadAhead ahead;
+  memos.reserve(count);
+  PopulatePages(memos.data(), count * sizeof(MemoListItem));
+
+  for (std::size_t number = 1; number <= count; ++number) {
+    ByteCursor fixed(cursor.Take(kMemoFixedSize));
+    fixed.Skip(4);
+    auto record_id = static_cast<std::int32_t>(fixed.U32LE());
+    fixed.Skip(4);
+    std::uint8_t status = fixed.U8();
+    fixed.Skip(19);
+    std::size_t text_length = fixed.U8();
+    if (text_length == kExtendedLength) text_length = cursor.U16LE();
+    std::string_view text = cursor.Take(text_length);
+    ahead.Past(text.data() + text.size(), cursor.Remaining());
+    ByteCursor trailer(cursor.Take(kMemoTrailerSize));
+    trailer.Skip(4);
+    std::uint8_t private_flag = trailer.U8();
+    trailer.Skip(7);
+    std::uint8_t category_index = trailer.U8();
+    if (category_index > kHighestCategoryIndex) {
+      throw BadCategoryIndex(name, "memo", number, category_index);
+    }
+
+    MemoListItem& item = memos.emplace_back();
+    item.Memo.Category = positions[category_index];
+    item.Memo.Private = private_flag == 1;
+    // Status bits: 4 marks a deleted memo, 128 an archived one (129: archived, added since the
+    // last sync). The desktop keeps such memos only to pass them on at the next sync.
+    item.Memo.Omitted = status == 4 || status == 128 || status == 129;
+    item.Memo.Text = text;
+    item.Memo.RecordId = record_id;
+    item.TitleLength = TitleLengthUpToNul(text);
+  }
+}
+
+ArchiveContents ParseArchive(std::string_view bytes, const std::string& name) {
+  ArchiveContents contents;
+  PositionMap positions{};
+  ByteCursor cursor(bytes);
+  try {
+    ReadHeader(cursor);
+    ReadCategories(cursor, name, contents, positions);
+    ReadMemos(cursor, name, positions, contents.memos);
+  } catch (const CursorOverrun&) {
+    throw EndsEarly(name);
+  }
+  return contents;
+}
+
+// The memos view `texts`, the database's converted texts, which the caller keeps.
+ArchiveContents FromMemoDatabase(MemoDatabaseContents& database, std::string_view texts) {
+  ArchiveContents contents;
+  contents.categories = std::move(database.categories);
+  contents.memos.reserve(database.memos.size());
+  for (const MemoDatabaseMemo& memo : database.memos) {
+    MemoListItem& item = contents.memos.emplace_back();
+    item.Memo.Category = memo.Category;
+    item.Memo.Private = memo.Private;
+    item.Memo.Omitted = memo.Omitted;
+    item.Memo.RecordId = memo.RecordId;
+    item.Memo.Text = texts.substr(memo.TextOffset, memo.TextLength);
+    // The database's texts hold no NUL.
+    item.TitleLength = TitleLength(item.Memo.Text);
+  }
+  return contents;
+}
+
+}  // namespace
+
+int CompareText(std::string_view a, std::string_view b) {
+  auto fold = [](char c) { return int{static_cast<unsigned char>(AsciiUpper(c))}; };
+  std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    int difference = fold(a[i]) - fold(b[i]);
+    if (difference != 0) return difference;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+std::vector<std::int32_t> SortCategoryList(std::vector<std::string>& categories) {
+  // A stable sort of positions 1 to the end gives the same order as repeated adjacent
+  // exchanges of strictly greater names.
+  const auto count = static_cast<std::int32_t>(categories.size());
+  std::vector<std::int32_t> order;
+  for (std::int32_t p = 1; p < count; ++p) order.push_back(p);
+  std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
+    return CompareText(categories[a], categories[b]) < 0;
+  });
+  std::vector<std::int32_t> new_position(categories.size(), 0);
+  std::vector<std::string> sorted;
+  sorted.reserve(categories.size());
+  if (!categories.empty()) sorted.push_back(std::move(categories[0]));
+  for (std::int32_t old_position : order) {
+    new_position[old_position] = static_cast<std::int32_t>(sorted.size());
+    sorted.push_back(std::move(categories[old_position]));
+  }
+  categories = std::move(sorted);
+  return new_position;
+}
+
+std::string MakeTitle(std::string_view text) {
+  return std::string(text.substr(0, TitleLength(text)));
+}
+
+const std::string& TPMemoPad::CategoryName(std::int32_t position) const {
+  if (position < 0 || position >= CategoryCount()) throw ListIndexError(position);
+  return category_list_[position];
+}
+
+std::string_view TPMemoPad::MemoTitle(std::int32_t position) const {
+  if (position < 0 || position >= MemoCount()) throw ListIndexError(position);
+  return memo_list_[position].Title();
+}
+
+const TPMemo& TPMemoPad::Memo(std::int32_t position) const {
+  if (position < 0 || position >= MemoCount()) throw ListIndexError(position);
+  return memo_list_[position].Memo;
+}
+
+void TPMemoPad::Clear() {
+  if (archive_identity_.has_value() && !parked_.has_value()) {
+    parked_ = ParsedLists{std::move(memo_database_texts_), std::move(category_list_),
+                          std::move(memo_list_)};
+  }
+  // Otherwise swapped with empty lists so that the memory goes back now, before a Load
+  // needs its own (assigning {} would keep it).
+  std::vector<std::string>().swap(category_list_);
+  std::vector<MemoListItem>().swap(memo_list_);
+  memo_database_texts_.reset();
+}
+
+void TPMemoPad::Load() {
+  FileToRead file(input_file_);
+  std::shared_ptr<const ByteBuffer> bytes;
+  if (archive_ != nullptr && archive_identity_ == file.Identity()) {
+    // Unchanged since it was read (a conversion right after start-up): those bytes are the
+    // file's, and the lists parked by Clear are what parsing them would give.
+    if (parked_.has_value()) {
+      memo_database_texts_ = std::move(parked_->memo_database_texts);
+      category_list_ = std::move(parked_->categories);
+      memo_list_ = std::move(parked_->memos);
+      parked_.reset();
+      return;
+    }
+    bytes = archive_;
+  } else {
+    // Nothing views the bytes held once the lists are empty; they go before the new ones
+    // come, rather than both being held at once.
+    parked_.reset();
+    if (memo_list_.empty()) {
+      archive_.reset();
+      archive_identity_.reset();
+    }
+    bytes = std::make_shared<const ByteBuffer>(file.ReadAll());
+  }
+  Parse(std::move(bytes), input_file_);
+  archive_identity_ = file.Identity();
+}
+
+void TPMemoPad::LoadFromBytes(std::string_view bytes, const std::string& name_for_messages) {
+  ByteBuffer copy(bytes.size());
+  if (!bytes.empty()) std::memcpy(copy.Data(), bytes.data(), bytes.size());
+  parked_.reset();
+  Parse(std::make_shared<const ByteBuffer>(std::move(copy)), name_for_messages);
+  archive_identity_.reset();
+}
+
+void TPMemoPad::Parse(std::shared_ptr<const ByteBuffer> bytes,
+                      const std::string& name_for_messages) {
+  // Told by content: the handheld's memo database says so in its header; every other file
+  // is read as an archive.
+  ArchiveContents contents;
+  std::shared_ptr<const std::string> texts;
+  if (IsMemoDatabase(bytes->View())) {
+    MemoDatabaseContents database = ParseMemoDatabase(bytes->View(), name_for_messages);
+    texts = std::make_shared<const std::string>(std::move(database.texts));
+    contents = FromMemoDatabase(database, *texts);
+  } else {
+    contents = ParseArchive(bytes->View(), name_for_messages);
+  }
+  category_list_ = std::move(contents.categories);
+  memo_list_ = std::move(contents.memos);
+  archive_ = std::move(bytes);
+  memo_database_texts_ = std::move(texts);
+}
+
+const TPMemo& TPMemoPad::CurrentMemo() const { return Memo(memo_index_); }
+
+std::string_view TPMemoPad::MemoText() const { return UpToNul(CurrentMemo().Text); }
+std::int32_t TPMemoPad::MemoCategory() const { return CurrentMemo().Category; }
+bool TPMemoPad::MemoPrivate() const { return CurrentMemo().Private; }
+bool TPMemoPad::MemoOmitted() const { return CurrentMemo().Omitted; }
+std::int32_t TPMemoPad::MemoRecordId() const { return CurrentMemo().RecordId; }
+
+}  // namespace scrivlet

@@ -1,0 +1,167 @@
+// The Memo Pad archive reader: the desktop software's Memopad.dat as categories and memos.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/platform/byte_buffer.h"
+#include "core/platform/file_reader.h"
+
+namespace scrivlet {
+
+// Memopad.dat, one forward sequence of fields. Numbers are little-endian; "skip" fields are
+// read over and never examined. P, Q, L, C, K, S, E, t and T are values read earlier.
+//
+//   Size      Field                                   Use
+//   --------  --------------------------------------  -----------------------------------------
+//   Header
+//   4         tag                                     skip (no tag or version is tested)
+//   1         P                                       length of the first string; 255 is plain
+//   P         first string (the archive's own path)   skip
+//   1         Q                                       length of the second string; 255: L follows
+//   2         L, only when Q = 255                    length of the second string
+//   Q or L    second string                           skip
+//   4         next free category id                   skip
+//   1         C                                       number of category entries (low byte)
+//   3         rest of the 32-bit count                skip
+//   Category entry, C times
+//   1         category index, 0 to 16                 ties memos to this entry
+//   11        rest of the index, id, dirty flag       skip
+//   1         K                                       length of the name
+//   K         name                                    kept byte for byte
+//   1         S                                       length of the short name
+//   S         short name                              skip
+//   Memo table header
+//   34        schema: resource id, field layout       skip
+//   4         E, signed                               field count: E / 6 memos (none if <= 0)
+//   Memo entry, E / 6 times
+//   4         field type                              skip
+//   4         record id, signed                       RecordId
+//   4         field type                              skip
+//   1         status (low byte of a 32-bit field)     4, 128 or 129: Omitted
+//   19        rest of status, placement, field types  skip
+//   1         t                                       length of the text; 255: T follows
+//   2         T, only when t = 255                    length of the text (else T = t)
+//   T         text                                    kept byte for byte, NULs included
+//   4         field type                              skip
+//   1         private flag (low byte)                 exactly 1: Private
+//   7         rest of the flag, field type            skip
+//   1         category index (low byte)               looked up to give Category
+//   3         rest of the category field              skip
+//
+// Bytes after the last memo entry are ignored.
+
+// One memo of the archive. Text views the reader's own copy of the archive's bytes (one
+// buffer for every memo, not a copy each; for a memo database, one buffer of its converted
+// texts): it stays valid while the reader that made it, or a copy of that reader, holds the
+// archive, that is until its next Clear or Load.
+struct TPMemo {
+  std::int32_t Category = 0;  // position in CategoryList; 0 is "Unfiled"
+  bool Private = false;       // the archive marks the memo private
+  bool Omitted = false;       // status 4, 128 or 129: the page leaves the memo out
+  std::string_view Text;      // every stored byte of the text, NULs included
+  std::int32_t RecordId = 0;  // the archive's record id
+
+  friend bool operator==(const TPMemo&, const TPMemo&) = default;
+};
+
+// One item of MemoList. The title is always a prefix of the memo's text, so only its
+// length is kept.
+struct MemoListItem {
+  TPMemo Memo;
+  std::size_t TitleLength = 0;
+
+  std::string_view Title() const { return Memo.Text.substr(0, TitleLength); }
+
+  friend bool operator==(const MemoListItem&, const MemoListItem&) = default;
+};
+
+// The platform's CompareText: bytes compared unsigned, only a to z folded to capitals,
+// a prefix sorts first. Negative, zero or positive as a sorts before, with or after b.
+int CompareText(std::string_view a, std::string_view b);
+
+// Sorts positions 1 to the end of a category list by CompareText, stably; position 0
+// ("Unfiled") stays. Returns, for each position before the sort, the position after it.
+std::vector<std::int32_t> SortCategoryList(std::vector<std::string>& categories);
+
+// A memo's title: the bytes before the first carriage return when it lies within the first
+// 50 bytes, else the first 50 bytes (or the whole text when shorter).
+std::string MakeTitle(std::string_view text);
+
+// Holds one loaded archive: the category names sorted after "Unfiled", and the memos in
+// archive order. Call SetInputFile, Clear, Load, then read. Copies share the loaded bytes.
+class TPMemoPad {
+ public:
+  // The archive's path; setting it loads nothing.
+  const std::string& InputFile() const { return input_file_; }
+  void SetInputFile(std::string path) { input_file_ = std::move(path); }
+
+  // The memo read by the accessors below; stored without a range check.
+  std::int32_t MemoIndex() const { return memo_index_; }
+  void SetMemoIndex(std::int32_t index) { memo_index_ = index; }
+
+  // Position 0 is "Unfiled", positions 1 to C the archive's categories in CompareText order.
+  const std::vector<std::string>& CategoryList() const { return category_list_; }
+  // One item per memo, in archive order.
+  const std::vector<MemoListItem>& MemoList() const { return memo_list_; }
+
+  // Reads by position; outside the list they raise "List index out of bounds (%d)".
+  std::int32_t CategoryCount() const { return static_cast<std::int32_t>(category_list_.size()); }
+  const std::string& CategoryName(std::int32_t position) const;
+  std::int32_t MemoCount() const { return static_cast<std::int32_t>(memo_list_.size()); }
+  std::string_view MemoTitle(std::int32_t position) const;
+  const TPMemo& Memo(std::int32_t position) const;
+
+  // Empties both lists; InputFile and MemoIndex keep their values. What was last read from
+  // the file is kept, so that loading the same file again while it is unchanged needs
+  // neither a read nor a parse.
+  void Clear();
+
+  // Reads the archive named by InputFile, or the handheld's memo database when the file's
+  // header names one (palm_memo_db.h). Raises "Cannot open file <path>" when it can't be
+  // read, and "<path> is damaged: ..." when an archive ends before its own counts and
+  // lengths are met or carries a category index above 16, or a database's parts lie out of
+  // place. The lists change only when the whole file was read; the new content then
+  // replaces them.
+  void Load();
+  // Load, for bytes already in memory (they are copied); name_for_messages stands for the
+  // path in errors.
+  void LoadFromBytes(std::string_view bytes, const std::string& name_for_messages);
+
+  // Fields of the memo at MemoIndex. The views stay valid until the next Clear or Load.
+  std::string_view MemoText() const;  // Text up to its first NUL
+  std::int32_t MemoCategory() const;
+  bool MemoPrivate() const;
+  bool MemoOmitted() const;
+  std::int32_t MemoRecordId() const;
+
+ private:
+  const TPMemo& CurrentMemo() const;
+  void Parse(std::shared_ptr<const ByteBuffer> bytes, const std::string& name_for_messages);
+
+  // The archive's bytes as read; every memo's Text views them. The file they were read from,
+  // as it was then; none for bytes given in memory.
+  std::shared_ptr<const ByteBuffer> archive_;
+  std::optional<FileIdentity> archive_identity_;
+  // A memo database's texts with their line breaks made CR LF; its memos view them instead
+  // of the file's bytes. None for an archive.
+  std::shared_ptr<const std::string> memo_database_texts_;
+  std::vector<std::string> category_list_;
+  std::vector<MemoListItem> memo_list_;
+  // The lists Clear took away from a Load of the file; the next Load takes them back while
+  // the file is unchanged (start-up lists the archive, and the run loads it again).
+  struct ParsedLists {
+    std::shared_ptr<const std::string> memo_database_texts;
+    std::vector<std::string> categories;
+    std::vector<MemoListItem> memos;
+  };
+  std::optional<ParsedLists> parked_;
+  std::string input_file_;
+  std::int32_t memo_index_ = 0;
+};
+
+}  // namespace scrivlet

@@ -1,0 +1,69 @@
+// Every value a conversion run reads, with its defaults and the built-in template lines.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/text/text_lines.h"
+
+namespace scrivlet {
+
+// One item of the category tick list: the name as listed, and its tick.
+struct CategoryTick {
+  std::string Name;
+  bool Ticked = false;
+};
+
+// Spacing methods for memo texts.
+enum SpaceModes : int { kSpaceNbsp = 1, kSpacePre = 2, kSpaceNone = 3 };
+
+struct ConversionSettings {
+  std::string InputPath;
+  std::string OutputPath;
+  std::string PageTitle = "Pilot Memo Pad";
+  int SpaceMode = kSpaceNbsp;
+  bool AdvancedLayout = false;
+  bool ExcludePrivate = true;
+  // One item per position of the archive reader's category list, as last listed.
+  std::vector<CategoryTick> CategoryTicks;
+  bool DoDrawings = false;
+  std::string DrawingPrefix = "MPD";
+  LineList HeaderLines;
+  LineList FooterLines;
+};
+
+// The program's home page, named in the page footers.
+inline constexpr const char* kHomePageAddress = "https://scrivlet.example.org";
+// The same address without its scheme prefix, as the link text.
+std::string HomePageLinkText();
+
+LineList BuiltInHeaderLines();
+LineList BuiltInFooterLines();
+
+// What the header and footer editors hold before start-up fills them: the built-in lines,
+// the header with one more, empty, line; every line followed by CR LF. Loading a template
+// file whose text equals this is not a change.
+std::string InitialHeaderText();
+std::string InitialFooterText();
+
+// The settings file's sections and keys.
+namespace keys {
+inline constexpr const char* kFileLocations = "File Locations";
+inline constexpr const char* kInput = "Input";
+inline constexpr const char* kOutput = "Output";
+inline constexpr const char* kPageSettings = "Page Settings";
+inline constexpr const char* kTitle = "Title";
+inline constexpr const char* kSpaceMode = "SpaceMode";
+inline constexpr const char* kAdvanced = "Advanced";
+inline constexpr const char* kExcludePrivate = "ExcludePrivate";
+inline constexpr const char* kCategories = "Categories";
+inline constexpr const char* kMemoPlus = "Memo PLUS";
+inline constexpr const char* kDoDrawings = "DoDrawings";
+inline constexpr const char* kPrefix = "Prefix";
+}  // namespace keys
+
+// The template files, named without a folder: they resolve against the current directory.
+inline constexpr const char* kHeaderTemplateFile = "SVLHead.txt";
+inline constexpr const char* kFooterTemplateFile = "SVLFoot.txt";
+
+}  // namespace scrivlet

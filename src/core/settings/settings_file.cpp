@@ -1,0 +1,65 @@
+// Reading the conversion settings from the settings file and storing them back.
+#include "core/settings/settings_file.h"
+
+#include <algorithm>
+
+namespace scrivlet {
+
+std::int32_t RestoreSettings(const SettingsFiles& files, ConversionSettings& settings) {
+  const ProfileFile ini(files.path, files.fallback);
+  settings.InputPath = ini.ReadString(keys::kFileLocations, keys::kInput, "");
+  settings.OutputPath = ini.ReadString(keys::kFileLocations, keys::kOutput, "");
+  settings.PageTitle = ini.ReadString(keys::kPageSettings, keys::kTitle, "Pilot Memo Pad");
+  const std::int32_t space_mode = ini.ReadInteger(keys::kPageSettings, keys::kSpaceMode, 1);
+  const std::int32_t stored_advanced = ini.ReadInteger(keys::kPageSettings, keys::kAdvanced, 1);
+  settings.ExcludePrivate = ini.ReadInteger(keys::kPageSettings, keys::kExcludePrivate, 1) == 1;
+  settings.DrawingPrefix = ini.ReadString(keys::kMemoPlus, keys::kPrefix, "MPD");
+  settings.DoDrawings = ini.ReadBool(keys::kMemoPlus, keys::kDoDrawings, false);
+  // Any other stored mode leaves the spacing as it stands ("&nbsp;" at start).
+  if (space_mode >= kSpaceNbsp && space_mode <= kSpaceNone) settings.SpaceMode = space_mode;
+  return stored_advanced;
+}
+
+bool StoredCategoryTick(const ProfileFile& ini, const std::string& name) {
+  return ini.ReadBool(keys::kCategories, name, false);
+}
+
+const CategoryTick* FindTick(const std::vector<CategoryTick>& ticks, const std::string& name,
+                             std::size_t position) {
+  if (position < ticks.size() && ticks[position].Name == name) return &ticks[position];
+  for (const CategoryTick& tick : ticks) {
+    if (tick.Name == name) return &tick;
+  }
+  return nullptr;
+}
+
+ProfileFile StoreSettings(const SettingsFiles& files, const ConversionSettings& settings,
+                          const std::vector<std::string>& category_names) {
+  ProfileFile ini(files.path, files.fallback);
+  ProfileFile stored = ini;
+  ini.WriteString(keys::kFileLocations, keys::kInput, settings.InputPath);
+  ini.WriteString(keys::kFileLocations, keys::kOutput, settings.OutputPath);
+  ini.WriteString(keys::kPageSettings, keys::kTitle, settings.PageTitle);
+  ini.WriteInteger(keys::kPageSettings, keys::kSpaceMode, settings.SpaceMode);
+  ini.WriteInteger(keys::kPageSettings, keys::kAdvanced, settings.AdvancedLayout ? 0 : 1);
+  ini.WriteInteger(keys::kPageSettings, keys::kExcludePrivate, settings.ExcludePrivate ? 1 : 0);
+  std::vector<std::pair<std::string, std::string>> kept;
+  for (std::size_t p = 0; p < category_names.size(); ++p) {
+    const std::string& name = category_names[p];
+    if (FindTick(settings.CategoryTicks, name, p) == nullptr &&
+        stored.HasKey(keys::kCategories, name)) {
+      kept.emplace_back(name, stored.ReadString(keys::kCategories, name, ""));
+    }
+  }
+  ini.EraseSection(keys::kCategories);
+  for (const CategoryTick& tick : settings.CategoryTicks) {
+    ini.WriteBool(keys::kCategories, tick.Name, tick.Ticked);
+  }
+  for (const auto& [name, value] : kept) ini.WriteString(keys::kCategories, name, value);
+  ini.WriteBool(keys::kMemoPlus, keys::kDoDrawings, settings.DoDrawings);
+  ini.WriteString(keys::kMemoPlus, keys::kPrefix, settings.DrawingPrefix);
+  ini.Save();
+  return stored;
+}
+
+}  // namespace scrivlet

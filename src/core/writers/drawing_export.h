@@ -1,0 +1,59 @@
+// Writes Memo PLUS drawings as grayscale JPEG files through libjpeg.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/writers/background_file_writer.h"
+#include "core/readers/monochrome_bitmap.h"
+
+namespace scrivlet {
+
+// Compresses drawings one after another with one compressor and one output buffer, as a
+// run that exports thousands of them does: setting up a compressor for each drawing costs
+// more than a tenth of compressing it.
+//
+// The JPEG bytes of a drawing: 160 x 140, one 8-bit gray component, baseline, quality 70,
+// JFIF marker, libjpeg's defaults for everything else.
+class DrawingJpegEncoder {
+ public:
+  DrawingJpegEncoder();
+  ~DrawingJpegEncoder();
+  DrawingJpegEncoder(const DrawingJpegEncoder&) = delete;
+  DrawingJpegEncoder& operator=(const DrawingJpegEncoder&) = delete;
+
+  // The drawing's JPEG bytes, valid until the next Encode. Raises "The drawing could not be
+  // compressed" when libjpeg fails; the encoder can go on with the next drawing.
+  std::string_view Encode(const MonochromeBitmap& drawing);
+
+ private:
+  struct Compressor;
+  std::unique_ptr<Compressor> compressor_;
+};
+
+// One drawing's JPEG bytes, with an encoder of its own.
+std::string EncodeDrawingJpeg(const MonochromeBitmap& drawing);
+
+// Writes a drawing's JPEG bytes to `path`, replacing a file of that name atomically; a file
+// that holds the same bytes already is left as it is. Raises "Cannot create file <path>"
+// when the file can't be written.
+void WriteDrawingFile(const std::string& path, std::string_view jpeg);
+
+// A run's drawings: each is compressed when it is given, and its file written on a thread of
+// its own meanwhile (background_file_writer.h). The first failure is raised by a later
+// Export or by Finish, and no file after it is written.
+class DrawingExporter {
+ public:
+  DrawingExporter();
+
+  void Export(const MonochromeBitmap& drawing, std::string path);
+  // Waits until every file is written; raises the first failure.
+  void Finish();
+
+ private:
+  DrawingJpegEncoder encoder_;
+  BackgroundFileWriter files_;
+};
+
+}  // namespace scrivlet

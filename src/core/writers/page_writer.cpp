@@ -1,0 +1,280 @@
+// Writes the HTML page from the loaded archive and the conversion settings.
+#include "core/writers/page_writer.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <limits>
+#include <new>
+#include <span>
+#include <vector>
+
+#include "core/errors.h"
+
+namespace scrivlet {
+namespace {
+
+constexpr std::string_view kIndent = "&nbsp;&nbsp;&nbsp;";
+constexpr std::string_view kBackToCategories =
+    "<P>Back to <a href=\"#Categories\"> Categories </a>";
+
+// Everything WritePage needs to decide what is shown, with the tick look-up that fails
+// like the tick list does for a position it doesn't have.
+class PageContext {
+ public:
+  PageContext(TPMemoPad& memos, const ConversionSettings& settings, bool exclude_private)
+      : memos_(memos), settings_(settings), exclude_private_(exclude_private) {}
+
+  bool Ticked(std::size_t position) const {
+    if (position >= settings_.CategoryTicks.size()) {
+      throw ListIndexError(static_cast<long long>(position));
+    }
+    return settings_.CategoryTicks[position].Ticked;
+  }
+
+  // Omitted, private (when excluded) and unticked memos are shown nowhere.
+  bool Shown(const TPMemo& memo) const {
+    if (memo.Omitted) return false;
+    if (memo.Private && exclude_private_) return false;
+    return Ticked(static_cast<std::size_t>(memo.Category));
+  }
+  bool Shown(std::size_t j) const { return Shown(memos_.Memo(static_cast<std::int32_t>(j))); }
+
+  TPMemoPad& memos_;
+  const ConversionSettings& settings_;
+  bool exclude_private_;
+};
+
+// Collects the page in one reused buffer and hands it on in large blocks, so that a memo
+// costs appends to that buffer and no write of its own. Lines are appended to Text()
+// directly and ended with EndLine; other writers (the drawing step) go through WriteLine.
+class PageBuffer final : public LineWriter {
+ public:
+  static constexpr std::size_t kBlock = std::size_t{256} << 10;
+
+  explicit PageBuffer(LineWriter& out) : out_(out) { text_.reserve(kBlock + kBlock / 2); }
+
+  std::string& Text() { return text_; }
+  void EndLine() {
+    text_ += "\r\n";
+    if (text_.size() >= kBlock) Flush();
+  }
+  void WriteLine(std::string_view line) override {
+    text_ += line;
+    EndLine();
+  }
+  void Write(std::string_view bytes) override {
+    text_ += bytes;
+    if (text_.size() >= kBlock) Flush();
+  }
+  void Flush() {
+    if (text_.empty()) return;
+    out_.Write(text_);
+    text_.clear();
+  }
+
+ private:
+  LineWriter& out_;
+  std::string text_;
+};
+
+// The memos each category section lists (not omitted, not private when private memos are
+// left out), as positions grouped by category in archive order. A section then walks only
+// its own memos. Their titles lie far apart in the archive, so the writer asks for the
+// titles a few lines ahead while it writes the current one, rather than waiting for each.
+class CategorySections {
+ public:
+  CategorySections(const std::vector<MemoListItem>& memos, std::size_t category_count,
+                   bool exclude_private)
+      : first_(category_count + 1, 0) {
+    auto listed = [&](const TPMemo& memo) {
+      return !memo.Omitted && !(memo.Private && exclude_private) && memo.Category >= 0 &&
+             static_cast<std::size_t>(memo.Category) < category_count;
+    };
+    for (const MemoListItem& item : memos) {
+      if (listed(item.Memo)) ++first_[static_cast<std::size_t>(item.Memo.Category) + 1];
+    }
+    for (std::size_t p = 1; p < first_.size(); ++p) first_[p] += first_[p - 1];
+    positions_.resize(first_.back());
+    std::vector<std::size_t> next(first_.begin(), first_.end() - 1);
+    for (std::size_t j = 0; j < memos.size(); ++j) {
+      if (!listed(memos[j].Memo)) continue;
+      positions_[next[static_cast<std::size_t>(memos[j].Memo.Category)]++] =
+          static_cast<std::uint32_t>(j);
+    }
+  }
+
+  std::span<const std::uint32_t> Of(std::size_t p) const {
+    return std::span<const std::uint32_t>(positions_).subspan(first_[p], first_[p + 1] - first_[p]);
+  }
+
+ private:
+  std::vector<std::size_t> first_;  // where each category's positions start; one more at the end
+  std::vector<std::uint32_t> positions_;
+};
+
+// How many lines ahead the title lists fetch titles.
+constexpr std::size_t kTitlesAhead = 8;
+
+inline void PrefetchForReading([[maybe_unused]] const void* address) {
+#if defined(__GNUC__)
+  __builtin_prefetch(address);
+#endif
+}
+
+void AppendNumber(std::string& text, std::size_t number) {
+  char digits[24];
+  const std::to_chars_result end = std::to_chars(std::begin(digits), std::end(digits), number);
+  text.append(digits, end.ptr);
+}
+
+void WriteTitleLine(PageBuffer& page, std::size_t j, std::string_view title) {
+  std::string& text = page.Text();
+  text += kIndent;
+  text += "<a href=\"#Memo";
+  AppendNumber(text, j);
+  text += "\">";
+  text += title;
+  text += "</a><BR>";
+  page.EndLine();
+}
+
+void WriteFooter(LineWriter& page, const ConversionSettings& settings) {
+  if (settings.AdvancedLayout) {
+    for (const std::string& line : settings.FooterLines) page.WriteLine(line);
+    return;
+  }
+  page.WriteLine(
+      "<P><center><h3>This page was converted from a U.S.Robotics Pilot Memo Pad file by "
+      "Scrivlet.exe");
+  page.WriteLine(std::string("<BR>For more info, visit <a href=\"") + kHomePageAddress + "\">" +
+                 HomePageLinkText() + "</a>");
+  page.WriteLine("</FONT></BODY></HTML>");
+}
+
+}  // namespace
+
+int SpacingInForce(const ConversionSettings& settings) {
+  return settings.AdvancedLayout ? settings.SpaceMode : kSpaceNbsp;
+}
+
+void WriteHeader(LineWriter& page, const ConversionSettings& settings) {
+  if (settings.AdvancedLayout) {
+    for (const std::string& line : settings.HeaderLines) page.WriteLine(line);
+    return;
+  }
+  page.WriteLine("<HTML>");
+  page.WriteLine("<Body bgcolor=\"#F3F4C1\" text=\"#000080\"><FONT FACE=\"Arial\">");
+  page.WriteLine("<Center><H1>" + settings.PageTitle + "</H1></Center><BR>");
+}
+
+void WritePage(LineWriter& out, TPMemoPad& memos, const ConversionSettings& settings,
+               bool exclude_private, const MemoSectionStep& drawing_step) {
+  const PageContext context(memos, settings, exclude_private);
+  const std::vector<MemoListItem>& memo_list = memos.MemoList();
+  const auto category_count = static_cast<std::size_t>(memos.CategoryCount());
+  const std::size_t memo_count = memo_list.size();
+  // Positions are kept in 32 bits: every memo takes 49 bytes of the archive at least.
+  if (memo_count > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+  const int spacing = SpacingInForce(settings);
+  PageBuffer page(out);
+  std::string& text = page.Text();
+
+  WriteHeader(page, settings);
+  page.WriteLine("<h2><a name=\"Categories\"> Categories </a></h2><h3>");
+
+  // The index lists "Unfiled" (position 0) after the archive's own categories.
+  auto write_index_line = [&](std::size_t p) {
+    if (!context.Ticked(p)) return;
+    text += kIndent;
+    text += "<a href=\"#Cat";
+    AppendNumber(text, p);
+    text += "\">";
+    text += memos.CategoryName(static_cast<std::int32_t>(p));
+    text += "</a><BR>";
+    page.EndLine();
+  };
+  for (std::size_t p = 1; p < category_count; ++p) write_index_line(p);
+  write_index_line(0);
+  page.WriteLine("&nbsp;&nbsp;&nbsp;<a href=\"#CatAll\"> All </a><BR>");
+  page.WriteLine("</h3><P><HR><P>");
+
+  const CategorySections sections(memo_list, category_count, exclude_private);
+  for (std::size_t p = 0; p < category_count; ++p) {
+    if (!context.Ticked(p)) continue;
+    text += "<h2><a name=\"Cat";
+    AppendNumber(text, p);
+    text += "\">";
+    text += memos.CategoryName(static_cast<std::int32_t>(p));
+    text += "</a></h2><P>";
+    page.EndLine();
+    const std::span<const std::uint32_t> listed = sections.Of(p);
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+      if (i + kTitlesAhead < listed.size()) {
+        PrefetchForReading(memo_list[listed[i + kTitlesAhead]].Memo.Text.data());
+      }
+      if (i + 2 * kTitlesAhead < listed.size()) {
+        PrefetchForReading(&memo_list[listed[i + 2 * kTitlesAhead]]);
+      }
+      WriteTitleLine(page, listed[i], memo_list[listed[i]].Title());
+    }
+    page.WriteLine(kBackToCategories);
+    page.WriteLine("<P><HR><P>");
+  }
+
+  page.WriteLine("<h2><a name=\"CatAll\"> All </a></h2><P>");
+  for (std::size_t j = 0; j < memo_count; ++j) {
+    if (j + kTitlesAhead < memo_count)
+      PrefetchForReading(memo_list[j + kTitlesAhead].Memo.Text.data());
+    if (context.Shown(j)) WriteTitleLine(page, j, memo_list[j].Title());
+  }
+  page.WriteLine(kBackToCategories);
+  page.WriteLine("<P><HR><P>");
+
+  for (std::size_t j = 0; j < memo_count; ++j) {
+    memos.SetMemoIndex(static_cast<std::int32_t>(j));
+    if (!context.Shown(j)) continue;
+    const TPMemo& memo = memo_list[j].Memo;
+    text += "<h3><center><a name=\"Memo";
+    AppendNumber(text, j);
+    text += "\">";
+    text += memo_list[j].Title();
+    text += "</a></center></h3><P>";
+    page.EndLine();
+    if (spacing == kSpacePre) page.WriteLine("<PRE>");
+    AppendConvertedMemoText(text, memos.MemoText(), spacing);
+    page.EndLine();
+    if (spacing == kSpacePre) page.WriteLine("</PRE>");
+    if (settings.DoDrawings && drawing_step) drawing_step(page, memos);
+    const auto c = static_cast<std::size_t>(memo.Category);
+    text += "<P>Back to <a href=\"#Cat";
+    AppendNumber(text, c);
+    text += "\">";
+    text += memos.CategoryName(static_cast<std::int32_t>(c));
+    text += " </a>";
+    page.EndLine();
+    page.WriteLine("<BR>Back to <a href=\"#Categories\"> Categories </a>");
+    page.WriteLine("<BR><HR><P>");
+  }
+
+  WriteFooter(page, settings);
+  page.Flush();
+}
+
+void WritePage(const std::string& path, TPMemoPad& memos, const ConversionSettings& settings,
+               bool exclude_private, const MemoSectionStep& drawing_step,
+               const PageFinishStep& finish_step) {
+  AtomicFileWriter page(path, AtomicFileWriter::CreateFailure::kSystemReason);
+  page.SetSyncOnCommit(false);
+  try {
+    WritePage(page, memos, settings, exclude_private, drawing_step);
+  } catch (const ScrivletError&) {
+    if (finish_step) finish_step();
+    throw;
+  }
+  if (finish_step) finish_step();
+  page.Commit();
+}
+
+}  // namespace scrivlet
