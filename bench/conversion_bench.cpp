@@ -1,8 +1,8 @@
 // Times loading a large archive and writing its page.
 #include <benchmark/benchmark.h>
 
-#include "core/writers/page_writer.h"
 #include "core/readers/pilot_memo_pad.h"
+#include "core/writers/page_writer.h"
 #include "support/synthetic_archive.h"
 #include "support/temp_dir.h"
 

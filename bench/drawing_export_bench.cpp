@@ -12,8 +12,8 @@
 // jpeglib.h needs FILE and size_t declared before it.
 #include <jpeglib.h>
 
-#include "core/writers/drawing_export.h"
 #include "core/readers/monochrome_bitmap.h"
+#include "core/writers/drawing_export.h"
 #include "support/pdb_builder.h"
 #include "support/temp_dir.h"
 

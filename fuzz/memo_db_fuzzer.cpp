@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "core/settings/conversion_settings.h"
 #include "core/errors.h"
 #include "core/platform/file_writer.h"
-#include "core/writers/page_writer.h"
 #include "core/readers/palm_memo_db.h"
 #include "core/readers/pilot_memo_pad.h"
+#include "core/settings/conversion_settings.h"
+#include "core/writers/page_writer.h"
 #include "fuzz_input_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

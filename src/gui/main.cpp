@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "cli/console_front_end.h"
-#include "core/run/scrivlet_app.h"
 #include "core/platform/settings_location.h"
+#include "core/run/scrivlet_app.h"
 #include "gui/application.h"
 #include "gui/main_form.h"
 #include "gui/message_boxes.h"

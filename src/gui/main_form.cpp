@@ -18,11 +18,11 @@
 #include <QTextDocument>
 #include <utility>
 
-#include "core/window/chooser_filters.h"
-#include "core/settings/conversion_settings.h"
 #include "core/platform/file_writer.h"
+#include "core/settings/conversion_settings.h"
 #include "core/text/text_lines.h"
 #include "core/version.h"
+#include "core/window/chooser_filters.h"
 #include "gui/design_look.h"
 #include "gui/message_boxes.h"
 #include "gui/open_dialog.h"

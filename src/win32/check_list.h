@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/settings/conversion_settings.h"
 #include "core/platform/windows_api.h"
+#include "core/settings/conversion_settings.h"
 
 namespace scrivlet::win32 {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "cli/console_front_end.h"
-#include "core/run/scrivlet_app.h"
 #include "core/platform/settings_location.h"
+#include "core/run/scrivlet_app.h"
 #include "win32/main_window.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/window/chooser_filters.h"
-#include "core/settings/conversion_settings.h"
 #include "core/platform/file_writer.h"
+#include "core/settings/conversion_settings.h"
 #include "core/text/text_lines.h"
+#include "core/window/chooser_filters.h"
 #include "win32/check_list.h"
 
 namespace scrivlet::win32 {

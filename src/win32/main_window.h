@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/platform/windows_api.h"
 #include "core/run/front_end.h"
 #include "core/run/scrivlet_app.h"
 #include "core/window/window_design.h"
-#include "core/platform/windows_api.h"
 #include "win32/open_dialog.h"
 
 namespace scrivlet::win32 {

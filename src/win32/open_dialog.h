@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "core/window/chooser_filters.h"
 #include "core/platform/windows_api.h"
+#include "core/window/chooser_filters.h"
 
 namespace scrivlet::win32 {
 

@@ -1,10 +1,10 @@
 // Tests of whole-file reads: the buffer holds exactly the bytes there were, whether the file
 // turned out shorter or longer than measured, and unreadable paths are refused by name.
-#include "core/platform/file_reader.h"
-
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include "core/platform/file_reader.h"
 #ifdef _WIN32
 #include <io.h>
 #else

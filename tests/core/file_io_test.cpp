@@ -1,8 +1,6 @@
 // Tests of the file layer: replacing files through links and with their mode, failures that
 // leave the old file and no temporary file, special files written into or refused, and the
 // error-number-to-message table.
-#include "core/platform/file_writer.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -22,6 +20,7 @@
 #include <thread>
 
 #include "core/errors.h"
+#include "core/platform/file_writer.h"
 #include "support/error_text.h"
 #include "support/temp_dir.h"
 

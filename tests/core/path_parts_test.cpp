@@ -1,9 +1,9 @@
 // Tests of folder parts, the drawing database's place beside an archive, and trimming.
-#include "core/platform/paths.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "core/platform/paths.h"
 
 namespace scrivlet {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "core/settings/conversion_settings.h"
 #include "core/platform/file_writer.h"
+#include "core/settings/conversion_settings.h"
 #include "core/text/text_lines.h"
 #include "core/version.h"
 #include "support/cli_runner.h"

@@ -27,8 +27,8 @@
 #include <memory>
 #include <optional>
 
-#include "core/settings/conversion_settings.h"
 #include "core/platform/settings_location.h"
+#include "core/settings/conversion_settings.h"
 #include "core/text/text_lines.h"
 #include "core/version.h"
 #include "gui_doubles.h"

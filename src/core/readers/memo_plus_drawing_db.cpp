@@ -7,9 +7,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "core/readers/byte_cursor.h"
 #include "core/errors.h"
 #include "core/platform/file_writer.h"
+#include "core/readers/byte_cursor.h"
 #include "core/readers/palm_database.h"
 
 namespace scrivlet {

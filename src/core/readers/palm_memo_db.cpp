@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdint>
 
-#include "core/readers/byte_cursor.h"
 #include "core/errors.h"
 #include "core/platform/file_reader.h"
+#include "core/readers/byte_cursor.h"
 #include "core/readers/palm_database.h"
 #include "core/readers/pilot_memo_pad.h"
 

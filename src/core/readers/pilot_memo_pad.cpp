@@ -6,11 +6,11 @@
 #include <cstring>
 #include <utility>
 
-#include "core/text/ascii_case.h"
-#include "core/readers/byte_cursor.h"
 #include "core/errors.h"
 #include "core/platform/file_reader.h"
+#include "core/readers/byte_cursor.h"
 #include "core/readers/palm_memo_db.h"
+#include "core/text/ascii_case.h"
 
 namespace scrivlet {
 namespace {

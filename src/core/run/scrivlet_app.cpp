@@ -1,17 +1,17 @@
 // Start-up, the category list and the conversion run.
 #include "core/run/scrivlet_app.h"
 
-#include "core/text/ascii_case.h"
-#include "core/writers/drawing_export.h"
 #include "core/errors.h"
-#include "core/platform/file_writer.h"
 #include "core/platform/file_system.h"
-#include "core/writers/page_writer.h"
-#include "core/readers/palm_memo_db.h"
+#include "core/platform/file_writer.h"
 #include "core/platform/paths.h"
+#include "core/readers/palm_memo_db.h"
 #include "core/settings/profile_file.h"
 #include "core/settings/settings_file.h"
+#include "core/text/ascii_case.h"
 #include "core/text/text_lines.h"
+#include "core/writers/drawing_export.h"
+#include "core/writers/page_writer.h"
 
 namespace scrivlet {
 namespace {

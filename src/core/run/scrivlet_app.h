@@ -6,14 +6,14 @@
 #include <string_view>
 #include <vector>
 
-#include "core/settings/conversion_settings.h"
-#include "core/writers/drawing_export.h"
 #include "core/platform/file_writer.h"
-#include "core/run/front_end.h"
+#include "core/platform/settings_location.h"
 #include "core/readers/memo_plus_drawing_db.h"
 #include "core/readers/pilot_memo_pad.h"
+#include "core/run/front_end.h"
+#include "core/settings/conversion_settings.h"
 #include "core/settings/profile_file.h"
-#include "core/platform/settings_location.h"
+#include "core/writers/drawing_export.h"
 
 namespace scrivlet {
 

@@ -1,10 +1,10 @@
 // A profile (INI) file with the Windows profile semantics the settings file relies on.
 #include "core/settings/profile_file.h"
 
-#include "core/text/ascii_case.h"
 #include "core/errors.h"
 #include "core/platform/file_writer.h"
 #include "core/platform/paths.h"
+#include "core/text/ascii_case.h"
 #include "core/text/text_lines.h"
 
 namespace scrivlet {

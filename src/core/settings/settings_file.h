@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/settings_location.h"
 #include "core/settings/conversion_settings.h"
 #include "core/settings/profile_file.h"
-#include "core/platform/settings_location.h"
 
 namespace scrivlet {
 

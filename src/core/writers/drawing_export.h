@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/writers/background_file_writer.h"
 #include "core/readers/monochrome_bitmap.h"
+#include "core/writers/background_file_writer.h"
 
 namespace scrivlet {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/settings/conversion_settings.h"
 #include "core/platform/file_writer.h"
-#include "core/writers/memo_text_html.h"
 #include "core/readers/pilot_memo_pad.h"
+#include "core/settings/conversion_settings.h"
+#include "core/writers/memo_text_html.h"
 
 namespace scrivlet {
 
