@@ -1,0 +1,268 @@
+// The ENEX writer.
+//
+// The XML is written by hand rather than through an XML library: the file must have exactly
+// the form importers expect (the DOCTYPE lines, the note's ENML held in a CDATA section,
+// entity references such as &#160; inside it), it is streamed as the memos are read so that
+// a run's memory doesn't grow with the archive, and every character that goes in passes
+// through the escaping below, which also keeps out what XML 1.0 forbids. The Linux tests
+// parse the output with libxml2.
+#include "core/writers/enex_writer.h"
+
+#include <array>
+
+#include "core/platform/md5.h"
+#include "core/text/base64.h"
+#include "core/text/handheld_text.h"
+#include "core/version.h"
+#include "core/writers/drawing_export.h"
+#include "core/writers/memo_selection.h"
+#include "core/writers/note_names.h"
+
+namespace scrivlet {
+namespace {
+
+constexpr std::string_view kHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<!DOCTYPE en-export SYSTEM \"http://xml.evernote.com/pub/evernote-export4.dtd\">\n";
+constexpr std::string_view kEnmlHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+    "<!DOCTYPE en-note SYSTEM \"http://xml.evernote.com/pub/enml2.dtd\">\n"
+    "<en-note>";
+constexpr std::string_view kNbsp = "&#160;";
+// A tab shows as on the page: the tab, then ten fixed blanks.
+constexpr std::string_view kTab = "\t&#160;&#160;&#160;&#160;&#160;&#160;&#160;&#160;&#160;&#160;";
+
+// Text from the rest of the program (already UTF-8) as XML character data or an attribute
+// value in double quotes.
+void AppendEscaped(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+}
+
+// The memo's text as ENML: one <div> per line, an empty line <div><br/></div>; markup
+// characters escaped so that typed HTML shows as text; blank runs and tabs kept as the page
+// keeps them; characters XML forbids made U+FFFD and counted.
+void AppendEnmlText(std::string& out, std::string_view text, std::size_t& replaced) {
+  const std::array<std::string_view, 256>& utf8 = HandheldUtf8Table();
+  bool line_empty = true;
+  bool after_blank = true;  // a blank at a line's start would vanish, like one after another
+  out += "<div>";
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    switch (b) {
+      case '\r':
+      case '\n':
+        if (b == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        out += line_empty ? "<br/></div>\n<div>" : "</div>\n<div>";
+        line_empty = true;
+        after_blank = true;
+        continue;
+      case ' ':
+        out += after_blank ? kNbsp : " ";
+        after_blank = true;
+        line_empty = false;
+        continue;
+      case '\t':
+        out += kTab;
+        break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      default:
+        if (ForbiddenInXml(HandheldCharacter(b))) {
+          out += "\uFFFD";
+          ++replaced;
+        } else {
+          out += utf8[b];
+        }
+    }
+    after_blank = false;
+    line_empty = false;
+  }
+  out += line_empty ? "<br/></div>" : "</div>";
+}
+
+// A CDATA section of `text`: a "]]>" inside is split across two sections, so it can't end
+// the first one early.
+void AppendCdata(std::string& out, std::string_view text) {
+  out += "<![CDATA[";
+  std::size_t from = 0;
+  for (std::size_t end = text.find("]]>"); end != std::string_view::npos;
+       end = text.find("]]>", from)) {
+    out.append(text.substr(from, end + 2 - from));
+    out += "]]><![CDATA[";
+    from = end + 2;
+  }
+  out.append(text.substr(from));
+  out += "]]>";
+}
+
+// The text of a memo as the page takes it: up to its first NUL.
+std::string_view ShownText(const TPMemo& memo) {
+  return memo.Text.substr(0, std::min(memo.Text.size(), memo.Text.find('\0')));
+}
+
+class EnexNotes {
+ public:
+  static constexpr std::size_t kBlock = std::size_t{256} << 10;
+
+  EnexNotes(LineWriter& out, const ConversionSettings& settings, const DrawingLookup& drawings)
+      : out_(out), settings_(settings), drawings_(drawings) {
+    text_.reserve(kBlock + kBlock / 2);
+  }
+
+  void Begin(std::string_view export_date) {
+    text_ += kHead;
+    text_ += "<en-export export-date=\"";
+    AppendEscaped(text_, export_date);
+    text_ += "\" application=\"Scrivlet\" version=\"";
+    AppendEscaped(text_, kShownVersion);
+    text_ += "\">\n";
+  }
+
+  void Note(const MemoListItem& item, std::string_view category) {
+    const TPMemo& memo = item.Memo;
+    const MonochromeBitmap* drawing =
+        settings_.DoDrawings && drawings_ ? drawings_(memo.RecordId) : nullptr;
+    std::string_view jpeg;
+    std::string hash;
+    if (drawing != nullptr) {
+      jpeg = encoder_.Encode(*drawing);
+      hash = LowercaseHex(Md5Of(jpeg));
+      ++counts_.Drawings;
+    }
+
+    text_ += "<note>\n<title>";
+    AppendEscaped(text_, NoteTitle(item.Title(), counts_.Replaced));
+    text_ += "</title>\n<content>";
+    enml_.assign(kEnmlHead);
+    AppendEnmlText(enml_, ShownText(memo), counts_.Replaced);
+    if (drawing != nullptr) {
+      enml_ += "\n<div><en-media type=\"image/jpeg\" hash=\"" + hash + "\"/></div>";
+    }
+    enml_ += "</en-note>";
+    AppendCdata(text_, enml_);
+    text_ += "</content>\n";
+    const std::string tag = TagName(category, counts_.Replaced);
+    if (!tag.empty()) {
+      text_ += "<tag>";
+      AppendEscaped(text_, tag);
+      text_ += "</tag>\n";
+    }
+    if (memo.Private && !SameTag(tag, kPrivateTag)) {
+      text_ += "<tag>";
+      text_ += kPrivateTag;
+      text_ += "</tag>\n";
+    }
+    if (drawing != nullptr) {
+      text_ += "<resource>\n<data encoding=\"base64\">";
+      AppendBase64(text_, jpeg);
+      text_ +=
+          "</data>\n<mime>image/jpeg</mime>\n<width>160</width>\n<height>140</height>\n"
+          "<resource-attributes><file-name>";
+      std::size_t ignored = 0;
+      AppendEscaped(text_, CleanFileName(DrawingImageName(settings_, memo.RecordId), ignored));
+      text_ += "</file-name></resource-attributes>\n</resource>\n";
+    }
+    text_ += "</note>\n";
+    ++counts_.Notes;
+    if (text_.size() >= kBlock) Flush();
+  }
+
+  void End() {
+    text_ += "</en-export>\n";
+    Flush();
+  }
+
+  const ExportCounts& Counts() const { return counts_; }
+
+ private:
+  // The image name from the settings' prefix, as UTF-8 XML can hold.
+  static std::string CleanFileName(const std::string& name, std::size_t& replaced) {
+    std::string out;
+    for (const char c : SettingText(name)) {
+      if (ForbiddenInXml(static_cast<unsigned char>(c))) {
+        out += "\uFFFD";
+        ++replaced;
+      } else {
+        out += c;
+      }
+    }
+    return out;
+  }
+
+  void Flush() {
+    out_.Write(text_);
+    text_.clear();
+  }
+
+  LineWriter& out_;
+  const ConversionSettings& settings_;
+  const DrawingLookup& drawings_;
+  DrawingJpegEncoder encoder_;
+  std::string text_;
+  std::string enml_;
+  ExportCounts counts_;
+};
+
+}  // namespace
+
+std::string EnexDate(std::time_t time) {
+  std::tm parts{};
+#ifdef _WIN32
+  gmtime_s(&parts, &time);
+#else
+  gmtime_r(&time, &parts);
+#endif
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+  return text;
+}
+
+ExportCounts WriteEnex(LineWriter& out, const TPMemoPad& memos, const ConversionSettings& settings,
+                       const DrawingLookup& drawings, std::string_view export_date) {
+  const MemoSelection selection(settings);
+  EnexNotes notes(out, settings, drawings);
+  notes.Begin(export_date);
+  for (const MemoListItem& item : memos.MemoList()) {
+    if (!selection.Shown(item.Memo)) continue;
+    notes.Note(item, memos.CategoryName(item.Memo.Category));
+  }
+  notes.End();
+  return notes.Counts();
+}
+
+ExportCounts WriteEnexFile(const std::string& path, const TPMemoPad& memos,
+                           const ConversionSettings& settings, const DrawingLookup& drawings,
+                           std::string_view export_date) {
+  AtomicFileWriter file(path, AtomicFileWriter::CreateFailure::kSystemReason);
+  // Written anew by every run, like the page: after a crash the next run makes it again.
+  file.SetSyncOnCommit(false);
+  const ExportCounts counts = WriteEnex(file, memos, settings, drawings, export_date);
+  file.Commit();
+  return counts;
+}
+
+}  // namespace scrivlet
