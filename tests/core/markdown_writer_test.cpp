@@ -13,6 +13,7 @@
 #include "core/errors.h"
 #include "core/writers/drawing_export.h"
 #include "core/writers/markdown_names.h"
+#include "core/writers/output_kind.h"
 #include "support/export_memos.h"
 #include "support/temp_dir.h"
 
@@ -236,6 +237,22 @@ TEST(MarkdownWriterTest, AFailedRunLeavesTheEarlierIndex) {
   EXPECT_EQ(MarkdownFolderOf("/n/Palm.MD"), "/n/Palm");
   EXPECT_EQ(MarkdownFolderOf("/n.d/Palm"), "/n.d/Palm");
   EXPECT_EQ(MarkdownFolderOf("/n/.md"), "/n/notes");
+}
+
+TEST(OutputKindTest, TheExtensionPicksTheKind) {
+  const std::pair<const char*, OutputKind> cases[] = {
+      {"Memos.enex", OutputKind::kEnex},
+      {"C:\\Notes\\Palm.ENEX", OutputKind::kEnex},
+      {"notes/Palm.md", OutputKind::kMarkdown},
+      {"Palm.Md", OutputKind::kMarkdown},
+      {"MemoPad.htm", OutputKind::kPage},
+      {"memos.html", OutputKind::kPage},
+      {"enex", OutputKind::kPage},
+      {".md", OutputKind::kMarkdown},
+      {"notes.md/page", OutputKind::kPage},
+      {"Palm.md.htm", OutputKind::kPage},
+  };
+  for (const auto& [path, kind] : cases) EXPECT_EQ(OutputKindOf(path), kind) << path;
 }
 
 }  // namespace

@@ -1,16 +1,20 @@
 // Start-up, the category list and the conversion run.
 #include "core/run/scrivlet_app.h"
 
+#include <ctime>
+
 #include "core/errors.h"
 #include "core/platform/file_system.h"
 #include "core/platform/file_writer.h"
 #include "core/platform/paths.h"
 #include "core/readers/palm_memo_db.h"
+#include "core/run/export_output.h"
 #include "core/settings/profile_file.h"
 #include "core/settings/settings_file.h"
 #include "core/text/ascii_case.h"
 #include "core/text/text_lines.h"
 #include "core/writers/drawing_export.h"
+#include "core/writers/output_kind.h"
 #include "core/writers/page_writer.h"
 
 namespace scrivlet {
@@ -140,6 +144,15 @@ RunOutcome ScrivletApp::Convert() {
   if (Settings.DoDrawings) LoadDrawings();
 
   front_end_.AppendLog("Starting Conversion...");
+  if (const OutputKind kind = OutputKindOf(Settings.OutputPath); kind != OutputKind::kPage) {
+    for (const std::string& line :
+         WriteExportOutput(kind, Settings, PMemoPad1, MemoPlusDrawingDB1, std::time(nullptr))) {
+      front_end_.AppendLog(line);
+    }
+    front_end_.AppendLog("Conversion Complete.");
+    front_end_.AppendLog(Settings.OutputPath + " has been created.");
+    return RunOutcome::kComplete;
+  }
   // The images are written while the page goes on, and are all in place before the page
   // that shows them replaces the old one.
   std::optional<DrawingExporter> drawings;
