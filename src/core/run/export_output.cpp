@@ -7,12 +7,11 @@
 namespace scrivlet {
 
 std::vector<std::string> WriteExportOutput(OutputKind kind, const ConversionSettings& settings,
-                                           const TPMemoPad& memos, TMemoPlusDrawingDB& drawings,
-                                           std::time_t now) {
-  // The drawings by record id, as the page finds them: the last record of an id.
-  const DrawingLookup drawing_of = [&drawings](std::int32_t record_id) -> const MonochromeBitmap* {
-    if (!drawings.FindRecord(record_id) || !drawings.HasDrawing()) return nullptr;
-    return &drawings.Drawings()[static_cast<std::size_t>(drawings.DrawingNumber())];
+                                           const TPMemoPad& memos,
+                                           const TMemoPlusDrawingDB& drawings, std::time_t now) {
+  // The drawings by record id, as the page finds them.
+  const DrawingLookup drawing_of = [&drawings](std::int32_t record_id) {
+    return drawings.DrawingFor(record_id);
   };
   const ExportCounts counts =
       kind == OutputKind::kEnex

@@ -16,7 +16,7 @@ namespace scrivlet {
 // the settings export drawings, the loaded drawings; `now` dates an ENEX file. Returns the
 // log lines to add before "Conversion Complete.". Raises as the page's write does.
 std::vector<std::string> WriteExportOutput(OutputKind kind, const ConversionSettings& settings,
-                                           const TPMemoPad& memos, TMemoPlusDrawingDB& drawings,
-                                           std::time_t now);
+                                           const TPMemoPad& memos,
+                                           const TMemoPlusDrawingDB& drawings, std::time_t now);
 
 }  // namespace scrivlet

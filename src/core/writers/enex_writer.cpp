@@ -119,11 +119,6 @@ void AppendCdata(std::string& out, std::string_view text) {
   out += "]]>";
 }
 
-// The text of a memo as the page takes it: up to its first NUL.
-std::string_view ShownText(const TPMemo& memo) {
-  return memo.Text.substr(0, std::min(memo.Text.size(), memo.Text.find('\0')));
-}
-
 class EnexNotes {
  public:
   static constexpr std::size_t kBlock = std::size_t{256} << 10;
@@ -158,7 +153,7 @@ class EnexNotes {
     AppendEscaped(text_, NoteTitle(item.Title(), counts_.Replaced));
     text_ += "</title>\n<content>";
     enml_.assign(kEnmlHead);
-    AppendEnmlText(enml_, ShownText(memo), counts_.Replaced);
+    AppendEnmlText(enml_, VisibleText(memo), counts_.Replaced);
     if (drawing != nullptr) {
       enml_ += "\n<div><en-media type=\"image/jpeg\" hash=\"" + hash + "\"/></div>";
     }
@@ -183,7 +178,8 @@ class EnexNotes {
           "</data>\n<mime>image/jpeg</mime>\n<width>160</width>\n<height>140</height>\n"
           "<resource-attributes><file-name>";
       std::size_t ignored = 0;
-      AppendEscaped(text_, CleanFileName(DrawingImageName(settings_, memo.RecordId), ignored));
+      AppendEscaped(
+          text_, CleanFileName(DrawingImageName(settings_.DrawingPrefix, memo.RecordId), ignored));
       text_ += "</file-name></resource-attributes>\n</resource>\n";
     }
     text_ += "</note>\n";

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "core/platform/file_reader.h"
+#include "core/platform/file_system.h"
 #include "core/platform/file_writer.h"
 #include "core/platform/paths.h"
 #include "core/text/ascii_case.h"
@@ -51,7 +53,7 @@ bool IsManifestEntry(std::string_view entry) {
 std::set<std::string> ReadManifest(const std::string& path) {
   std::set<std::string> entries;
   if (!FileExists(path)) return entries;
-  for (const std::string& line : LoadLinesFromFile(path)) {
+  for (const std::string& line : SplitLines(ReadFileBytes(path).View())) {
     if (!line.starts_with("#") && IsManifestEntry(line)) entries.insert(line);
   }
   return entries;
@@ -87,11 +89,6 @@ std::string YamlQuoted(std::string_view text) {
     out += c;
   }
   return out + "\"";
-}
-
-// The text of a memo as the page takes it: up to its first NUL.
-std::string_view ShownText(const TPMemo& memo) {
-  return memo.Text.substr(0, std::min(memo.Text.size(), memo.Text.find('\0')));
 }
 
 // One note as planned before anything is written.
@@ -176,7 +173,8 @@ ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad&
     note.file = category.folder + "/" + names_in[p]->Take(SafeFileName(note.title), ".md");
     if (settings.DoDrawings && drawings) note.drawing = drawings(item.Memo.RecordId);
     if (note.drawing) {
-      const std::string image = SettingText(DrawingImageName(settings, item.Memo.RecordId));
+      const std::string image =
+          SettingText(DrawingImageName(settings.DrawingPrefix, item.Memo.RecordId));
       note.image = image_names.Take(SafeFileName(image.substr(0, image.size() - 4)), ".jpg");
     }
     category.notes.push_back(notes.size());
@@ -218,7 +216,7 @@ ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad&
       if (!tag.empty()) text += "  - " + YamlQuoted(tag) + "\n";
       if (private_tag) text += "  - " + std::string(kPrivateTag) + "\n";
       text += "---\n\n";
-      text += MarkdownText(ShownText(memo), counts.Replaced);
+      text += MarkdownText(VisibleText(memo), counts.Replaced);
       if (note.drawing) {
         text += "\n![](../" + PercentEncoded(std::string(kAttachments) + "/" + note.image) + ")\n";
         images->Export(*note.drawing, native(std::string(kAttachments) + "/" + note.image));

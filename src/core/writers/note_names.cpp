@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "core/platform/paths.h"
 #include "core/text/ascii_case.h"
 #include "core/text/handheld_text.h"
 
@@ -54,9 +53,5 @@ std::string TagName(std::string_view category_bytes, std::size_t& replaced) {
 }
 
 bool SameTag(std::string_view a, std::string_view b) { return EqualsIgnoringAsciiCase(a, b); }
-
-std::string DrawingImageName(const ConversionSettings& settings, std::int32_t record_id) {
-  return TrimControls(settings.DrawingPrefix) + std::to_string(record_id) + ".jpg";
-}
 
 }  // namespace scrivlet

@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/settings/conversion_settings.h"
-
 namespace scrivlet {
 
 // The title as the page shows it, decoded: characters XML can't hold become U+FFFD (each
@@ -26,9 +24,5 @@ bool SameTag(std::string_view a, std::string_view b);
 
 // The tag every private memo carries as well.
 inline constexpr std::string_view kPrivateTag = "private";
-
-// The name of a memo's drawing file, as the page names it beside itself: the prefix, the
-// memo's record id, ".jpg".
-std::string DrawingImageName(const ConversionSettings& settings, std::int32_t record_id);
 
 }  // namespace scrivlet

@@ -14,6 +14,7 @@
 #include "core/version.h"
 #include "core/writers/drawing_export.h"
 #include "support/export_memos.h"
+#include "support/string_line_writer.h"
 #include "support/temp_dir.h"
 
 namespace scrivlet {
@@ -23,6 +24,7 @@ using testing::ExportDrawing;
 using testing::ExportMemos;
 using testing::ExportSettings;
 using testing::ReadTestFile;
+using testing::StringLineWriter;
 using testing::TempDir;
 using testing::WriteTestFile;
 
