@@ -145,6 +145,10 @@ ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad&
                  kNativeSeparator);
     return path;
   };
+  // The index note's temporary file first: an output the page couldn't be written to
+  // fails the same way, before any folder is made.
+  AtomicFileWriter index(index_path, AtomicFileWriter::CreateFailure::kSystemReason);
+  index.SetSyncOnCommit(false);
   const MemoSelection selection(settings);
   ExportCounts counts;
 
@@ -229,8 +233,6 @@ ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad&
   }
   if (images) images->Finish();
 
-  AtomicFileWriter index(index_path, AtomicFileWriter::CreateFailure::kSystemReason);
-  index.SetSyncOnCommit(false);
   index.Write(IndexText(settings, folder_name, categories, notes));
   index.Commit();
 
