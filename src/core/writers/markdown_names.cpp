@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/platform/path_text.h"
 #include "core/text/handheld_text.h"
 
 namespace scrivlet {
@@ -94,7 +95,7 @@ bool AlwaysEscaped(unsigned char c) {
 
 std::string SafeFileName(std::string_view name, std::size_t most) {
   std::u32string characters;
-  for (char32_t c : CodePoints(name)) {
+  for (char32_t c : CodePoints(HoldableInPaths(name))) {
     if (c < 0x20 || c == 0x7F) continue;
     switch (c) {
       case '\\':

@@ -13,6 +13,7 @@
 #include "core/platform/file_reader.h"
 #include "core/platform/file_system.h"
 #include "core/platform/file_writer.h"
+#include "core/platform/path_text.h"
 #include "core/platform/paths.h"
 #include "core/text/ascii_case.h"
 #include "core/text/handheld_text.h"
@@ -138,9 +139,9 @@ ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad&
                                  const ConversionSettings& settings,
                                  const DrawingLookup& drawings) {
   const std::string folder = MarkdownFolderOf(index_path);
-  const std::string folder_name = folder.substr(FolderPart(folder).size());
+  const std::string folder_name = Utf8FromPath(folder.substr(FolderPart(folder).size()));
   const auto native = [&](const std::string& entry) {
-    std::string path = folder + kNativeSeparator + entry;
+    std::string path = folder + kNativeSeparator + PathFromUtf8(entry);
     std::replace(path.begin() + static_cast<std::ptrdiff_t>(folder.size()), path.end(), '/',
                  kNativeSeparator);
     return path;
