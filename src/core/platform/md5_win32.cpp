@@ -1,12 +1,14 @@
 // MD5 through the Windows CNG API (bcrypt), which every supported Windows has.
 #include "core/platform/md5.h"
 
-#include <bcrypt.h>
-
 #include <limits>
 
 #include "core/errors.h"
+// bcrypt.h needs windows.h's types before it.
+// clang-format off
 #include "core/platform/windows_api.h"
+#include <bcrypt.h>
+// clang-format on
 
 namespace scrivlet {
 namespace {
