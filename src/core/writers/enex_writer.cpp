@@ -9,6 +9,9 @@
 #include "core/writers/enex_writer.h"
 
 #include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "core/platform/md5.h"
 #include "core/text/base64.h"
@@ -55,20 +58,57 @@ void AppendEscaped(std::string& out, std::string_view text) {
   }
 }
 
+// How each byte of a memo's text goes into ENML.
+enum class ByteClass : std::uint8_t {
+  kPlain,      // its character as it is: most of a text, copied in runs
+  kSpecial,    // line ends, blanks, tabs, markup characters, controls
+  kForbidden,  // a control character XML has no place for
+};
+
+std::array<ByteClass, 256> ByteClasses() {
+  std::array<ByteClass, 256> classes{};
+  for (unsigned b = 0; b < 256; ++b) {
+    const char32_t c = HandheldCharacter(static_cast<unsigned char>(b));
+    if (ForbiddenInXml(c)) {
+      classes[b] = ByteClass::kForbidden;
+    } else if (b >= 0x80 || c > 0x7F || b == '\r' || b == '\n' || b == ' ' || b == '\t' ||
+               b == '&' || b == '<' || b == '>') {
+      classes[b] = ByteClass::kSpecial;
+    }
+  }
+  return classes;
+}
+
 // The memo's text as ENML: one <div> per line, an empty line <div><br/></div>; markup
 // characters escaped so that typed HTML shows as text; blank runs and tabs kept as the page
-// keeps them; characters XML forbids made U+FFFD and counted.
+// keeps them; characters XML forbids made U+FFFD and counted. Most of an export is memo
+// text, so runs of plain bytes (a single blank after text among them) are copied whole.
 void AppendEnmlText(std::string& out, std::string_view text, std::size_t& replaced) {
+  static const std::array<ByteClass, 256> kClasses = ByteClasses();
   const std::array<std::string_view, 256>& utf8 = HandheldUtf8Table();
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   bool line_empty = true;
   bool after_blank = true;  // a blank at a line's start would vanish, like one after another
   out += "<div>";
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto b = static_cast<unsigned char>(text[i]);
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t run = i;
+    while (run < text.size() && (kClasses[byte(run)] == ByteClass::kPlain ||
+                                 (byte(run) == ' ' && run > i && byte(run - 1) != ' '))) {
+      ++run;
+    }
+    if (run > i) {
+      out.append(text.substr(i, run - i));
+      after_blank = byte(run - 1) == ' ';
+      line_empty = false;
+      i = run;
+      continue;
+    }
+    const unsigned char b = byte(i++);
     switch (b) {
       case '\r':
       case '\n':
-        if (b == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        if (b == '\r' && i < text.size() && text[i] == '\n') ++i;
         out += line_empty ? "<br/></div>\n<div>" : "</div>\n<div>";
         line_empty = true;
         after_blank = true;
@@ -91,7 +131,7 @@ void AppendEnmlText(std::string& out, std::string_view text, std::size_t& replac
         out += "&gt;";
         break;
       default:
-        if (ForbiddenInXml(HandheldCharacter(b))) {
+        if (kClasses[b] == ByteClass::kForbidden) {
           out += "\uFFFD";
           ++replaced;
         } else {
@@ -137,7 +177,7 @@ class EnexNotes {
     text_ += "\">\n";
   }
 
-  void Note(const MemoListItem& item, std::string_view category) {
+  void Note(const MemoListItem& item, const std::string& tag) {
     const TPMemo& memo = item.Memo;
     const MonochromeBitmap* drawing =
         settings_.DoDrawings && drawings_ ? drawings_(memo.RecordId) : nullptr;
@@ -160,7 +200,6 @@ class EnexNotes {
     enml_ += "</en-note>";
     AppendCdata(text_, enml_);
     text_ += "</content>\n";
-    const std::string tag = TagName(category, counts_.Replaced);
     if (!tag.empty()) {
       text_ += "<tag>";
       AppendEscaped(text_, tag);
@@ -192,6 +231,15 @@ class EnexNotes {
     Flush();
   }
 
+  // The tag of a category, made once per category.
+  const std::string& Tag(const TPMemoPad& memos, std::int32_t position) {
+    const std::string& name = memos.CategoryName(position);  // raises for a bad position
+    const auto p = static_cast<std::size_t>(position);
+    if (tags_.size() <= p) tags_.resize(p + 1);
+    if (!tags_[p]) tags_[p] = TagName(name, counts_.Replaced);
+    return *tags_[p];
+  }
+
   const ExportCounts& Counts() const { return counts_; }
 
  private:
@@ -220,6 +268,7 @@ class EnexNotes {
   DrawingJpegEncoder encoder_;
   std::string text_;
   std::string enml_;
+  std::vector<std::optional<std::string>> tags_;
   ExportCounts counts_;
 };
 
@@ -244,7 +293,7 @@ ExportCounts WriteEnex(LineWriter& out, const TPMemoPad& memos, const Conversion
   notes.Begin(export_date);
   for (const MemoListItem& item : memos.MemoList()) {
     if (!selection.Shown(item.Memo)) continue;
-    notes.Note(item, memos.CategoryName(item.Memo.Category));
+    notes.Note(item, notes.Tag(memos, item.Memo.Category));
   }
   notes.End();
   return notes.Counts();
