@@ -21,6 +21,10 @@ std::wstring Wide(std::string_view text, UINT code_page) {
 // `used_default`, when given, tells whether a character had no byte in the code page.
 std::string Narrow(std::wstring_view wide, UINT code_page, BOOL* used_default) {
   if (wide.empty()) return {};
+  // UTF-8 (also as the ANSI code page, where Windows is set so) holds every character and
+  // takes neither flag nor default.
+  if (code_page == CP_ACP && GetACP() == CP_UTF8) code_page = CP_UTF8;
+  if (code_page == CP_UTF8) used_default = nullptr;
   const DWORD flags = code_page == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
   const int size = WideCharToMultiByte(code_page, flags, wide.data(), static_cast<int>(wide.size()),
                                        nullptr, 0, nullptr, used_default);
