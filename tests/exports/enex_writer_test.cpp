@@ -226,7 +226,7 @@ TEST(EnexWriterTest, ADrawingIsAResourceWithItsJpegAndHash) {
   }
   const xmlNode* resource = notes[7].resource;
   ASSERT_NE(resource, nullptr);
-  const std::string jpeg = EncodeDrawingJpeg(ExportDrawing());
+  const std::string jpeg = std::string(DrawingJpegEncoder().Encode(ExportDrawing()));
   const xmlNode* data = Children(resource, "data").at(0);
   EXPECT_EQ(Attribute(data, "encoding"), "base64");
   EXPECT_EQ(Base64Decoded(Content(data)), jpeg);

@@ -178,7 +178,7 @@ TEST(MarkdownWriterTest, WritesOneNotePerShownMemoByCategory) {
   EXPECT_EQ(ReadTestFile(dir.File("Memos/Errands, misc/Shopping 2.md")),
             "---\ntags:\n  - \"Errands\u201A misc\"\n---\n\nShopping\\\nagain\n");
   EXPECT_EQ(ReadTestFile(dir.File("Memos/attachments/MPD108.jpg")),
-            EncodeDrawingJpeg(ExportDrawing()));
+            std::string(DrawingJpegEncoder().Encode(ExportDrawing())));
 }
 
 TEST(MarkdownWriterTest, EveryLinkResolves) {
