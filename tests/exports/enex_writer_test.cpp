@@ -11,6 +11,7 @@
 
 #include "core/errors.h"
 #include "core/platform/md5.h"
+#include "core/text/handheld_text.h"
 #include "core/version.h"
 #include "core/writers/drawing_export.h"
 #include "support/export_memos.h"
@@ -271,6 +272,67 @@ TEST(EnexWriterTest, AFailedWriteLeavesTheEarlierFile) {
   EXPECT_EQ(ReadTestFile(path), "earlier export");
   WriteEnexFile(path, pad, ExportSettings(), {}, "20261216T180000Z");
   Parse(ReadTestFile(path));
+}
+
+// The ENML of a memo's text by the rules written out plainly, byte by byte.
+std::string PlainEnml(const std::string& text) {
+  std::string out = "<div>";
+  bool line_empty = true;
+  bool after_blank = true;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b == '\r' || b == '\n') {
+      if (b == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      out += line_empty ? "<br/></div>\n<div>" : "</div>\n<div>";
+      line_empty = after_blank = true;
+      continue;
+    }
+    line_empty = false;
+    if (b == ' ') {
+      out += after_blank ? "&#160;" : " ";
+      after_blank = true;
+      continue;
+    }
+    after_blank = false;
+    if (b == '\t') {
+      out += "\t" + Repeat("&#160;", 10);
+    } else if (b == '&') {
+      out += "&amp;";
+    } else if (b == '<') {
+      out += "&lt;";
+    } else if (b == '>') {
+      out += "&gt;";
+    } else {
+      out += HandheldUtf8Table()[b] == "\x01" ? "\uFFFD" : std::string(HandheldUtf8Table()[b]);
+    }
+  }
+  return out + (line_empty ? "<br/></div>" : "</div>");
+}
+
+TEST(EnexWriterTest, LongTextsGiveTheSameEnmlAsTheRulesByteByByte) {
+  // Texts of up to 300 bytes from the bytes that matter, so that every kind of byte falls
+  // on each side of the 64-byte slices the writer works in.
+  const std::string alphabet = "ab  \t\r\n&<>\x01\xE9\x80\x18\x7F";
+  std::uint32_t state = 12345;
+  const auto next = [&] {
+    state = state * 1103515245u + 12345u;
+    return state >> 16;
+  };
+  for (int round = 0; round < 200; ++round) {
+    std::string text;
+    const std::size_t length = next() % 300;
+    for (std::size_t i = 0; i < length; ++i) text += alphabet[next() % alphabet.size()];
+    ConversionSettings settings;
+    settings.CategoryTicks.push_back({"Unfiled", true});
+    TPMemoPad pad;
+    pad.LoadFromBytes(testing::MemoPadBuilder().Memo({.record_id = 1, .text = text}).Build(),
+                      "long.dat");
+    StringLineWriter out;
+    WriteEnex(out, pad, settings, {}, "20261216T180000Z");
+    const std::string& enex = out.Text();
+    const std::size_t begin = enex.find("<en-note>") + 9;
+    EXPECT_EQ(enex.substr(begin, enex.find("</en-note>") - begin), PlainEnml(text)) << round;
+  }
 }
 
 TEST(EnexWriterTest, Md5IsTheStandardDigest) {

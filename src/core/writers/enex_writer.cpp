@@ -8,10 +8,17 @@
 // parse the output with libxml2.
 #include "core/writers/enex_writer.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/platform/md5.h"
 #include "core/text/base64.h"
@@ -58,90 +65,154 @@ void AppendEscaped(std::string& out, std::string_view text) {
   }
 }
 
-// How each byte of a memo's text goes into ENML.
-enum class ByteClass : std::uint8_t {
-  kPlain,      // its character as it is: most of a text, copied in runs
-  kSpecial,    // line ends, blanks, tabs, markup characters, controls
-  kForbidden,  // a control character XML has no place for
+// The bytes one mask covers.
+constexpr std::size_t kSlice = 64;
+
+// Bit k is set when byte k of the 64 at `block` needs more than a copy of itself: control
+// characters, line ends and tabs, markup characters, bytes above 0x7F (their UTF-8 takes
+// more), and a blank after a blank or at a line's start (a fixed blank, as one there would
+// vanish). `before` is the byte before the block; a line end at the text's start.
+#if defined(__SSE2__)
+std::uint64_t Specials(const unsigned char* block, unsigned char before) {
+  const __m128i space = _mm_set1_epi8(' ');
+  std::uint64_t specials = 0;
+  for (int k = 0; k < 4; ++k) {
+    const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * k));
+    const __m128i prev =
+        k == 0 ? _mm_or_si128(_mm_slli_si128(now, 1), _mm_cvtsi32_si128(before))
+               : _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * k - 1));
+    // Signed: bytes from 0x80 are negative, so below 0x21 as well.
+    const __m128i low = _mm_cmplt_epi8(now, _mm_set1_epi8(0x21));
+    const __m128i after_blank = _mm_or_si128(
+        _mm_cmpeq_epi8(prev, space), _mm_or_si128(_mm_cmpeq_epi8(prev, _mm_set1_epi8('\r')),
+                                                  _mm_cmpeq_epi8(prev, _mm_set1_epi8('\n'))));
+    const __m128i plain_space = _mm_andnot_si128(after_blank, _mm_cmpeq_epi8(now, space));
+    const __m128i markup = _mm_or_si128(_mm_cmpeq_epi8(now, _mm_set1_epi8('&')),
+                                        _mm_or_si128(_mm_cmpeq_epi8(now, _mm_set1_epi8('<')),
+                                                     _mm_cmpeq_epi8(now, _mm_set1_epi8('>'))));
+    const __m128i special = _mm_or_si128(_mm_andnot_si128(plain_space, low), markup);
+    specials |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(special))} << (16 * k);
+  }
+  return specials;
+}
+#else
+std::uint64_t Specials(const unsigned char* block, unsigned char before) {
+  std::uint64_t specials = 0;
+  for (std::size_t k = 0; k < kSlice; ++k) {
+    const unsigned char c = block[k];
+    const unsigned char prev = k == 0 ? before : block[k - 1];
+    const bool after_blank = prev == ' ' || prev == '\r' || prev == '\n';
+    const bool special =
+        (c < 0x21 && !(c == ' ' && !after_blank)) || c >= 0x80 || c == '&' || c == '<' || c == '>';
+    specials |= std::uint64_t{special} << k;
+  }
+  return specials;
+}
+#endif
+
+// A local block in front of the output string, so that the string grows once per block
+// rather than once per run of plain bytes.
+class StagedOutput {
+ public:
+  explicit StagedOutput(std::string& out) : out_(out) {}
+  ~StagedOutput() { Drain(); }
+
+  // Where the next `size` bytes at most go; Advance then says how far they reached.
+  char* Room(std::size_t size) {
+    if (used_ + size > kSize) Drain();
+    return block_ + used_;
+  }
+  void Advance(char* end) { used_ = static_cast<std::size_t>(end - block_); }
+  void Drain() {
+    out_.append(block_, used_);
+    used_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kSize = 16384;
+  std::string& out_;
+  std::size_t used_ = 0;
+  char block_[kSize];
 };
 
-std::array<ByteClass, 256> ByteClasses() {
-  std::array<ByteClass, 256> classes{};
-  for (unsigned b = 0; b < 256; ++b) {
-    const char32_t c = HandheldCharacter(static_cast<unsigned char>(b));
-    if (ForbiddenInXml(c)) {
-      classes[b] = ByteClass::kForbidden;
-    } else if (b >= 0x80 || c > 0x7F || b == '\r' || b == '\n' || b == ' ' || b == '\t' ||
-               b == '&' || b == '<' || b == '>') {
-      classes[b] = ByteClass::kSpecial;
-    }
-  }
-  return classes;
+char* Put(char* to, std::string_view text) {
+  std::memcpy(to, text.data(), text.size());
+  return to + text.size();
 }
 
 // The memo's text as ENML: one <div> per line, an empty line <div><br/></div>; markup
 // characters escaped so that typed HTML shows as text; blank runs and tabs kept as the page
 // keeps them; characters XML forbids made U+FFFD and counted. Most of an export is memo
-// text, so runs of plain bytes (a single blank after text among them) are copied whole.
+// text, so this is the export's inner loop: a mask marks the bytes of each 64 that need more
+// than a copy, and the runs between them are copied whole.
 void AppendEnmlText(std::string& out, std::string_view text, std::size_t& replaced) {
-  static const std::array<ByteClass, 256> kClasses = ByteClasses();
   const std::array<std::string_view, 256>& utf8 = HandheldUtf8Table();
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  bool line_empty = true;
-  bool after_blank = true;  // a blank at a line's start would vanish, like one after another
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   out += "<div>";
-  std::size_t i = 0;
-  while (i < text.size()) {
-    std::size_t run = i;
-    while (run < text.size() && (kClasses[byte(run)] == ByteClass::kPlain ||
-                                 (byte(run) == ' ' && run > i && byte(run - 1) != ' '))) {
-      ++run;
-    }
-    if (run > i) {
-      out.append(text.substr(i, run - i));
-      after_blank = byte(run - 1) == ' ';
-      line_empty = false;
-      i = run;
-      continue;
-    }
-    const unsigned char b = byte(i++);
-    switch (b) {
-      case '\r':
-      case '\n':
-        if (b == '\r' && i < text.size() && text[i] == '\n') ++i;
-        out += line_empty ? "<br/></div>\n<div>" : "</div>\n<div>";
-        line_empty = true;
-        after_blank = true;
-        continue;
-      case ' ':
-        out += after_blank ? kNbsp : " ";
-        after_blank = true;
-        line_empty = false;
-        continue;
-      case '\t':
-        out += kTab;
-        break;
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        if (kClasses[b] == ByteClass::kForbidden) {
-          out += "\uFFFD";
-          ++replaced;
-        } else {
-          out += utf8[b];
+  std::size_t line_begin = 0;  // where the current line starts in the text
+  {
+    StagedOutput staged(out);
+    // The slice at hand, padded with plain bytes past the text's end.
+    unsigned char slice[kSlice];
+    for (std::size_t base = 0; base < text.size(); base += kSlice) {
+      const std::size_t length = std::min(kSlice, text.size() - base);
+      if (length < kSlice) std::memset(slice, 'a', kSlice);
+      std::memcpy(slice, bytes + base, length);
+      std::uint64_t specials = Specials(slice, base == 0 ? '\n' : bytes[base - 1]);
+      if (length < kSlice) specials &= (std::uint64_t{1} << length) - 1;
+      // The worst case: every byte a tab.
+      char* to = staged.Room(kSlice * kTab.size());
+      std::size_t run_start = 0;
+      while (specials != 0) {
+        const auto k = static_cast<std::size_t>(std::countr_zero(specials));
+        specials &= specials - 1;
+        std::memcpy(to, slice + run_start, k - run_start);
+        to += k - run_start;
+        run_start = k + 1;
+        const std::size_t at = base + k;
+        const unsigned char b = slice[k];
+        switch (b) {
+          case '\n':
+            // The LF of a CR LF: the CR ended the line.
+            if (at > 0 && bytes[at - 1] == '\r') {
+              line_begin = at + 1;
+              break;
+            }
+            [[fallthrough]];
+          case '\r':
+            to = Put(to, at == line_begin ? "<br/></div>\n<div>" : "</div>\n<div>");
+            line_begin = at + 1;
+            break;
+          case ' ':
+            to = Put(to, kNbsp);
+            break;
+          case '\t':
+            to = Put(to, kTab);
+            break;
+          case '&':
+            to = Put(to, "&amp;");
+            break;
+          case '<':
+            to = Put(to, "&lt;");
+            break;
+          case '>':
+            to = Put(to, "&gt;");
+            break;
+          default:
+            if (ForbiddenInXml(HandheldCharacter(b))) {
+              to = Put(to, "\uFFFD");
+              ++replaced;
+            } else {
+              to = Put(to, utf8[b]);
+            }
         }
+      }
+      std::memcpy(to, slice + run_start, length - std::min(length, run_start));
+      to += length - std::min(length, run_start);
+      staged.Advance(to);
     }
-    after_blank = false;
-    line_empty = false;
   }
-  out += line_empty ? "<br/></div>" : "</div>";
+  out += line_begin == text.size() ? "<br/></div>" : "</div>";
 }
 
 // A CDATA section of `text`: a "]]>" inside is split across two sections, so it can't end
