@@ -43,8 +43,8 @@ old_code=$(bash "$root/scripts/build-msi.sh" --product-code "$older")
 product_version=$(bash "$root/scripts/build-msi.sh" --product-version "$version")
 
 windows_path() { printf 'Z:%s' "$1" | tr '/' '\\'; }
-# msiexec ACTION PACKAGE LOG_NAME: its exit status, a verbose log in $work.
-msiexec() { "$wine" msiexec.exe "$1" "$(windows_path "$2")" /qn /l*v "$(windows_path "$work/$3.log")" >/dev/null 2>&1; }
+# run_msiexec ACTION PACKAGE LOG_NAME: its exit status, a verbose log in $work.
+run_msiexec() { "$wine" msiexec.exe "$1" "$(windows_path "$2")" /qn /l*v "$(windows_path "$work/$3.log")" >/dev/null 2>&1; }
 # The value of a variable in wine's environment, and the folder it names on this machine.
 wine_variable() { "$wine" cmd.exe /c "echo %$1%" 2>/dev/null | tr -d '\r'; }
 unix_path() { "$wine" winepath.exe -u "$1" 2>/dev/null | tr -d '\r'; }
@@ -79,9 +79,10 @@ readonly app_paths='HKCU\Software\Microsoft\Windows\CurrentVersion\App Paths'
 [ -n "$local_appdata" ] && [ -n "$unix_install_dir" ] && [ -n "$unix_settings_dir" ] ||
   { echo "installer_test: wine's user folders not found" >&2; exit 2; }
 
-# A run that failed half-way may have left either version installed.
-msiexec /x "$msi" cleanup-current
-msiexec /x "$old_msi" cleanup-older
+# A run that failed half-way may have left either version installed, from an earlier build.
+for product in "$code" "$old_code"; do
+  "$wine" msiexec.exe /x "{$product}" /qn >/dev/null 2>&1
+done
 rm -rf "$unix_install_dir" "$unix_settings_dir"
 
 # What a user keeps in the settings folder; uninstalling must leave every byte of it.
@@ -106,9 +107,9 @@ current_installed() {
 }
 
 echo "installer_test: $older, then $version over it"
-check "the older package installs" msiexec /i "$old_msi" install-older
+check "the older package installs" run_msiexec /i "$old_msi" install-older
 check "Installed apps lists the older version" test "$(installed_version "$old_code")" = "$older.0"
-check "this version installs over it" msiexec /i "$msi" upgrade
+check "this version installs over it" run_msiexec /i "$msi" upgrade
 check "the older version's entry is gone" test -z "$(installed_version "$old_code")"
 check "Installed apps lists $version as $product_version" test "$(installed_version "$code")" = "$product_version"
 key=$(uninstall_key "$code")
@@ -133,9 +134,9 @@ check "App Paths names scrivlet.exe" \
   test "$(reg_value "$app_paths\\scrivlet.exe" "")" = "$install_dir\\scrivlet.exe"
 
 echo "installer_test: $version again, then $older over it"
-check "installing $version again succeeds" msiexec /i "$msi" same-again
+check "installing $version again succeeds" run_msiexec /i "$msi" same-again
 check "and leaves $version installed" current_installed
-msiexec /i "$old_msi" older-over-newer
+run_msiexec /i "$old_msi" older-over-newer
 status=$?
 # Wine passes on msiexec's 1603 (a fatal error) as 1603 % 256.
 check "the older package refuses to install over $version (status $status)" test "$status" -eq $((1603 % 256))
@@ -144,7 +145,7 @@ check "the older version is not installed" test -z "$(installed_version "$old_co
 check "$version stays installed" current_installed
 
 echo "installer_test: uninstalling"
-check "msiexec /x uninstalls" msiexec /x "$msi" uninstall
+check "msiexec /x uninstalls" run_msiexec /x "$msi" uninstall
 check "the install folder is gone" test ! -e "$unix_install_dir"
 check "the shortcut is gone" test ! -e "$unix_shortcut"
 check "the App Paths keys are gone" \
