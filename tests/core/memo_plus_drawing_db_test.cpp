@@ -19,8 +19,8 @@
 namespace scrivlet {
 
 void PrintTo(const MemoPlusEntry& e, std::ostream* os) {
-  *os << "{key " << e.key << ", id " << e.record_id << ", title \"" << e.title << "\", drawing "
-      << e.drawing_number << ", note \"" << e.note << "\"}";
+  *os << "{key " << e.Key << ", id " << e.RecordId << ", title \"" << e.Title << "\", drawing "
+      << e.DrawingNumber << ", note \"" << e.Note << "\"}";
 }
 
 namespace {
@@ -245,7 +245,7 @@ TEST_F(MemoPlusDrawingDbTest, DrawingBytesAreRowsOfTwentyMostSignificantBitLeft)
   // An all-white drawing is still a drawing.
   db_.SetEntryIndex(1);
   EXPECT_TRUE(db_.HasDrawing());
-  EXPECT_EQ(db_.Entries()[1].drawing_number, 2);
+  EXPECT_EQ(db_.Entries()[1].DrawingNumber, 2);
   EXPECT_TRUE(db_.Drawing().IsAllWhite());
 }
 
@@ -322,7 +322,7 @@ TEST_F(MemoPlusDrawingDbTest, FindRecordInVariantsWithoutIdsMatchesOnlyZeroAndEn
     EXPECT_EQ(db_.EntryIndex(), 0);
     EXPECT_TRUE(db_.FindRecord(0));
     EXPECT_EQ(db_.EntryIndex(), 2);
-    EXPECT_EQ(db_.Entries()[2].title, "c");
+    EXPECT_EQ(db_.Entries()[2].Title, "c");
   }
 }
 
@@ -338,6 +338,27 @@ TEST_F(MemoPlusDrawingDbTest, FindRecordMakesTheLastOfTwoEntriesWithTheSameIdCur
   EXPECT_TRUE(db_.Drawing() == BitmapOf(kDrawingB));
   EXPECT_FALSE(db_.FindRecord(6));
   EXPECT_EQ(db_.EntryIndex(), 1);
+}
+
+// The look-up the page uses: the last entry's drawing, none for an entry without one, and
+// the current entry left where it was.
+TEST_F(MemoPlusDrawingDbTest, DrawingForGivesTheLastEntrysDrawingWithoutMovingTheCurrentOne) {
+  ClearAndLoad(PalmDatabase(kMemoPlusVariant3,
+                            {Variant3Record("a", kDrawingA), Variant3Record("b", kDrawingB),
+                             Variant3NoteRecord("c", "no drawing")}));
+  EXPECT_EQ(db_.DrawingFor(7), nullptr);
+  // Every id is 0 in this variant, and the last entry with it has only a note.
+  EXPECT_EQ(db_.DrawingFor(0), nullptr);
+  EXPECT_EQ(db_.EntryIndex(), 0);
+
+  ClearAndLoad(PalmDatabase(kMemoPlusVariant1, {Variant1Record(5, "early", kDrawingA),
+                                                Variant1Record(9, "other", kDrawingB),
+                                                Variant1Record(5, "late", kDrawingC)}));
+  ASSERT_NE(db_.DrawingFor(5), nullptr);
+  EXPECT_TRUE(*db_.DrawingFor(5) == BitmapOf(kDrawingC));
+  ASSERT_NE(db_.DrawingFor(9), nullptr);
+  EXPECT_TRUE(*db_.DrawingFor(9) == BitmapOf(kDrawingB));
+  EXPECT_EQ(db_.EntryIndex(), 0);
 }
 
 TEST_F(MemoPlusDrawingDbTest, TextRunningToTheEndOfTheDataKeepsEveryByte) {

@@ -1,6 +1,7 @@
 // Writes Memo PLUS drawings as grayscale JPEG files through libjpeg.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,8 +33,9 @@ class DrawingJpegEncoder {
   std::unique_ptr<Compressor> compressor_;
 };
 
-// One drawing's JPEG bytes, with an encoder of its own.
-std::string EncodeDrawingJpeg(const MonochromeBitmap& drawing);
+// The name of a memo's image file, beside the page: the prefix without its leading and
+// trailing blanks and control characters, the memo's record id, ".jpg".
+std::string DrawingImageName(std::string_view prefix, std::int32_t record_id);
 
 // Writes a drawing's JPEG bytes to `path`, replacing a file of that name atomically; a file
 // that holds the same bytes already is left as it is. Raises "Cannot create file <path>"

@@ -30,14 +30,14 @@ constexpr std::size_t kSlice = 64;
 // that it is always copied as 64 bytes: fixed-size copies need no branches, and where a
 // text has a byte to convert every few words, branches on sizes would be mispredicted.
 struct Replacement {
-  char text[kSlice] = {};
-  std::size_t size = 0;
+  char Text[kSlice] = {};
+  std::size_t Size = 0;
 };
 
 constexpr Replacement MakeReplacement(std::string_view text) {
   Replacement replacement;
-  for (std::size_t i = 0; i < text.size(); ++i) replacement.text[i] = text[i];
-  replacement.size = text.size();
+  for (std::size_t i = 0; i < text.size(); ++i) replacement.Text[i] = text[i];
+  replacement.Size = text.size();
   return replacement;
 }
 
@@ -58,7 +58,7 @@ constexpr std::array<std::uint8_t, 256> ReplacementIndexes() {
 constexpr std::array<std::uint8_t, 256> kReplacementOf = ReplacementIndexes();
 
 // The most a slice can become, every byte a tab, and the room a copy may run past that.
-constexpr std::size_t kWorstSlice = kSlice * kReplacements[1].size + kSlice;
+constexpr std::size_t kWorstSlice = kSlice * kReplacements[1].Size + kSlice;
 
 // Bit k is set when byte k of the 64 at `block` becomes more than itself. `before` is the
 // byte before the block; 0 at the text's start, where a space stays a space.
@@ -131,18 +131,18 @@ class StagedOutput {
 
 }  // namespace
 
-std::string ConvertMemoText(std::string_view text, int spacing) {
+std::string ConvertMemoText(std::string_view text, SpaceModes spacing) {
   std::string out;
   AppendConvertedMemoText(out, text, spacing);
   return out;
 }
 
-void AppendConvertedMemoText(std::string& out, std::string_view text, int spacing) {
-  if (spacing == kSpacePre) {
+void AppendConvertedMemoText(std::string& out, std::string_view text, SpaceModes spacing) {
+  if (spacing == SpaceModes::kPre) {
     out.append(text);
     return;
   }
-  const bool nbsp = spacing == kSpaceNbsp;
+  const bool nbsp = spacing == SpaceModes::kNbsp;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   StagedOutput staged(out);
   // The slice at hand, then room for the copies that run past its end.
@@ -161,8 +161,8 @@ void AppendConvertedMemoText(std::string& out, std::string_view text, int spacin
       CopySlice(to, slice + run_start);
       to += k - run_start;
       const Replacement& with = kReplacements[kReplacementOf[slice[k]]];
-      CopySlice(to, with.text);
-      to += with.size;
+      CopySlice(to, with.Text);
+      to += with.Size;
       run_start = k + 1;
     }
     CopySlice(to, slice + run_start);
