@@ -1,10 +1,5 @@
-<<<<<<< HEAD
-// Fuzzes the Memo Pad archive reader through Load, and the page writer and both exports on
-// what it loads.
-=======
-// Fuzzes the Memo Pad archive reader through Load, and the page writer and both readings of
-// the memo text conversion on what it loads.
->>>>>>> main
+// Fuzzes the Memo Pad archive reader through Load, and the page writer, both readings of the
+// memo text conversion and both exports on what it loads.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
