@@ -71,6 +71,20 @@ std::string TypedOption(const char* argument) {
   return std::string(typed.substr(0, typed.find('=')));
 }
 
+// An abbreviation that fits more than one option names them; anything else is unknown.
+std::string UnknownLongOption(const std::string& typed) {
+  std::string fits;
+  int count = 0;
+  for (const option& o : kOptions) {
+    if (o.name == nullptr || typed.size() < 3) continue;
+    if (std::string_view(o.name).substr(0, typed.size() - 2) == typed.substr(2)) {
+      fits += (count++ == 0 ? "" : ", ") + std::string("--") + o.name;
+    }
+  }
+  if (count > 1) return "ambiguous option " + typed + " (" + fits + ")";
+  return "unknown option " + typed;
+}
+
 std::optional<int> SpacingFromWord(std::string_view word) {
   if (EqualsIgnoringAsciiCase(word, "nbsp")) return kSpaceNbsp;
   if (EqualsIgnoringAsciiCase(word, "pre")) return kSpacePre;
@@ -191,7 +205,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         } else if (optopt != 0) {
           problem = "unknown option -" + std::string(1, static_cast<char>(optopt));
         } else {
-          problem = "unknown option " + TypedOption(argv[optind - 1]);
+          problem = UnknownLongOption(TypedOption(argv[optind - 1]));
         }
     }
     if (!problem.empty()) return UsageError(std::move(problem));
