@@ -242,11 +242,11 @@ const char* HelpText() {
          "       scrivlet-cli /AUTO\n"
          "       scrivlet-cli --help | --version\n"
          "\n"
-         "Converts a Memo Pad archive (Memopad.dat) or a handheld's memo database\n"
-         "(MemoDB.pdb) to one HTML page, with the Memo PLUS drawings as JPEG files beside it.\n"
+         "Converts a Memo Pad archive or a handheld's memo database to one HTML page, and\n"
+         "the Memo PLUS drawings of its memos to JPEG files beside the page.\n"
          "\n"
-         "INPUT -o OUTPUT takes every choice from the options below; it reads and writes no\n"
-         "settings file and no template file.\n"
+         "INPUT -o OUTPUT takes every choice from the options below, and reads and writes\n"
+         "no settings file and no template file.\n"
          "  -o, --output PATH    the page to write; - writes it to standard output (no log\n"
          "                       lines then, and no drawings)\n"
          "  -c, --category NAME  convert this category; repeat for more (default: all)\n"
@@ -255,16 +255,24 @@ const char* HelpText() {
          "      --header FILE    the page's header lines (the Advanced layout)\n"
          "      --footer FILE    the page's footer lines (the Advanced layout)\n"
          "      --spacing MODE   nbsp, pre or none (the Advanced layout; default nbsp)\n"
-         "      --drawings PATH  the Memo PLUS database (default: where a run looks for it)\n"
+         "      --drawings PATH  the Memo PLUS database (default: found as /AUTO finds it)\n"
          "      --no-drawings    write no drawings\n"
          "      --prefix TEXT    the first part of the image names (default \"MPD\")\n"
          "  -q, --quiet          no log lines\n"
          "      --list           print INPUT's categories with their memo counts, and exit\n"
+#ifdef _WIN32
+         "  Example: scrivlet-cli -c Work C:\\Pilot\\Me\\Memopad\\Memopad.dat -o memos.htm\n"
+#else
          "  Example: scrivlet-cli -c Business -c Personal Memopad.dat -o memos.htm\n"
+#endif
          "\n"
-         "/AUTO converts the input named in the settings file to the page named there, with\n"
-         "the stored choices, and exits. It must be the first argument.\n"
+         "/AUTO converts the input named in the settings file to the page named there,\n"
+         "with the stored choices, and exits. It must be the first argument.\n"
+#ifdef _WIN32
+         "  Example: cd /d %APPDATA%\\Scrivlet && scrivlet-cli /AUTO\n"
+#else
          "  Example: cd ~/pages && scrivlet-cli /AUTO\n"
+#endif
          "\n"
 #ifdef _WIN32
          "Settings file: %SCRIVLET_INI%, or else %APPDATA%\\Scrivlet\\SCRIVLET.INI (read from\n"
@@ -276,9 +284,10 @@ const char* HelpText() {
          "SVLFoot.txt in the current directory.\n"
 #endif
          "\n"
-         "Exit status: 0 the page was written (or the categories listed); 1 a message ended\n"
-         "the run before anything was written (no file selected, input file not found,\n"
-         "output file is the input file); 2 an error ended it, or a usage error.\n";
+         "Exit status: 0 the page was written (or the categories listed); 1 a message\n"
+         "ended the run before anything was written (no file selected, input file not\n"
+         "found, output file is the input file, drawings file not found); 2 an error\n"
+         "ended it, or a usage error.\n";
 }
 
 }  // namespace scrivlet

@@ -338,7 +338,7 @@ TEST(DirectFormHelpTest, HelpShowsBothFormsWithAnExampleOfEach) {
   EXPECT_EQ(help.exit_status, 0);
   EXPECT_EQ(help.out.rfind(kSynopsis, 0), 0u);
   EXPECT_NE(help.out.find("scrivlet-cli /AUTO\n"), std::string::npos);
-  EXPECT_NE(help.out.find("Example: scrivlet-cli -c Business"), std::string::npos);
+  EXPECT_NE(help.out.find("Example: scrivlet-cli -c "), std::string::npos);
   EXPECT_NE(help.out.find("scrivlet-cli /AUTO"), help.out.rfind("scrivlet-cli /AUTO"));
   // Anywhere on the line, as with other converters.
   EXPECT_EQ(RunCli({"in.dat", "--help"}, dir.Path(), "").out, help.out);
