@@ -6,7 +6,9 @@
 #include <csignal>
 #endif
 
+#include <algorithm>
 #include <iostream>
+#include <optional>
 
 #include "cli/console_front_end.h"
 #include "core/platform/file_system.h"
@@ -33,29 +35,31 @@ void PrintCategories(const TPMemoPad& memos) {
   }
 }
 
-// A tick per listed category: all of them without --category, else those a name matches
-// as it would match the category's key in the settings file. `unknown` gets the first name
-// that matches none.
+// A tick per listed category: all of them without --category, else those that a name
+// matches as it would match the category's key in the settings file.
 std::vector<CategoryTick> ChosenCategories(const TPMemoPad& memos,
-                                           const std::vector<std::string>& names,
-                                           std::string& unknown) {
+                                           const std::vector<std::string>& names) {
   std::vector<CategoryTick> ticks;
   for (const std::string& category : memos.CategoryList()) {
     bool ticked = names.empty();
     for (const std::string& name : names) ticked = ticked || SameProfileName(name, category);
     ticks.push_back({category, ticked});
   }
+  return ticks;
+}
+
+// The first name that matches none of the input's categories.
+std::optional<std::string> UnknownCategory(const TPMemoPad& memos,
+                                           const std::vector<std::string>& names) {
   for (const std::string& name : names) {
-    bool known = false;
-    for (const std::string& category : memos.CategoryList()) {
-      known = known || SameProfileName(name, category);
-    }
-    if (!known) {
-      unknown = name;
-      break;
+    const auto& categories = memos.CategoryList();
+    if (std::none_of(categories.begin(), categories.end(), [&](const std::string& category) {
+          return SameProfileName(name, category);
+        })) {
+      return name;
     }
   }
-  return ticks;
+  return std::nullopt;
 }
 
 std::string CategoryNames(const TPMemoPad& memos) {
@@ -72,18 +76,44 @@ LineList TemplateLines(const std::optional<std::string>& file, LineList built_in
   return file ? SplitLines(ReadWholeFile(*file)) : built_in;
 }
 
+// The layout and page choices, as a stored run restores them. Raises when a template file
+// can't be read.
+void TakeChoices(const DirectOptions& options, ConversionSettings& settings) {
+  if (options.Title) settings.PageTitle = *options.Title;
+  settings.AdvancedLayout = options.AdvancedLayout();
+  if (options.SpaceMode) settings.SpaceMode = *options.SpaceMode;
+  settings.ExcludePrivate = !options.KeepPrivate;
+  if (options.Prefix) settings.DrawingPrefix = *options.Prefix;
+  settings.HeaderLines = TemplateLines(options.HeaderFile, BuiltInHeaderLines());
+  settings.FooterLines = TemplateLines(options.FooterFile, BuiltInFooterLines());
+}
+
+int ListCategories(const DirectOptions& options, FrontEnd& front_end) {
+  if (!FileExists(options.InputPath)) {
+    front_end.MessageBox(RunRefusalText(RunRefusal::kInputNotFound));
+    return 1;
+  }
+  TPMemoPad memos;
+  memos.SetInputFile(options.InputPath);
+  if (!RunGuarded(front_end, [&] { memos.Load(); })) return 2;
+  PrintCategories(memos);
+  return 0;
+}
+
 }  // namespace
 
 int RunDirect(const DirectOptions& options) {
   ConsoleFrontEnd front_end(!options.Quiet && !options.ToStandardOutput());
+  if (options.List) return ListCategories(options, front_end);
+
   ConversionSettings settings;
   settings.InputPath = options.InputPath;
   settings.OutputPath = options.OutputPath;
   // The checks of a stored run, in its order; "-" is no file to compare with the input.
-  const RunRefusal refusal =
-      options.List || options.ToStandardOutput()
-          ? (FileExists(options.InputPath) ? RunRefusal::kNone : RunRefusal::kInputNotFound)
-          : CheckRunPaths(settings);
+  RunRefusal refusal = CheckRunPaths(settings);
+  if (options.ToStandardOutput() && refusal == RunRefusal::kOutputIsInput) {
+    refusal = RunRefusal::kNone;
+  }
   if (refusal != RunRefusal::kNone) {
     front_end.MessageBox(RunRefusalText(refusal));
     return 1;
@@ -94,27 +124,13 @@ int RunDirect(const DirectOptions& options) {
   const bool ready = RunGuarded(front_end, [&] {
     memos.SetInputFile(options.InputPath);
     memos.Load();
-    if (options.List) return;
-    if (options.Title) settings.PageTitle = *options.Title;
-    settings.AdvancedLayout = options.AdvancedLayout();
-    if (options.SpaceMode) settings.SpaceMode = *options.SpaceMode;
-    settings.ExcludePrivate = !options.KeepPrivate;
-    if (options.Prefix) settings.DrawingPrefix = *options.Prefix;
-    settings.HeaderLines = TemplateLines(options.HeaderFile, BuiltInHeaderLines());
-    settings.FooterLines = TemplateLines(options.FooterFile, BuiltInFooterLines());
+    TakeChoices(options, settings);
     drawing_file =
         options.DrawingsFile ? *options.DrawingsFile : FindDrawingFile(options.InputPath);
   });
   if (!ready) return 2;
-  if (options.List) {
-    PrintCategories(memos);
-    return 0;
-  }
-
-  std::string unknown;
-  settings.CategoryTicks = ChosenCategories(memos, options.Categories, unknown);
-  if (!unknown.empty()) {
-    std::cerr << UsageErrorText(options.InputPath + " has no category \"" + unknown +
+  if (const auto unknown = UnknownCategory(memos, options.Categories)) {
+    std::cerr << UsageErrorText(options.InputPath + " has no category \"" + *unknown +
                                 "\" (its categories: " + CategoryNames(memos) + ")");
     return 2;
   }
@@ -142,7 +158,13 @@ int RunDirect(const DirectOptions& options) {
   }
   TMemoPlusDrawingDB drawing_db;
   const bool converted = RunGuarded(front_end, [&] {
-    ConvertInput(settings, memos, drawing_db, drawing_file, front_end, {}, target);
+    // The run loads the input afresh; the ticks follow its categories as loaded then.
+    ConvertInput(
+        settings, memos, drawing_db, drawing_file, front_end,
+        [&](const TPMemoPad& loaded) {
+          settings.CategoryTicks = ChosenCategories(loaded, options.Categories);
+        },
+        target);
   });
   return converted ? 0 : 2;
 }
