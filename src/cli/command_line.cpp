@@ -58,11 +58,12 @@ constexpr std::array<option, 15> kOptions = {{
 // apart from an unknown option.
 constexpr const char* kShortOptions = "-:o:c:q";
 
-std::string OptionName(int value) {
+// The option that getopt_long reports as `value`; null for none.
+const option* OptionOfValue(int value) {
   for (const option& o : kOptions) {
-    if (o.name != nullptr && o.val == value) return std::string("--") + o.name;
+    if (o.name != nullptr && o.val == value) return &o;
   }
-  return "-" + std::string(1, static_cast<char>(value));
+  return nullptr;
 }
 
 // The argument as typed, without a "=value" part.
@@ -83,6 +84,19 @@ std::string UnknownLongOption(const std::string& typed) {
   }
   if (count > 1) return "ambiguous option " + typed + " (" + fits + ")";
   return "unknown option " + typed;
+}
+
+// What getopt_long found wrong; `typed` is the argument it stopped at. A known option in
+// optopt lacks its value or was given one it doesn't take ("--private=1"): glibc tells the
+// two apart as ':' and '?', mingw-w64 says ':' for both, so the option itself decides. An
+// unknown or ambiguous long option leaves optopt 0.
+std::string OptionProblem(const char* typed) {
+  if (const option* known = OptionOfValue(optopt)) {
+    return std::string("--") + known->name +
+           (known->has_arg == no_argument ? " takes no value" : " needs a value");
+  }
+  if (optopt != 0) return "unknown option -" + std::string(1, static_cast<char>(optopt));
+  return UnknownLongOption(TypedOption(typed));
 }
 
 std::optional<int> SpacingFromWord(std::string_view word) {
@@ -194,19 +208,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       case kVersion:
         result.Form = CommandLine::Forms::kVersion;
         return result;
-      case ':':
-        problem = OptionName(optopt) + " needs a value";
-        break;
       default:
-        // An option that takes no value given one ("--private=1") names itself in optopt;
-        // an unknown or ambiguous long option leaves optopt 0 and stands before optind.
-        if (optopt >= kPrivate) {
-          problem = OptionName(optopt) + " takes no value";
-        } else if (optopt != 0) {
-          problem = "unknown option -" + std::string(1, static_cast<char>(optopt));
-        } else {
-          problem = UnknownLongOption(TypedOption(argv[optind - 1]));
-        }
+        problem = OptionProblem(argv[optind - 1]);
     }
     if (!problem.empty()) return UsageError(std::move(problem));
   }

@@ -204,6 +204,8 @@ TEST_F(DirectFormTest, UsageErrorsSayWhatIsWrongShowTheUsageAndWriteNothing) {
        "--no-drawings and --drawings contradict each other"},
       {{archive, "-o"}, "--output needs a value"},
       {{"--private=1", archive, "-o", "p.htm"}, "--private takes no value"},
+      {{"--quiet=yes", archive, "-o", "p.htm"}, "--quiet takes no value"},
+      {{archive, "-o", "p.htm", "--title"}, "--title needs a value"},
       {{"-c", "Business", "-c", "Nowhere", archive, "-o", "p.htm"},
        archive + " has no category \"Nowhere\" (its categories: Unfiled, Books, Business, errands, "
                  "Personal, Recipes, _Archive)"},
