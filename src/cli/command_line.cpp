@@ -99,10 +99,10 @@ std::string OptionProblem(const char* typed) {
   return UnknownLongOption(TypedOption(typed));
 }
 
-std::optional<int> SpacingFromWord(std::string_view word) {
-  if (EqualsIgnoringAsciiCase(word, "nbsp")) return kSpaceNbsp;
-  if (EqualsIgnoringAsciiCase(word, "pre")) return kSpacePre;
-  if (EqualsIgnoringAsciiCase(word, "none")) return kSpaceNone;
+std::optional<SpaceModes> SpacingFromWord(std::string_view word) {
+  if (EqualsIgnoringAsciiCase(word, "nbsp")) return SpaceModes::kNbsp;
+  if (EqualsIgnoringAsciiCase(word, "pre")) return SpaceModes::kPre;
+  if (EqualsIgnoringAsciiCase(word, "none")) return SpaceModes::kNone;
   return std::nullopt;
 }
 

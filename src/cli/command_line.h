@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/settings/conversion_settings.h"
+
 namespace scrivlet {
 
 // The choices of `scrivlet-cli [OPTIONS] INPUT -o OUTPUT`, as typed; nothing is checked
@@ -17,7 +19,7 @@ struct DirectOptions {
   std::optional<std::string> Title;
   std::optional<std::string> HeaderFile;
   std::optional<std::string> FooterFile;
-  std::optional<int> SpaceMode;  // a ConversionSettings::SpaceMode value
+  std::optional<SpaceModes> SpaceMode;
   bool NoDrawings = false;
   std::optional<std::string> DrawingsFile;
   std::optional<std::string> Prefix;

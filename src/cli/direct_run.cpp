@@ -11,8 +11,8 @@
 #include <optional>
 
 #include "cli/console_front_end.h"
+#include "core/platform/file_reader.h"
 #include "core/platform/file_system.h"
-#include "core/platform/file_writer.h"
 #include "core/readers/pilot_memo_pad.h"
 #include "core/run/conversion.h"
 #include "core/settings/conversion_settings.h"
@@ -73,7 +73,7 @@ std::string CategoryNames(const TPMemoPad& memos) {
 
 // Template lines from a file, read as the template files are, or the built-in ones.
 LineList TemplateLines(const std::optional<std::string>& file, LineList built_in) {
-  return file ? SplitLines(ReadWholeFile(*file)) : built_in;
+  return file ? SplitLines(ReadFileBytes(*file).View()) : built_in;
 }
 
 // The layout and page choices, as a stored run restores them. Raises when a template file

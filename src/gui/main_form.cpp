@@ -18,7 +18,7 @@
 #include <QTextDocument>
 #include <utility>
 
-#include "core/platform/file_writer.h"
+#include "core/platform/file_system.h"
 #include "core/settings/conversion_settings.h"
 #include "core/text/text_lines.h"
 #include "core/version.h"
@@ -177,9 +177,9 @@ void TForm1::CreateControls() {
   RadioButtonNone->setText(QStringLiteral("None"));
   spacing_ = new QButtonGroup(this);
   spacing_->setExclusive(true);
-  spacing_->addButton(RadioButtonNbsp, kSpaceNbsp);
-  spacing_->addButton(RadioButtonPRE, kSpacePre);
-  spacing_->addButton(RadioButtonNone, kSpaceNone);
+  spacing_->addButton(RadioButtonNbsp, static_cast<int>(SpaceModes::kNbsp));
+  spacing_->addButton(RadioButtonPRE, static_cast<int>(SpaceModes::kPre));
+  spacing_->addButton(RadioButtonNone, static_cast<int>(SpaceModes::kNone));
   RadioButtonNbsp->setChecked(true);
   KeepTabOnTickedSpacing();
   connect(spacing_, &QButtonGroup::idToggled, this, [this] { KeepTabOnTickedSpacing(); });
@@ -281,7 +281,8 @@ void TForm1::SettingsToControls(const StartupResult& startup) {
   Edit1->setText(FromFileName(settings.InputPath));
   Edit2->setText(FromFileName(settings.OutputPath));
   Edit3->setText(FromWindows1252(settings.PageTitle));
-  if (QAbstractButton* spacing = spacing_->button(settings.SpaceMode)) spacing->setChecked(true);
+  if (QAbstractButton* spacing = spacing_->button(static_cast<int>(settings.SpaceMode)))
+    spacing->setChecked(true);
   CheckBox1->setChecked(settings.ExcludePrivate);
   cbDrawings->setChecked(settings.DoDrawings);
   ePrefix->setText(FromWindows1252(settings.DrawingPrefix));
@@ -305,7 +306,7 @@ void TForm1::ControlsToSettings() {
   settings.InputPath = ToFileName(Edit1->text());
   settings.OutputPath = ToFileName(Edit2->text());
   settings.PageTitle = ToWindows1252(Edit3->text());
-  settings.SpaceMode = spacing_->checkedId();
+  settings.SpaceMode = static_cast<SpaceModes>(spacing_->checkedId());
   settings.AdvancedLayout = ButtonAdv->text() != kAdvancedCaption;
   settings.ExcludePrivate = CheckBox1->isChecked();
   settings.CategoryTicks.clear();

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/platform/file_writer.h"
+#include "core/platform/file_system.h"
 #include "core/settings/conversion_settings.h"
 #include "core/text/text_lines.h"
 #include "core/window/chooser_filters.h"
@@ -290,9 +290,9 @@ void TForm1::SettingsToControls(const StartupResult& startup) {
   SetWindowTextA(Control("Edit2"), settings.OutputPath.c_str());
   SetWindowTextA(Control("Edit3"), settings.PageTitle.c_str());
   const char* const spacing[] = {"RadioButtonNbsp", "RadioButtonPRE", "RadioButtonNone"};
-  for (int mode = kSpaceNbsp; mode <= kSpaceNone; ++mode) {
+  for (int mode = 1; mode <= 3; ++mode) {
     SendMessageA(Control(spacing[mode - 1]), BM_SETCHECK,
-                 mode == settings.SpaceMode ? BST_CHECKED : BST_UNCHECKED, 0);
+                 mode == static_cast<int>(settings.SpaceMode) ? BST_CHECKED : BST_UNCHECKED, 0);
   }
   KeepTabOnTickedSpacing();
   SendMessageA(Control("CheckBox1"), BM_SETCHECK,
@@ -316,11 +316,11 @@ void TForm1::ControlsToSettings() {
   settings.OutputPath = Text(Control("Edit2"));
   settings.PageTitle = Text(Control("Edit3"));
   if (SendMessageA(Control("RadioButtonPRE"), BM_GETCHECK, 0, 0) == BST_CHECKED) {
-    settings.SpaceMode = kSpacePre;
+    settings.SpaceMode = SpaceModes::kPre;
   } else if (SendMessageA(Control("RadioButtonNone"), BM_GETCHECK, 0, 0) == BST_CHECKED) {
-    settings.SpaceMode = kSpaceNone;
+    settings.SpaceMode = SpaceModes::kNone;
   } else {
-    settings.SpaceMode = kSpaceNbsp;
+    settings.SpaceMode = SpaceModes::kNbsp;
   }
   settings.AdvancedLayout = Text(Control("ButtonAdv")) != kAdvancedCaption;
   settings.ExcludePrivate = SendMessageA(Control("CheckBox1"), BM_GETCHECK, 0, 0) == BST_CHECKED;

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "core/platform/file_system.h"
-#include "core/platform/file_writer.h"
 #include "core/platform/paths.h"
 #include "core/platform/standard_output.h"
 #include "core/readers/palm_memo_db.h"
@@ -15,6 +14,10 @@
 namespace scrivlet {
 namespace {
 
+// The handheld's memo database lies in the same folder as the Memo PLUS database wherever
+// it is kept (the desktop's Backup folder, a sync tool's data or backup folder); the name's
+// letter case depends on the tool that wrote it. When there is none, the name as the
+// handheld gives it, so that the run's test for a missing database names a path.
 std::string DrawingFileBesideDatabase(const std::string& database_path) {
   constexpr std::string_view kName = "MemoPlusDrawingDB.pdb";
   const std::string folder = FolderPart(database_path);
@@ -25,6 +28,8 @@ std::string DrawingFileBesideDatabase(const std::string& database_path) {
 void LoadDrawings(TMemoPlusDrawingDB& drawing_db, const std::string& drawing_file,
                   FrontEnd& front_end) {
   front_end.AppendLog("Loading Memo PLUS Drawings...");
+  // A database that appeared after start-up is read from where start-up looked for it,
+  // rather than failing on the reader's empty path.
   if (drawing_db.InputFile().empty()) drawing_db.SetInputFile(drawing_file);
   drawing_db.Clear();
   drawing_db.Load();
@@ -78,31 +83,36 @@ void ConvertInput(const ConversionSettings& settings, TPMemoPad& memos,
   memos.Clear();
   memos.Load();
   if (after_load) after_load(memos);
-  if (settings.DoDrawings) LoadDrawings(drawing_db, drawing_file, front_end);
-
-  front_end.AppendLog("Starting Conversion...");
-  std::optional<DrawingExporter> drawings;
-  if (settings.DoDrawings) drawings.emplace();
-  const std::string image_folder = FolderPart(settings.OutputPath);
-  const MemoSectionStep drawing_step = [&](LineWriter& page, TPMemoPad& pad) {
-    const std::int32_t record_id = pad.MemoRecordId();
-    if (!drawing_db.FindRecord(record_id) || !drawing_db.HasDrawing()) return;
-    const std::string name =
-        TrimControls(settings.DrawingPrefix) + std::to_string(record_id) + ".jpg";
-    page.WriteLine("<P><img src=\"" + name + "\">");
-    drawings->Export(drawing_db.Drawing(), image_folder + name);
-  };
   if (target == PageTarget::kStandardOutput) {
+    front_end.AppendLog("Starting Conversion...");
+    ConversionSettings without_drawings = settings;
+    without_drawings.DoDrawings = false;
     StandardOutputWriter page;
-    WritePage(page, memos, settings, settings.ExcludePrivate);
+    WritePage(page, memos, without_drawings);
     page.Flush();
     front_end.AppendLog("Conversion Complete.");
     return;
   }
-  WritePage(settings.OutputPath, memos, settings, settings.ExcludePrivate, drawing_step,
-            [&drawings] {
-              if (drawings) drawings->Finish();
-            });
+  if (settings.DoDrawings) LoadDrawings(drawing_db, drawing_file, front_end);
+
+  front_end.AppendLog("Starting Conversion...");
+  // The images are written while the page goes on, and are all in place before the page
+  // that shows them replaces the old one.
+  std::optional<DrawingExporter> drawings;
+  if (settings.DoDrawings) drawings.emplace();
+  const std::string image_folder = FolderPart(settings.OutputPath);
+  WritePage(
+      settings.OutputPath, memos, settings,
+      [&](LineWriter& page, const TPMemo& memo) {
+        const MonochromeBitmap* drawing = drawing_db.DrawingFor(memo.RecordId);
+        if (drawing == nullptr) return;
+        const std::string name = DrawingImageName(settings.DrawingPrefix, memo.RecordId);
+        page.WriteLine("<P><img src=\"" + name + "\">");
+        drawings->Export(*drawing, image_folder + name);
+      },
+      [&drawings] {
+        if (drawings) drawings->Finish();
+      });
   front_end.AppendLog("Conversion Complete.");
   front_end.AppendLog(settings.OutputPath + " has been created.");
 }

@@ -2,6 +2,8 @@
 #include "core/settings/profile_file.h"
 
 #include "core/errors.h"
+#include "core/platform/file_reader.h"
+#include "core/platform/file_system.h"
 #include "core/platform/file_writer.h"
 #include "core/platform/paths.h"
 #include "core/text/ascii_case.h"
@@ -97,9 +99,9 @@ bool SameProfileName(std::string_view a, std::string_view b) {
 
 ProfileFile::ProfileFile(std::string path, const std::string& fallback) : path_(std::move(path)) {
   if (PathExists(path_)) {
-    lines_ = SplitLines(ReadWholeFile(path_));
+    lines_ = SplitLines(ReadFileBytes(path_).View());
   } else if (!fallback.empty() && PathExists(fallback)) {
-    lines_ = SplitLines(ReadWholeFile(fallback));
+    lines_ = SplitLines(ReadFileBytes(fallback).View());
   }
 }
 
