@@ -106,15 +106,11 @@ build_googletest() {
 
 # --- Scrivlet --------------------------------------------------------------------------------
 
-# -O2 as the Linux build has it; GCC 12's -O3 also warns falsely (-Wrestrict) on string
-# concatenation.
+# The presets windows-x86_64 (with the tests) and windows-i686 (the programs only) in
+# CMakePresets.json: -O2 as the Linux build has it (GCC 12's -O3 also warns falsely,
+# -Wrestrict, on string concatenation), no Qt, warnings as errors.
 configure() {
-  local arch=$1 tests=$2
-  cmake -S . -B "$out/$arch" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64-$arch.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-    -DSCRIVLET_BUILD_GUI=OFF -DSCRIVLET_BUILD_BENCHMARKS=OFF \
-    -DSCRIVLET_BUILD_TESTS="$tests" -DSCRIVLET_WARNINGS_AS_ERRORS=ON >/dev/null
+  cmake --preset "windows-$1" >/dev/null
 }
 
 # README.txt of the zip: the repository's text with CR LF line ends, as Windows' editors expect.
@@ -138,14 +134,14 @@ main() {
   for arch in "${archs[@]}"; do build_jpeg "$arch"; done
   build_googletest x86_64
 
-  configure x86_64 ON
+  configure x86_64
   note "building x86_64 (programs and tests)"
   cmake --build "$out/x86_64" -j "$jobs"
   for program in "${programs[@]}"; do
     cp "$(find "$out/x86_64/src" -name "$program.exe" | head -n 1)" "$out/$program.exe"
   done
 
-  configure i686 OFF
+  configure i686
   note "building i686 (programs only)"
   cmake --build "$out/i686" -j "$jobs" --target "${programs[@]}"
 
