@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/text/utf8.h"
+
 namespace scrivlet {
 
 // The character of each byte: Windows-1252, with the handheld's own characters where the
@@ -16,9 +18,6 @@ char32_t HandheldCharacter(unsigned char byte);
 
 // The UTF-8 bytes of each byte's character, looked up by the byte.
 const std::array<std::string_view, 256>& HandheldUtf8Table();
-
-// Appends the character as UTF-8.
-void AppendUtf8(std::string& out, char32_t c);
 
 // The text as UTF-8, every CR LF, lone CR and lone LF made one LF.
 std::string DecodeHandheldText(std::string_view bytes);

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/text/utf8.h"
+
 namespace scrivlet {
 namespace {
 
@@ -17,24 +19,6 @@ constexpr std::array<char32_t, 32> kHighControls = {
 };
 
 constexpr char32_t kReplacement = 0xFFFD;
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 // The next character of UTF-8 text at `pos`, advancing past it. A malformed sequence
 // (bad lead byte, missing continuation, overlong form, surrogate, beyond U+10FFFF) yields
