@@ -24,7 +24,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                 MB_OK | MB_ICONERROR);
     return 2;
   }
-  const scrivlet::StartupResult startup = form.FormCreate(first);
+  const scrivlet::StartupResult startup = form.Start(first);
   // An automatic run ends the program unless an error ended it; the window then opens.
   if (startup.AutoRun && *startup.AutoRun != scrivlet::RunOutcome::kFailed) {
     return scrivlet::AutoRunExitStatus(startup);
