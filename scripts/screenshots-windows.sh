@@ -16,7 +16,7 @@ out="${1:-$root/build/screenshots/windows}"
 program="${SCRIVLET_EXE:-$root/build/windows/scrivlet.exe}"
 archive="$root/samples/demo/Memopad/Memopad.dat"
 # The window title's version, as set in the top CMakeLists.txt (dots matched as dots).
-version="$("$root/scripts/shown-version.sh")"
+version="$(bash "$root/scripts/shown-version.sh")"
 
 if [ -z "${SCRIVLET_SHOTS_INNER:-}" ]; then
   for tool in wine xvfb-run openbox xdotool import; do
