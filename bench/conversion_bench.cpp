@@ -19,6 +19,7 @@ const std::string& Archive() {
 ConversionSettings AllTicked(const TPMemoPad& pad) {
   ConversionSettings settings;
   for (int p = 0; p < pad.CategoryCount(); ++p) settings.CategoryTicks.push_back({"", true});
+  settings.ExcludePrivate = false;
   return settings;
 }
 
@@ -43,7 +44,7 @@ void BM_WritePage(benchmark::State& state) {
   pad.LoadFromBytes(Archive(), "bench.dat");
   const ConversionSettings settings = AllTicked(pad);
   for (auto _ : state) {
-    scrivlet::WritePage(dir.File("page.htm"), pad, settings, /*exclude_private=*/false);
+    scrivlet::WritePage(dir.File("page.htm"), pad, settings);
   }
 }
 BENCHMARK(BM_WritePage)->Unit(benchmark::kMillisecond);

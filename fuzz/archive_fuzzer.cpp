@@ -3,11 +3,11 @@
 #include <cstdlib>
 
 #include "core/errors.h"
-#include "core/platform/file_writer.h"
 #include "core/readers/pilot_memo_pad.h"
 #include "core/settings/conversion_settings.h"
 #include "core/writers/page_writer.h"
 #include "fuzz_input_file.h"
+#include "support/string_line_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   scrivlet::TPMemoPad memos;
@@ -31,15 +31,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The Basic layout (spacing always "&nbsp;"), private memos left out...
   {
-    scrivlet::StringLineWriter page;
-    scrivlet::WritePage(page, memos, settings, /*exclude_private=*/true);
+    scrivlet::testing::StringLineWriter page;
+    scrivlet::WritePage(page, memos, settings);
   }
   // ...then the Advanced layout in each spacing mode, private memos included.
   settings.AdvancedLayout = true;
-  for (int mode : {scrivlet::kSpaceNbsp, scrivlet::kSpacePre, scrivlet::kSpaceNone}) {
+  settings.ExcludePrivate = false;
+  for (const scrivlet::SpaceModes mode :
+       {scrivlet::SpaceModes::kNbsp, scrivlet::SpaceModes::kPre, scrivlet::SpaceModes::kNone}) {
     settings.SpaceMode = mode;
-    scrivlet::StringLineWriter page;
-    scrivlet::WritePage(page, memos, settings, /*exclude_private=*/false);
+    scrivlet::testing::StringLineWriter page;
+    scrivlet::WritePage(page, memos, settings);
   }
   return 0;
 }

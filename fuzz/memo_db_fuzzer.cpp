@@ -5,12 +5,12 @@
 #include <string_view>
 
 #include "core/errors.h"
-#include "core/platform/file_writer.h"
 #include "core/readers/palm_memo_db.h"
 #include "core/readers/pilot_memo_pad.h"
 #include "core/settings/conversion_settings.h"
 #include "core/writers/page_writer.h"
 #include "fuzz_input_file.h"
+#include "support/string_line_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   scrivlet::TPMemoPad memos;
@@ -47,8 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings.HeaderLines = {"<HTML><BODY>"};
   settings.FooterLines = {"</BODY></HTML>"};
   settings.AdvancedLayout = true;
-  settings.SpaceMode = scrivlet::kSpacePre;
-  scrivlet::StringLineWriter page;
-  scrivlet::WritePage(page, memos, settings, /*exclude_private=*/false);
+  settings.SpaceMode = scrivlet::SpaceModes::kPre;
+  settings.ExcludePrivate = false;
+  scrivlet::testing::StringLineWriter page;
+  scrivlet::WritePage(page, memos, settings);
   return 0;
 }

@@ -19,8 +19,8 @@
 namespace scrivlet {
 
 void PrintTo(const MemoPlusEntry& e, std::ostream* os) {
-  *os << "{key " << e.key << ", id " << e.record_id << ", title \"" << e.title << "\", drawing "
-      << e.drawing_number << ", note \"" << e.note << "\"}";
+  *os << "{key " << e.Key << ", id " << e.RecordId << ", title \"" << e.Title << "\", drawing "
+      << e.DrawingNumber << ", note \"" << e.Note << "\"}";
 }
 
 namespace {
@@ -245,7 +245,7 @@ TEST_F(MemoPlusDrawingDbTest, DrawingBytesAreRowsOfTwentyMostSignificantBitLeft)
   // An all-white drawing is still a drawing.
   db_.SetEntryIndex(1);
   EXPECT_TRUE(db_.HasDrawing());
-  EXPECT_EQ(db_.Entries()[1].drawing_number, 2);
+  EXPECT_EQ(db_.Entries()[1].DrawingNumber, 2);
   EXPECT_TRUE(db_.Drawing().IsAllWhite());
 }
 
@@ -322,7 +322,7 @@ TEST_F(MemoPlusDrawingDbTest, FindRecordInVariantsWithoutIdsMatchesOnlyZeroAndEn
     EXPECT_EQ(db_.EntryIndex(), 0);
     EXPECT_TRUE(db_.FindRecord(0));
     EXPECT_EQ(db_.EntryIndex(), 2);
-    EXPECT_EQ(db_.Entries()[2].title, "c");
+    EXPECT_EQ(db_.Entries()[2].Title, "c");
   }
 }
 

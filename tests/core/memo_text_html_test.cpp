@@ -32,16 +32,16 @@ TEST(ConvertMemoTextTest, KeepsSpacingByEachMethod) {
       {"", "", "", ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ConvertMemoText(c.text, kSpaceNbsp), c.nbsp) << c.text;
-    EXPECT_EQ(ConvertMemoText(c.text, kSpacePre), c.pre) << c.text;
-    EXPECT_EQ(ConvertMemoText(c.text, kSpaceNone), c.none) << c.text;
+    EXPECT_EQ(ConvertMemoText(c.text, SpaceModes::kNbsp), c.nbsp) << c.text;
+    EXPECT_EQ(ConvertMemoText(c.text, SpaceModes::kPre), c.pre) << c.text;
+    EXPECT_EQ(ConvertMemoText(c.text, SpaceModes::kNone), c.none) << c.text;
   }
 }
 
 // The rule read one byte at a time: CR gets "<BR>"; with "&nbsp;" spacing a tab gets ten
 // "&nbsp;" after it, and a space after a space, CR or LF becomes "&nbsp;".
-std::string ByteAtATime(const std::string& text, int spacing) {
-  if (spacing == kSpacePre) return text;
+std::string ByteAtATime(const std::string& text, SpaceModes spacing) {
+  if (spacing == SpaceModes::kPre) return text;
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -49,10 +49,10 @@ std::string ByteAtATime(const std::string& text, int spacing) {
     const bool after_break = before == ' ' || before == '\r' || before == '\n';
     if (c == '\r') {
       out += "\r<BR>";
-    } else if (spacing == kSpaceNbsp && c == '\t') {
+    } else if (spacing == SpaceModes::kNbsp && c == '\t') {
       out += '\t';
       for (int n = 0; n < 10; ++n) out += "&nbsp;";
-    } else if (spacing == kSpaceNbsp && c == ' ' && after_break) {
+    } else if (spacing == SpaceModes::kNbsp && c == ' ' && after_break) {
       out += "&nbsp;";
     } else {
       out += c;
@@ -70,9 +70,9 @@ TEST(ConvertMemoTextTest, AgreesWithAByteAtATimeReadingAcrossSliceEdges) {
     for (int round = 0; round < 20; ++round) {
       std::string text(length, ' ');
       for (char& c : text) c = alphabet[random() % alphabet.size()];
-      for (int spacing : {kSpaceNbsp, kSpacePre, kSpaceNone}) {
+      for (SpaceModes spacing : {SpaceModes::kNbsp, SpaceModes::kPre, SpaceModes::kNone}) {
         ASSERT_EQ(ConvertMemoText(text, spacing), ByteAtATime(text, spacing))
-            << "length " << length << ", spacing " << spacing;
+            << "length " << length << ", spacing " << static_cast<int>(spacing);
       }
     }
   }
@@ -80,7 +80,7 @@ TEST(ConvertMemoTextTest, AgreesWithAByteAtATimeReadingAcrossSliceEdges) {
 
 TEST(ConvertMemoTextTest, AppendsAfterWhatTheBufferHolds) {
   std::string out = "kept ";
-  AppendConvertedMemoText(out, "a  b", kSpaceNbsp);
+  AppendConvertedMemoText(out, "a  b", SpaceModes::kNbsp);
   EXPECT_EQ(out, "kept a &nbsp;b");
 }
 

@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "core/errors.h"
 #include "support/error_text.h"
 #include "support/memo_pad_builder.h"
+#include "support/string_line_writer.h"
 #include "support/synthetic_archive.h"
 #include "support/temp_dir.h"
 
@@ -27,10 +29,10 @@ using testing::WriteTestFile;
 
 TEST(ConvertMemoTextTest, SpacingInForceIsTheChosenOneOnlyInTheAdvancedLayout) {
   ConversionSettings settings;
-  settings.SpaceMode = kSpacePre;
-  EXPECT_EQ(SpacingInForce(settings), kSpaceNbsp);
+  settings.SpaceMode = SpaceModes::kPre;
+  EXPECT_EQ(SpacingInForce(settings), SpaceModes::kNbsp);
   settings.AdvancedLayout = true;
-  EXPECT_EQ(SpacingInForce(settings), kSpacePre);
+  EXPECT_EQ(SpacingInForce(settings), SpaceModes::kPre);
 }
 
 // Categories A (index 1) and B (index 2); memos: 0 in B, 1 Unfiled and private, 2 in A,
@@ -51,15 +53,18 @@ TPMemoPad SmallArchive() {
   return pad;
 }
 
+// The ticks, private memos shown.
 ConversionSettings Ticks(std::initializer_list<bool> ticks) {
   ConversionSettings settings;
   for (bool t : ticks) settings.CategoryTicks.push_back({"", t});
+  settings.ExcludePrivate = false;
   return settings;
 }
 
-std::string Page(TPMemoPad& pad, const ConversionSettings& settings, bool exclude_private) {
-  StringLineWriter page;
-  WritePage(page, pad, settings, exclude_private);
+std::string Page(const TPMemoPad& pad, ConversionSettings settings, bool exclude_private) {
+  settings.ExcludePrivate = exclude_private;
+  testing::StringLineWriter page;
+  WritePage(page, pad, settings);
   return page.Text();
 }
 
@@ -69,7 +74,6 @@ TEST(WritePageTest, WholePageOfASmallArchiveMatchesTheExpectedFile) {
   const std::string expected_path = SCRIVLET_SOURCE_DIR "/tests/data/small-archive.htm";
   if (std::getenv("SCRIVLET_UPDATE_EXPECTED") != nullptr) WriteTestFile(expected_path, page);
   EXPECT_EQ(page, ReadTestFile(expected_path));
-  EXPECT_EQ(pad.MemoIndex(), 4);
 }
 
 TEST(WritePageTest, UnfiledStandsLastInTheIndexAndFirstAmongTheSections) {
@@ -126,7 +130,7 @@ TEST(WritePageTest, AdvancedLayoutUsesTheTemplateLinesAndTheChosenSpacing) {
   TPMemoPad pad = SmallArchive();
   ConversionSettings settings = Ticks({false, true, false});
   settings.AdvancedLayout = true;
-  settings.SpaceMode = kSpacePre;
+  settings.SpaceMode = SpaceModes::kPre;
   settings.PageTitle = "not used";
   settings.HeaderLines = {"<HTML><Body>", ""};
   settings.FooterLines = {"</Body></HTML>"};
@@ -149,7 +153,7 @@ TEST(WritePageTest, AFailedPageLeavesTheEarlierPageIntactAndNoTemporaryFile) {
   TempDir dir;
   WriteTestFile(dir.File("page.htm"), "earlier page");
   TPMemoPad pad = SmallArchive();
-  EXPECT_THROW(WritePage(dir.File("page.htm"), pad, Ticks({true}), false), ListIndexError);
+  EXPECT_THROW(WritePage(dir.File("page.htm"), pad, Ticks({true})), ListIndexError);
   EXPECT_EQ(ReadTestFile(dir.File("page.htm")), "earlier page");
   std::size_t files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
@@ -162,7 +166,7 @@ TEST(WritePageTest, APageThatCannotBeCreatedNamesTheReasonAndTheFile) {
   TempDir dir;
   TPMemoPad pad = SmallArchive();
   const std::string path = dir.File("no-such-folder/page.htm");
-  EXPECT_THROW_MSG(WritePage(path, pad, Ticks({true, true, true}), false), ScrivletError,
+  EXPECT_THROW_MSG(WritePage(path, pad, Ticks({true, true, true})), ScrivletError,
                    "Path not found: " + path);
 }
 
@@ -183,27 +187,27 @@ TEST(WritePageTest, PagesOfALargeArchiveKeepTheirBytes) {
   TPMemoPad pad;
   pad.LoadFromBytes(testing::SyntheticArchive(3000), "synthetic.dat");
   struct Case {
-    int spacing;  // 0: the Basic layout
+    std::optional<SpaceModes> spacing;  // none: the Basic layout
     std::size_t size;
     std::uint64_t fingerprint;
   };
   const Case cases[] = {
-      {0, 3365852, 0xb4fbf804184cfccc},
-      {kSpaceNbsp, 3365546, 0x21b46c0ea64845c9},
-      {kSpacePre, 1891271, 0xb8e133bcac3126c1},
-      {kSpaceNone, 2090866, 0xd7f4287848fc8c31},
+      {std::nullopt, 3365852, 0xb4fbf804184cfccc},
+      {SpaceModes::kNbsp, 3365546, 0x21b46c0ea64845c9},
+      {SpaceModes::kPre, 1891271, 0xb8e133bcac3126c1},
+      {SpaceModes::kNone, 2090866, 0xd7f4287848fc8c31},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.spacing);
+    SCOPED_TRACE(c.spacing ? static_cast<int>(*c.spacing) : 0);
     ConversionSettings settings;
     for (int p = 0; p < pad.CategoryCount(); ++p) settings.CategoryTicks.push_back({"", p != 3});
-    if (c.spacing != 0) {
+    if (c.spacing) {
       settings.AdvancedLayout = true;
-      settings.SpaceMode = c.spacing;
+      settings.SpaceMode = *c.spacing;
       settings.HeaderLines = {"<HTML>"};
       settings.FooterLines = {"</HTML>"};
     }
-    const std::string page = Page(pad, settings, /*exclude_private=*/c.spacing == kSpacePre);
+    const std::string page = Page(pad, settings, /*exclude_private=*/c.spacing == SpaceModes::kPre);
     EXPECT_EQ(page.size(), c.size);
     EXPECT_EQ(Fingerprint(page), c.fingerprint);
   }
@@ -220,7 +224,7 @@ TEST(WritePageTest, ANewPageReplacesTheEarlierFileWithoutWritingIntoIt) {
   ASSERT_EQ(link(path.c_str(), dir.File("kept.htm").c_str()), 0);
   TPMemoPad pad = SmallArchive();
 
-  WritePage(path, pad, Ticks({true, true, true}), false);
+  WritePage(path, pad, Ticks({true, true, true}));
 
   EXPECT_EQ(ReadTestFile(path), Page(pad, Ticks({true, true, true}), false));
   EXPECT_EQ(ReadTestFile(dir.File("kept.htm")), "earlier page");

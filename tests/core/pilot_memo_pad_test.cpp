@@ -90,25 +90,6 @@ TEST(PilotMemoPadTest, DemoArchiveHoldsWhatItsDescriptionSays) {
   EXPECT_EQ(pad.MemoTitle(14), "");
 }
 
-TEST(PilotMemoPadTest, CompareTextFoldsOnlyAsciiLettersAndComparesBytesUnsigned) {
-  struct Case {
-    std::string a, b;
-    int sign;
-  };
-  const Case cases[] = {
-      {"bank", "BANK", 0}, {"Bank", "Banking", -1}, {"", "", 0},    {"", "a", -1},
-      {"abc", "ABD", -1},  {"Zeta", "_misc", -1},   {"z", "[", -1}, {"\xE9", "\xC9", 1},
-      {"\x80", "z", 1},    {"a\x01", "A", 1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.a + " vs " + c.b);
-    int result = CompareText(c.a, c.b);
-    EXPECT_EQ((result > 0) - (result < 0), c.sign);
-    int reverse = CompareText(c.b, c.a);
-    EXPECT_EQ((reverse > 0) - (reverse < 0), -c.sign);
-  }
-}
-
 TEST(PilotMemoPadTest, SortsCategoriesStablyAfterUnfiled) {
   struct Case {
     std::vector<std::string> archive_order;

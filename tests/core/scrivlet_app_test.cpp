@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "support/memo_pad_builder.h"
+#include "support/recording_front_end.h"
 #include "support/temp_dir.h"
 
 namespace scrivlet {
@@ -16,16 +17,6 @@ using testing::MemoPadBuilder;
 using testing::ReadTestFile;
 using testing::TempDir;
 using testing::WriteTestFile;
-
-class RecordingFrontEnd : public FrontEnd {
- public:
-  void MessageBox(const std::string& text) override { events.push_back("box: " + text); }
-  void ErrorBox(const std::string& message) override { events.push_back("error: " + message); }
-  void ClearLog() override { events.push_back("clear log"); }
-  void AppendLog(const std::string& line) override { events.push_back("log: " + line); }
-  void TickListChanged() override { events.push_back("ticks changed"); }
-  std::vector<std::string> events;
-};
 
 // Runs each test inside a temporary folder, where the template files resolve.
 class ScrivletAppTest : public ::testing::Test {
@@ -46,7 +37,7 @@ class ScrivletAppTest : public ::testing::Test {
 
   TempDir dir_;
   std::filesystem::path old_folder_;
-  RecordingFrontEnd front_end_;
+  testing::RecordingFrontEnd front_end_;
   ScrivletApp app_{front_end_, "S.INI"};
 };
 

@@ -32,8 +32,8 @@ TEST(SettingsLocationTest, PosixUsesScrivletIniElseTheXdgConfigurationHome) {
   };
   for (const LocationCase& c : cases) {
     const SettingsFiles files = PosixSettingsFiles(c.explicit_path, c.per_user, c.home);
-    EXPECT_EQ(files.path, c.path) << c.explicit_path << "|" << c.per_user << "|" << c.home;
-    EXPECT_EQ(files.fallback, c.fallback);
+    EXPECT_EQ(files.Path, c.path) << c.explicit_path << "|" << c.per_user << "|" << c.home;
+    EXPECT_EQ(files.Fallback, c.fallback);
   }
 }
 
@@ -51,8 +51,8 @@ TEST(SettingsLocationTest, WindowsUsesScrivletIniElseAppDataWithTheWindowsDirect
   };
   for (const LocationCase& c : cases) {
     const SettingsFiles files = WindowsSettingsFiles(c.explicit_path, c.per_user, c.home);
-    EXPECT_EQ(files.path, c.path) << c.explicit_path << "|" << c.per_user << "|" << c.home;
-    EXPECT_EQ(files.fallback, c.fallback);
+    EXPECT_EQ(files.Path, c.path) << c.explicit_path << "|" << c.per_user << "|" << c.home;
+    EXPECT_EQ(files.Fallback, c.fallback);
   }
 }
 
@@ -64,11 +64,11 @@ TEST(SettingsLocationTest, WindowsReadsTheEnvironmentAndTheWindowsDirectory) {
   SetEnvironmentVariableA("SCRIVLET_INI", nullptr);
   SetEnvironmentVariableA("APPDATA", "C:\\Profile\\Roaming");
   const SettingsFiles files = FindSettingsFiles();
-  EXPECT_EQ(files.path, "C:\\Profile\\Roaming\\Scrivlet\\SCRIVLET.INI");
-  EXPECT_EQ(files.fallback, std::string(windows_folder, length) + "\\SCRIVLET.INI");
+  EXPECT_EQ(files.Path, "C:\\Profile\\Roaming\\Scrivlet\\SCRIVLET.INI");
+  EXPECT_EQ(files.Fallback, std::string(windows_folder, length) + "\\SCRIVLET.INI");
   SetEnvironmentVariableA("SCRIVLET_INI", "C:\\x.ini");
-  EXPECT_EQ(FindSettingsFiles().path, "C:\\x.ini");
-  EXPECT_EQ(FindSettingsFiles().fallback, "");
+  EXPECT_EQ(FindSettingsFiles().Path, "C:\\x.ini");
+  EXPECT_EQ(FindSettingsFiles().Fallback, "");
 }
 #endif
 

@@ -17,7 +17,7 @@ using testing::TempDir;
 using testing::WriteTestFile;
 
 // The inode, or on Windows the file index: which file holds the name.
-std::uint64_t InodeOf(const std::string& path) { return FileToRead(path).Identity().inode; }
+std::uint64_t InodeOf(const std::string& path) { return FileToRead(path).Identity().Inode; }
 
 TEST(UnchangedFileTest, TheSameBytesLeaveTheFileAndOthersReplaceIt) {
   TempDir dir;

@@ -228,7 +228,7 @@ TEST_F(WindowModelTest, GoTakesTheControlsValuesAndLogsTheRunInsideTheHold) {
                                       "log: Conversion Complete.", "log: p.htm has been created.",
                                       "run ended"}));
   const ConversionSettings& settings = model_.App().Settings;
-  EXPECT_EQ(settings.SpaceMode, kSpaceNone);
+  EXPECT_EQ(settings.SpaceMode, SpaceModes::kNone);
   EXPECT_TRUE(settings.AdvancedLayout);
   EXPECT_EQ(settings.HeaderLines, (LineList{"<html>", "<body>"}));
   EXPECT_EQ(ReadTestFile("SVLHead.txt"), "<html>\r\n<body>\r\n");

@@ -28,7 +28,7 @@ ByteBuffer ReadOpenFile(int fd, std::size_t size_hint, const std::string& path) 
 }
 
 ByteBuffer FileToRead::ReadAll() {
-  return ReadOpenFile(fd_, static_cast<std::size_t>(identity_.size), path_);
+  return ReadOpenFile(fd_, static_cast<std::size_t>(identity_.Size), path_);
 }
 
 std::string FileToRead::ReadStart(std::size_t count) {

@@ -19,11 +19,11 @@ ByteBuffer ReadFileBytes(const std::string& path);
 // size, and when its content and its inode last changed. A rewrite changes the times, a
 // replacement the file.
 struct FileIdentity {
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;
-  std::uint64_t size = 0;
-  std::int64_t modified_ns = 0;
-  std::int64_t changed_ns = 0;
+  std::uint64_t Device = 0;
+  std::uint64_t Inode = 0;
+  std::uint64_t Size = 0;
+  std::int64_t ModifiedNs = 0;
+  std::int64_t ChangedNs = 0;
 
   bool operator==(const FileIdentity&) const = default;
 };

@@ -1,4 +1,4 @@
-// Finding a file in a folder by its name in any letter case.
+// Finding a file in a folder by its name in any letter case, on every platform.
 #include "core/platform/file_system.h"
 
 #include <exception>

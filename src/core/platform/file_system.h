@@ -1,10 +1,27 @@
-// Finding a file in a folder by its name in any letter case.
+// Questions about files and folders: whether a file is there, whether two names are one
+// file, making folders, finding a name in any letter case. Tests of existence live in
+// file_system_posix.cpp and file_system_win32.cpp.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 namespace scrivlet {
+
+// True when path names an existing regular file (a folder doesn't count).
+bool FileExists(const std::string& path);
+
+// True when path names anything that exists: a file, a folder, a device.
+bool PathExists(const std::string& path);
+
+// Makes the folder and any missing parents. Failures are left to show when a file in it
+// is created.
+void MakeFolders(const std::string& folder);
+
+// True when both paths name the same existing file (same device and inode, or on Windows
+// the same volume and file index), whatever their spelling: links, "./", relative against
+// absolute, "/" against "\".
+bool IsSameFile(const std::string& a, const std::string& b);
 
 // The regular file in `folder` whose name equals `name` when the letters a to z are taken
 // for their capitals, as folder + its name as spelled on disk; the first in byte order

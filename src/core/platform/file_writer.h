@@ -1,30 +1,13 @@
-// Whole-file reads, file tests, and files replaced atomically (temporary name, then rename).
-// One interface, two implementations: file_io_posix.cpp and file_io_win32.cpp. Paths are
-// byte strings as the user gave them (on Windows in the ANSI code page).
+// Files written whole and replaced atomically (temporary name, then rename), and the
+// messages of failed writes. One interface, two implementations: file_writer_posix.cpp and
+// file_writer_win32.cpp. Paths are byte strings as the user gave them (on Windows in the
+// ANSI code page).
 #pragma once
 
 #include <string>
 #include <string_view>
 
 namespace scrivlet {
-
-// Reads the whole file; raises "Cannot open file <path>" when it can't be opened or read.
-std::string ReadWholeFile(const std::string& path);
-
-// True when path names an existing regular file (a folder doesn't count).
-bool FileExists(const std::string& path);
-
-// True when path names anything that exists: a file, a folder, a device.
-bool PathExists(const std::string& path);
-
-// Makes the folder and any missing parents. Failures are left to show when a file in it
-// is created.
-void MakeFolders(const std::string& folder);
-
-// True when both paths name the same existing file (same device and inode, or on Windows
-// the same volume and file index), whatever their spelling: links, "./", relative against
-// absolute, "/" against "\".
-bool IsSameFile(const std::string& a, const std::string& b);
 
 // The message of a failed write: the system's reason as the user should read it,
 // then the path ("Disk full: /home/u/page.htm"). error_number is errno on POSIX and
@@ -38,20 +21,6 @@ class LineWriter {
   virtual ~LineWriter() = default;
   virtual void WriteLine(std::string_view line) = 0;
   virtual void Write(std::string_view bytes) = 0;
-};
-
-// Collects lines in memory (tests, fuzzing).
-class StringLineWriter : public LineWriter {
- public:
-  void WriteLine(std::string_view line) override {
-    text_.append(line);
-    text_.append("\r\n");
-  }
-  void Write(std::string_view bytes) override { text_.append(bytes); }
-  const std::string& Text() const { return text_; }
-
- private:
-  std::string text_;
 };
 
 // Writes a new version of a file under a temporary name in the same folder and renames it

@@ -1,4 +1,4 @@
-// Whole-file reads, file tests, and atomic replacement of files: the POSIX implementation.
+// Files replaced atomically, and the messages of failed writes: the POSIX implementation.
 #include "core/platform/file_writer.h"
 
 #include <fcntl.h>
@@ -131,59 +131,6 @@ ssize_t WriteWithoutSigpipe(int fd, const char* data, std::size_t size) {
 }
 
 }  // namespace
-
-std::string ReadWholeFile(const std::string& path) {
-  if (path.empty()) throw CannotOpenFile(path);
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw CannotOpenFile(path);
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    close(fd);
-    throw CannotOpenFile(path);
-  }
-  // One read per chunk into a buffer sized by the file; a file that grows or shrinks
-  // meanwhile is read to its actual end.
-  std::string bytes(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0, '\0');
-  std::size_t filled = 0;
-  for (;;) {
-    if (filled == bytes.size()) bytes.resize(bytes.size() + 65536);
-    const ssize_t n = read(fd, bytes.data() + filled, bytes.size() - filled);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      close(fd);
-      throw CannotOpenFile(path);
-    }
-    if (n == 0) break;
-    filled += static_cast<std::size_t>(n);
-  }
-  close(fd);
-  bytes.resize(filled);
-  return bytes;
-}
-
-bool FileExists(const std::string& path) {
-  if (path.empty()) return false;
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
-}
-
-bool PathExists(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && std::filesystem::exists(path, ec);
-}
-
-void MakeFolders(const std::string& folder) {
-  std::error_code ec;
-  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-}
-
-bool IsSameFile(const std::string& a, const std::string& b) {
-  struct stat sa {};
-  struct stat sb {};
-  if (a.empty() || b.empty()) return false;
-  if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
 
 std::string IoFailureMessage(int error_number, const std::string& path) {
   const char* reason = nullptr;

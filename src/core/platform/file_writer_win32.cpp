@@ -1,4 +1,4 @@
-// Whole-file reads, file tests, and atomic replacement of files: the Windows implementation.
+// Files replaced atomically, and the messages of failed writes: the Windows implementation.
 // Paths are ANSI code page bytes, as the settings file holds them, so every call is a Win32
 // "A" function; the C runtime's text mode never touches the bytes.
 #include "core/platform/file_writer.h"
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/errors.h"
+#include "core/platform/file_system.h"
 #include "core/platform/paths.h"
 #include "core/platform/windows_api.h"
 
@@ -21,26 +22,6 @@ namespace {
 // Not in mingw-w64's headers.
 constexpr DWORD kErrorDiskQuotaExceeded = 1295;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-// Closes a handle when it goes out of scope.
-class Handle {
- public:
-  explicit Handle(HANDLE handle) : handle_(handle) {}
-  ~Handle() {
-    if (Valid()) CloseHandle(handle_);
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE Get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
-
-DWORD Attributes(const std::string& path) {
-  return path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(path.c_str());
-}
 
 // A name for the temporary file that no other writer picks: process, time and a counter.
 std::string TemporarySuffix(unsigned attempt) {
@@ -53,63 +34,6 @@ std::string TemporarySuffix(unsigned attempt) {
 }
 
 }  // namespace
-
-std::string ReadWholeFile(const std::string& path) {
-  if (path.empty()) throw CannotOpenFile(path);
-  const Handle file(CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!file.Valid()) throw CannotOpenFile(path);
-  LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0) throw CannotOpenFile(path);
-  // Read to the actual end, also when the file grows or shrinks meanwhile.
-  std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
-  std::size_t filled = 0;
-  for (;;) {
-    if (filled == bytes.size()) bytes.resize(bytes.size() + 65536);
-    const std::size_t wanted = std::min<std::size_t>(bytes.size() - filled, 1u << 30);
-    DWORD got = 0;
-    if (!ReadFile(file.Get(), bytes.data() + filled, static_cast<DWORD>(wanted), &got, nullptr)) {
-      throw CannotOpenFile(path);
-    }
-    if (got == 0) break;
-    filled += got;
-  }
-  bytes.resize(filled);
-  return bytes;
-}
-
-bool FileExists(const std::string& path) {
-  const DWORD attributes = Attributes(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
-bool PathExists(const std::string& path) { return Attributes(path) != INVALID_FILE_ATTRIBUTES; }
-
-void MakeFolders(const std::string& folder) {
-  // Each folder on the way, from the first; those that exist (and "C:", "\\server") fail
-  // harmlessly.
-  for (std::size_t i = 1; i <= folder.size(); ++i) {
-    if (i == folder.size() || folder[i] == '\\' || folder[i] == '/') {
-      CreateDirectoryA(folder.substr(0, i).c_str(), nullptr);
-    }
-  }
-}
-
-// stat() reports inode 0 for every file on Windows; the volume serial number and the file
-// index identify a file.
-bool IsSameFile(const std::string& a, const std::string& b) {
-  if (a.empty() || b.empty()) return false;
-  auto identify = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
-    const Handle file(CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    return file.Valid() && GetFileInformationByHandle(file.Get(), &info);
-  };
-  BY_HANDLE_FILE_INFORMATION ia{};
-  BY_HANDLE_FILE_INFORMATION ib{};
-  if (!identify(a, ia) || !identify(b, ib)) return false;
-  return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
-         ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
-}
 
 std::string IoFailureMessage(int error_number, const std::string& path) {
   const char* reason = nullptr;
@@ -237,12 +161,9 @@ void AtomicFileWriter::Commit() {
 }
 
 bool HoldsExactly(const std::string& path, std::string_view bytes) {
-  const DWORD attributes = Attributes(path);
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return false;
-  }
-  const Handle file(CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!FileExists(path)) return false;
+  const ScopedHandle file(CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
   LARGE_INTEGER size{};
   if (!file.Valid() || GetFileType(file.Get()) != FILE_TYPE_DISK ||
       !GetFileSizeEx(file.Get(), &size) ||

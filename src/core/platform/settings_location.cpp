@@ -35,6 +35,6 @@ SettingsFiles WindowsSettingsFiles(std::string_view explicit_path, std::string_v
   return {Join(app_data, '\\', "Scrivlet\\SCRIVLET.INI"), in_windows_folder};
 }
 
-std::string SettingsFilePath() { return FindSettingsFiles().path; }
+std::string SettingsFilePath() { return FindSettingsFiles().Path; }
 
 }  // namespace scrivlet

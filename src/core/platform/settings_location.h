@@ -8,8 +8,8 @@ namespace scrivlet {
 
 // The settings file, and where its settings come from while it doesn't exist yet.
 struct SettingsFiles {
-  std::string path;      // read, and written by every run
-  std::string fallback;  // read instead while `path` doesn't exist; empty when there is none
+  std::string Path;      // read, and written by every run
+  std::string Fallback;  // read instead while `Path` doesn't exist; empty when there is none
 };
 
 // This platform's settings files, from the environment:
@@ -21,7 +21,7 @@ struct SettingsFiles {
 // The folder is made when the file is first written.
 SettingsFiles FindSettingsFiles();
 
-// FindSettingsFiles().path.
+// FindSettingsFiles().Path.
 std::string SettingsFilePath();
 
 // The rules themselves, from the values the environment gave (empty when unset), so every

@@ -19,11 +19,6 @@ class ByteCursor {
 
   std::size_t Remaining() const { return bytes_.size() - position_; }
 
-  // Moves to an absolute offset; past the end is an overrun.
-  void Seek(std::size_t offset) {
-    if (offset > bytes_.size()) throw CursorOverrun{};
-    position_ = offset;
-  }
   // Steps back over bytes already read.
   void StepBack(std::size_t count) {
     if (count > position_) throw CursorOverrun{};

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "core/errors.h"
-#include "core/platform/file_writer.h"
+#include "core/platform/file_reader.h"
 #include "core/readers/byte_cursor.h"
 #include "core/readers/palm_database.h"
 
@@ -20,8 +20,8 @@ constexpr std::size_t kVariant1HeaderSize = 14;
 constexpr std::size_t kTitleFieldSize = 16;
 
 struct Signature {
-  std::string_view type_and_creator;
-  std::uint8_t version;
+  std::string_view TypeAndCreator;
+  std::uint8_t Version;
 };
 // The codes don't follow the type names: "G012" is 4 and "G013" is 2.
 constexpr Signature kSignatures[] = {
@@ -35,16 +35,16 @@ constexpr Signature kSignatures[] = {
 std::uint8_t VariantOf(std::string_view file) {
   const std::string_view signature = PalmTypeAndCreator(file);
   for (const Signature& known : kSignatures) {
-    if (signature == known.type_and_creator) return known.version;
+    if (signature == known.TypeAndCreator) return known.Version;
   }
   return 0;
 }
 
 struct Record {
-  std::int32_t record_id = 0;
-  std::string title;
-  std::optional<MonochromeBitmap> drawing;
-  std::string note;
+  std::int32_t RecordId = 0;
+  std::string Title;
+  std::optional<MonochromeBitmap> Drawing;
+  std::string Note;
 };
 
 std::string TitleField(ByteCursor& cursor) {
@@ -71,35 +71,35 @@ Record ReadVariant1(ByteCursor& cursor) {
   }
   ByteCursor id_bytes(header.substr(0, 4));
   Record record;
-  record.record_id = static_cast<std::int32_t>(id_bytes.U32BE());
-  record.title = TextUpToNul(cursor);
-  if (header[5] != 0) record.drawing = ReadDrawing(cursor);
+  record.RecordId = static_cast<std::int32_t>(id_bytes.U32BE());
+  record.Title = TextUpToNul(cursor);
+  if (header[5] != 0) record.Drawing = ReadDrawing(cursor);
   return record;
 }
 
 Record ReadVariant2(ByteCursor& cursor) {
   Record record;
-  record.title = TitleField(cursor);
-  record.drawing = ReadDrawing(cursor);
+  record.Title = TitleField(cursor);
+  record.Drawing = ReadDrawing(cursor);
   return record;
 }
 
 Record ReadVariant3(ByteCursor& cursor) {
   const std::uint8_t flag = cursor.U8();
   Record record;
-  record.title = TitleField(cursor);
+  record.Title = TitleField(cursor);
   if (flag == 1) {
-    record.drawing = ReadDrawing(cursor);
+    record.Drawing = ReadDrawing(cursor);
   } else {
-    record.note = TextUpToNul(cursor);
+    record.Note = TextUpToNul(cursor);
   }
   return record;
 }
 
 Record ReadVariant4(ByteCursor& cursor) {
   Record record;
-  record.title = TitleField(cursor);
-  record.note = TextUpToNul(cursor);
+  record.Title = TitleField(cursor);
+  record.Note = TextUpToNul(cursor);
   return record;
 }
 
@@ -117,8 +117,8 @@ Record ReadRecord(ByteCursor& cursor, std::uint8_t version) {
 }
 
 struct Parsed {
-  std::vector<MemoPlusEntry> entries;
-  std::vector<MonochromeBitmap> drawings;
+  std::vector<MemoPlusEntry> Entries;
+  std::vector<MonochromeBitmap> Drawings;
 };
 
 // Throws CursorOverrun when a fixed-size read runs past the end of the file. Nothing is
@@ -126,21 +126,21 @@ struct Parsed {
 // only as far as the file's bytes carry them.
 Parsed ParseRecords(std::string_view file, std::uint8_t version, std::size_t drawings_held) {
   ByteCursor cursor(file);
-  const std::uint16_t count = ReadPalmHeader(cursor).record_count;
+  const std::uint16_t count = ReadPalmHeader(cursor).RecordCount;
   cursor.Skip(kPalmRecordEntrySize * count + kGapSize);
 
   Parsed parsed;
   for (std::size_t position = 1; position <= count; ++position) {
     Record record = ReadRecord(cursor, version);
     // Variant 1 keeps only records with a drawing; the others still count in the keys.
-    if (version == 1 && !record.drawing) continue;
+    if (version == 1 && !record.Drawing) continue;
     std::int32_t drawing_number = 0;
-    if (record.drawing) {
-      parsed.drawings.push_back(*record.drawing);
-      drawing_number = static_cast<std::int32_t>(drawings_held + parsed.drawings.size());
+    if (record.Drawing) {
+      parsed.Drawings.push_back(*record.Drawing);
+      drawing_number = static_cast<std::int32_t>(drawings_held + parsed.Drawings.size());
     }
-    parsed.entries.push_back({static_cast<std::int32_t>(position), record.record_id,
-                              std::move(record.title), drawing_number, std::move(record.note)});
+    parsed.Entries.push_back({static_cast<std::int32_t>(position), record.RecordId,
+                              std::move(record.Title), drawing_number, std::move(record.Note)});
   }
   return parsed;
 }
@@ -149,14 +149,15 @@ Parsed ParseRecords(std::string_view file, std::uint8_t version, std::size_t dra
 
 void TMemoPlusDrawingDB::Clear() {
   entries_.clear();
-  positions_by_id_.clear();
+  last_position_by_id_.clear();
   drawings_.clear();
   current_drawing_.FillWhite();
   entry_index_ = -1;
 }
 
 void TMemoPlusDrawingDB::Load() {
-  const std::string file = ReadWholeFile(input_file_);
+  const ByteBuffer bytes = ReadFileBytes(input_file_);
+  const std::string_view file = bytes.View();
   const std::uint8_t version = VariantOf(file);
   if (version == 0) {
     version_ = 0;
@@ -170,15 +171,15 @@ void TMemoPlusDrawingDB::Load() {
   }
 
   // Reserved first, so that neither append can fail halfway.
-  entries_.reserve(entries_.size() + parsed.entries.size());
-  drawings_.reserve(drawings_.size() + parsed.drawings.size());
+  entries_.reserve(entries_.size() + parsed.Entries.size());
+  drawings_.reserve(drawings_.size() + parsed.Drawings.size());
   const std::size_t first_new = entries_.size();
-  entries_.insert(entries_.end(), std::make_move_iterator(parsed.entries.begin()),
-                  std::make_move_iterator(parsed.entries.end()));
+  entries_.insert(entries_.end(), std::make_move_iterator(parsed.Entries.begin()),
+                  std::make_move_iterator(parsed.Entries.end()));
   for (std::size_t i = first_new; i < entries_.size(); ++i) {
-    positions_by_id_[entries_[i].record_id].push_back(static_cast<std::int32_t>(i));
+    last_position_by_id_[entries_[i].RecordId] = static_cast<std::int32_t>(i);
   }
-  drawings_.insert(drawings_.end(), parsed.drawings.begin(), parsed.drawings.end());
+  drawings_.insert(drawings_.end(), parsed.Drawings.begin(), parsed.Drawings.end());
   version_ = version;
 
   if (entries_.empty()) {
@@ -190,18 +191,29 @@ void TMemoPlusDrawingDB::Load() {
   if (HasDrawing()) current_drawing_ = drawings_[static_cast<std::size_t>(DrawingNumber())];
 }
 
+std::int32_t TMemoPlusDrawingDB::LastEntryWithId(std::int32_t id) const {
+  const auto found = last_position_by_id_.find(id);
+  return found == last_position_by_id_.end() ? -1 : found->second;
+}
+
+const MonochromeBitmap* TMemoPlusDrawingDB::DrawingFor(std::int32_t id) const {
+  const std::int32_t position = LastEntryWithId(id);
+  if (position < 0) return nullptr;
+  const std::int32_t number = entries_[static_cast<std::size_t>(position)].DrawingNumber;
+  return number > 0 ? &drawings_[static_cast<std::size_t>(number - 1)] : nullptr;
+}
+
 bool TMemoPlusDrawingDB::FindRecord(std::int32_t id) {
-  const auto matches = positions_by_id_.find(id);
-  if (matches == positions_by_id_.end()) return false;
-  // Every match in list order becomes current in turn, so the last of several entries with
-  // the same id is current at the end.
-  for (std::int32_t position : matches->second) SetEntryIndex(position);
+  // Of several entries with the same id, the last is the one found.
+  const std::int32_t position = LastEntryWithId(id);
+  if (position < 0) return false;
+  SetEntryIndex(position);
   return true;
 }
 
-bool TMemoPlusDrawingDB::HasDrawing() const { return CurrentEntry().drawing_number > 0; }
+bool TMemoPlusDrawingDB::HasDrawing() const { return CurrentEntry().DrawingNumber > 0; }
 
-std::int32_t TMemoPlusDrawingDB::DrawingNumber() const { return CurrentEntry().drawing_number - 1; }
+std::int32_t TMemoPlusDrawingDB::DrawingNumber() const { return CurrentEntry().DrawingNumber - 1; }
 
 const MonochromeBitmap& TMemoPlusDrawingDB::Drawing() {
   if (!HasDrawing()) current_drawing_.FillWhite();

@@ -46,11 +46,11 @@ namespace scrivlet {
 
 // One kept record.
 struct MemoPlusEntry {
-  std::int32_t key = 0;             // 1-based position of the record in its file, counting all
-  std::int32_t record_id = 0;       // 0 in variants 2 to 4
-  std::string title;                // raw bytes
-  std::int32_t drawing_number = 0;  // 1-based position of its drawing in Drawings; 0 for none
-  std::string note;                 // raw bytes, empty for a record with a drawing
+  std::int32_t Key = 0;            // 1-based position of the record in its file, counting all
+  std::int32_t RecordId = 0;       // 0 in variants 2 to 4
+  std::string Title;               // raw bytes
+  std::int32_t DrawingNumber = 0;  // 1-based position of its drawing in Drawings; 0 for none
+  std::string Note;                // raw bytes, empty for a record with a drawing
 
   bool operator==(const MemoPlusEntry&) const = default;
 };
@@ -70,6 +70,10 @@ class TMemoPlusDrawingDB {
   // "Not a Memo PLUS File" (Version then 0) or "<path> is damaged: it ends early"; on any
   // error nothing else has changed.
   void Load();
+
+  // The drawing of the last entry whose record id is `id`; null when there is none or that
+  // entry has no drawing. The drawing stays the reader's until its next Clear or Load.
+  const MonochromeBitmap* DrawingFor(std::int32_t id) const;
 
   // Makes the last entry whose record id is id the current one; false, and nothing changed,
   // when there is none.
@@ -99,11 +103,13 @@ class TMemoPlusDrawingDB {
 
  private:
   const MemoPlusEntry& CurrentEntry() const;
+  // Position in entries_ of the last entry with the record id; -1 for none.
+  std::int32_t LastEntryWithId(std::int32_t id) const;
 
   std::vector<MemoPlusEntry> entries_;
-  // Positions in entries_ by record id, in list order, so that a look-up per memo doesn't
-  // walk the whole list.
-  std::unordered_map<std::int32_t, std::vector<std::int32_t>> positions_by_id_;
+  // Position in entries_ of the last entry with each record id, so that a look-up per memo
+  // doesn't walk the whole list.
+  std::unordered_map<std::int32_t, std::int32_t> last_position_by_id_;
   std::vector<MonochromeBitmap> drawings_;
   std::string input_file_;
   std::int32_t entry_index_ = 0;

@@ -18,11 +18,11 @@ PalmDatabaseHeader ReadPalmHeader(ByteCursor& cursor) {
   ByteCursor header(cursor.Take(kPalmHeaderSize));
   PalmDatabaseHeader result;
   header.Skip(52);  // name, attributes, version, dates, modification number
-  result.app_info_offset = header.U32BE();
-  result.sort_info_offset = header.U32BE();
-  result.type_and_creator = header.Take(kTypeAndCreatorSize);
+  result.AppInfoOffset = header.U32BE();
+  header.Skip(4);  // sort-info offset
+  result.TypeAndCreator = header.Take(kTypeAndCreatorSize);
   header.Skip(8);  // unique-id seed, next record list
-  result.record_count = header.U16BE();
+  result.RecordCount = header.U16BE();
   return result;
 }
 
@@ -32,10 +32,10 @@ std::vector<PalmRecordEntry> ReadPalmRecordList(ByteCursor& cursor, std::uint16_
   entries.reserve(count);
   for (std::uint16_t i = 0; i < count; ++i) {
     PalmRecordEntry& entry = entries.emplace_back();
-    entry.offset = list.U32BE();
+    entry.Offset = list.U32BE();
     const std::uint32_t attributes_and_id = list.U32BE();
-    entry.attributes = static_cast<std::uint8_t>(attributes_and_id >> 24);
-    entry.unique_id = attributes_and_id & 0xFFFFFF;
+    entry.Attributes = static_cast<std::uint8_t>(attributes_and_id >> 24);
+    entry.UniqueId = attributes_and_id & 0xFFFFFF;
   }
   return entries;
 }

@@ -29,16 +29,15 @@ inline constexpr std::size_t kPalmHeaderSize = 78;
 inline constexpr std::size_t kPalmRecordEntrySize = 8;
 
 struct PalmDatabaseHeader {
-  std::uint32_t app_info_offset = 0;
-  std::uint32_t sort_info_offset = 0;
-  std::string_view type_and_creator;  // the 8 bytes at offset 60
-  std::uint16_t record_count = 0;
+  std::uint32_t AppInfoOffset = 0;
+  std::string_view TypeAndCreator;  // the 8 bytes at offset 60
+  std::uint16_t RecordCount = 0;
 };
 
 struct PalmRecordEntry {
-  std::uint32_t offset = 0;
-  std::uint8_t attributes = 0;
-  std::uint32_t unique_id = 0;  // 24 bits
+  std::uint32_t Offset = 0;
+  std::uint8_t Attributes = 0;
+  std::uint32_t UniqueId = 0;  // 24 bits
 };
 
 // The database type followed by the creator (8 bytes), or empty when the file is too short

@@ -3,12 +3,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "core/errors.h"
 #include "core/platform/file_reader.h"
 #include "core/readers/byte_cursor.h"
+#include "core/readers/category_sort.h"
 #include "core/readers/palm_database.h"
-#include "core/readers/pilot_memo_pad.h"
 
 namespace scrivlet {
 namespace {
@@ -34,22 +36,21 @@ ScrivletError Damaged(const std::string& name, const std::string& what) {
 std::string RecordName(std::size_t index) { return "record " + std::to_string(index + 1); }
 
 // "Unfiled" and the named categories in sorted order, and for each index its position.
-void ReadCategories(std::string_view block, MemoDatabaseContents& contents,
-                    PositionMap& positions) {
+void ReadCategories(std::string_view block, MemoContents& contents, PositionMap& positions) {
   ByteCursor cursor(block);
   cursor.Skip(2);  // renamed bits
   std::array<std::int32_t, kCategoryCount> index_positions{};
-  contents.categories.emplace_back("Unfiled");
+  contents.Categories.emplace_back("Unfiled");
   for (std::size_t index = 0; index < kCategoryCount; ++index) {
     std::string_view field = cursor.Take(kCategoryNameSize);
     std::string_view category_name = field.substr(0, field.find('\0'));
     // Position 0 is "Unfiled" whatever the handheld calls index 0, so that a category's
     // stored tick means the same for an archive and a database.
     if (index == 0 || category_name.empty()) continue;
-    index_positions[index] = static_cast<std::int32_t>(contents.categories.size());
-    contents.categories.emplace_back(category_name);
+    index_positions[index] = static_cast<std::int32_t>(contents.Categories.size());
+    contents.Categories.emplace_back(category_name);
   }
-  const std::vector<std::int32_t> new_position = SortCategoryList(contents.categories);
+  const std::vector<std::int32_t> new_position = SortCategoryList(contents.Categories);
   for (std::size_t index = 0; index < kCategoryCount; ++index) {
     positions[index] = new_position[static_cast<std::size_t>(index_positions[index])];
   }
@@ -58,11 +59,11 @@ void ReadCategories(std::string_view block, MemoDatabaseContents& contents,
 // Where the records' data may begin: after the record list and the category block.
 std::size_t ReadApplicationInfo(std::string_view file, const std::string& name,
                                 const PalmDatabaseHeader& header, std::size_t list_end,
-                                MemoDatabaseContents& contents, PositionMap& positions) {
-  const std::size_t offset = header.app_info_offset;
+                                MemoContents& contents, PositionMap& positions) {
+  const std::size_t offset = header.AppInfoOffset;
   // A database without the block has no category names: every memo is Unfiled.
   if (offset == 0) {
-    contents.categories.emplace_back("Unfiled");
+    contents.Categories.emplace_back("Unfiled");
     return list_end;
   }
   if (offset < list_end) {
@@ -80,11 +81,11 @@ std::vector<std::string_view> RecordData(std::string_view file, const std::strin
                                          const std::vector<PalmRecordEntry>& records,
                                          std::size_t list_end, std::size_t data_start) {
   for (std::size_t i = 0; i < records.size(); ++i) {
-    const std::size_t offset = records[i].offset;
+    const std::size_t offset = records[i].Offset;
     if (offset > file.size()) {
       throw Damaged(name, RecordName(i) + " starts past the end of the file");
     }
-    if (i > 0 && offset < records[i - 1].offset) {
+    if (i > 0 && offset < records[i - 1].Offset) {
       throw Damaged(name, RecordName(i) + " starts before " + RecordName(i - 1));
     }
     if (offset < list_end) {
@@ -97,8 +98,8 @@ std::vector<std::string_view> RecordData(std::string_view file, const std::strin
   std::vector<std::string_view> data;
   data.reserve(records.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
-    const std::size_t end = i + 1 < records.size() ? records[i + 1].offset : file.size();
-    data.push_back(file.substr(records[i].offset, end - records[i].offset));
+    const std::size_t end = i + 1 < records.size() ? records[i + 1].Offset : file.size();
+    data.push_back(file.substr(records[i].Offset, end - records[i].Offset));
   }
   return data;
 }
@@ -135,7 +136,7 @@ bool IsMemoDatabaseFile(const std::string& path) {
   }
 }
 
-MemoDatabaseContents ParseMemoDatabase(std::string_view file, const std::string& name) {
+MemoContents ParseMemoDatabase(std::string_view file, const std::string& name) {
   ByteCursor cursor(file);
   PalmDatabaseHeader header;
   std::vector<PalmRecordEntry> records;
@@ -145,38 +146,49 @@ MemoDatabaseContents ParseMemoDatabase(std::string_view file, const std::string&
     throw Damaged(name, "its header ends early");
   }
   try {
-    records = ReadPalmRecordList(cursor, header.record_count);
+    records = ReadPalmRecordList(cursor, header.RecordCount);
   } catch (const CursorOverrun&) {
     throw Damaged(name, "its record list ends early");
   }
   const std::size_t list_end = kPalmHeaderSize + kPalmRecordEntrySize * records.size();
 
-  MemoDatabaseContents contents;
+  MemoContents contents;
   PositionMap positions{};
   const std::size_t data_start =
       ReadApplicationInfo(file, name, header, list_end, contents, positions);
   std::vector<std::string_view> data = RecordData(file, name, records, list_end, data_start);
 
   // Every text is a record's bytes, at most twice as long once converted: the whole is
-  // bounded by the file's size, and reserved in one piece.
+  // bounded by the file's size, and reserved in one piece, so the views made into it below
+  // stay valid.
   std::size_t texts_length = 0;
   for (std::string_view& record : data) {
     record = record.substr(0, record.find('\0'));
     texts_length += DesktopLength(record);
   }
-  contents.texts.reserve(texts_length);
-  contents.memos.reserve(records.size());
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    const std::uint8_t attributes = records[i].attributes;
-    MemoDatabaseMemo& memo = contents.memos.emplace_back();
-    memo.Category = positions[attributes & kCategoryBits];
-    memo.Private = (attributes & kSecretBit) != 0;
-    memo.Omitted = (attributes & kDeletedBit) != 0;
-    memo.RecordId = static_cast<std::int32_t>(records[i].unique_id);
-    memo.TextOffset = contents.texts.size();
-    AppendWithDesktopLineBreaks(data[i], contents.texts);
-    memo.TextLength = contents.texts.size() - memo.TextOffset;
+  auto texts = std::make_shared<std::string>();
+  texts->reserve(texts_length);
+  std::vector<std::size_t> text_ends;
+  text_ends.reserve(records.size());
+  for (const std::string_view record : data) {
+    AppendWithDesktopLineBreaks(record, *texts);
+    text_ends.push_back(texts->size());
   }
+  contents.Memos.reserve(records.size());
+  std::size_t text_start = 0;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const std::uint8_t attributes = records[i].Attributes;
+    MemoListItem& item = contents.Memos.emplace_back();
+    item.Memo.Category = positions[attributes & kCategoryBits];
+    item.Memo.Private = (attributes & kSecretBit) != 0;
+    item.Memo.Omitted = (attributes & kDeletedBit) != 0;
+    item.Memo.RecordId = static_cast<std::int32_t>(records[i].UniqueId);
+    item.Memo.Text = std::string_view(*texts).substr(text_start, text_ends[i] - text_start);
+    // The texts hold no NUL.
+    item.TitleLength = TitleLength(item.Memo.Text);
+    text_start = text_ends[i];
+  }
+  contents.Texts = std::move(texts);
   return contents;
 }
 

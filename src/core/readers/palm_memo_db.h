@@ -2,11 +2,10 @@
 // that the Memo Pad archive reader holds.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "core/readers/memo_list.h"
 
 namespace scrivlet {
 
@@ -31,29 +30,12 @@ namespace scrivlet {
 // The header, the record list, the category block and every record must lie inside the
 // file in that order, records in ascending order of offset; else the file is damaged.
 
-// One memo of a memo database in the archive reader's terms. Category is the position of
-// the record's category name (0 when that index has no name), Private the secret bit,
-// Omitted the deleted bit, RecordId the unique id; the text is a span of the texts.
-struct MemoDatabaseMemo {
-  std::int32_t Category = 0;
-  bool Private = false;
-  bool Omitted = false;
-  std::int32_t RecordId = 0;
-  std::size_t TextOffset = 0;
-  std::size_t TextLength = 0;
-};
-
-// What a memo database holds.
-struct MemoDatabaseContents {
-  // "Unfiled", then the non-empty names of indexes 1 to 15 in CompareText order.
-  std::vector<std::string> categories;
-  // Every memo's text one after another: each record's data up to its first NUL, with each
-  // line feed that doesn't follow a carriage return made CR LF. The handheld ends lines with
-  // LF alone; the archive, the titles and the page expect CR LF.
-  std::string texts;
-  // In file order.
-  std::vector<MemoDatabaseMemo> memos;
-};
+// Parsed into the archive reader's terms (memo_list.h): Category is the position of the
+// record's category name (0 when that index has no name), Private the secret bit, Omitted the
+// deleted bit, RecordId the unique id. Each text is the record's data up to its first NUL,
+// with each line feed that doesn't follow a carriage return made CR LF: the handheld ends
+// lines with LF alone; the archive, the titles and the page expect CR LF. The memos view
+// those texts, which MemoContents::Texts holds.
 
 // True when the file's header names a memo database, whatever else it holds.
 bool IsMemoDatabase(std::string_view file);
@@ -62,6 +44,6 @@ bool IsMemoDatabase(std::string_view file);
 bool IsMemoDatabaseFile(const std::string& path);
 
 // Parses a memo database; raises "<name> is damaged: ..." saying what lies out of place.
-MemoDatabaseContents ParseMemoDatabase(std::string_view file, const std::string& name);
+MemoContents ParseMemoDatabase(std::string_view file, const std::string& name);
 
 }  // namespace scrivlet

@@ -9,13 +9,12 @@
 #include "core/errors.h"
 #include "core/platform/file_reader.h"
 #include "core/readers/byte_cursor.h"
+#include "core/readers/category_sort.h"
 #include "core/readers/palm_memo_db.h"
-#include "core/text/ascii_case.h"
 
 namespace scrivlet {
 namespace {
 
-constexpr std::size_t kTitleLimit = 50;
 constexpr std::uint8_t kExtendedLength = 255;
 constexpr int kHighestCategoryIndex = 16;
 // The fixed part of a memo entry and the trailer after its text: what an entry with an
@@ -26,27 +25,6 @@ constexpr std::size_t kSmallestMemoEntry = kMemoFixedSize + kMemoTrailerSize;
 
 // The category position for each category index a memo may carry; 0 where no entry carries it.
 using PositionMap = std::array<std::int32_t, kHighestCategoryIndex + 1>;
-
-struct ArchiveContents {
-  std::vector<std::string> categories;
-  std::vector<MemoListItem> memos;
-};
-
-std::size_t TitleLength(std::string_view text) {
-  std::size_t cr = text.find('\r');
-  if (cr != std::string_view::npos && cr < kTitleLimit) return cr;
-  return std::min(text.size(), kTitleLimit);
-}
-
-// TitleLength of the text up to its first NUL, looking at no more than the title's bytes:
-// the first CR or NUL within them ends the title.
-std::size_t TitleLengthUpToNul(std::string_view text) {
-  const std::string_view head = text.substr(0, kTitleLimit);
-  for (std::size_t i = 0; i < head.size(); ++i) {
-    if (head[i] == '\r' || head[i] == '\0') return i;
-  }
-  return head.size();
-}
 
 // Asks for the archive's bytes a few kilobytes ahead of the reader. An entry's fields lie
 // on both sides of its text, and waiting for each of them to come from memory in turn costs
@@ -92,13 +70,13 @@ void ReadHeader(ByteCursor& cursor) {
 }
 
 // Reads the category entries after "Unfiled", sorts them, and fills the position map.
-void ReadCategories(ByteCursor& cursor, const std::string& name, ArchiveContents& contents,
+void ReadCategories(ByteCursor& cursor, const std::string& name, MemoContents& contents,
                     PositionMap& positions) {
   cursor.Skip(4);
   std::uint8_t count = cursor.U8();
   cursor.Skip(3);
 
-  std::vector<std::string>& categories = contents.categories;
+  std::vector<std::string>& categories = contents.Categories;
   categories.reserve(std::size_t{count} + 1);
   categories.emplace_back("Unfiled");
   for (std::int32_t d = 1; d <= count; ++d) {
@@ -162,75 +140,21 @@ void ReadMemos(ByteCursor& cursor, const std::string& name, const PositionMap& p
   }
 }
 
-ArchiveContents ParseArchive(std::string_view bytes, const std::string& name) {
-  ArchiveContents contents;
+MemoContents ParseArchive(std::string_view bytes, const std::string& name) {
+  MemoContents contents;
   PositionMap positions{};
   ByteCursor cursor(bytes);
   try {
     ReadHeader(cursor);
     ReadCategories(cursor, name, contents, positions);
-    ReadMemos(cursor, name, positions, contents.memos);
+    ReadMemos(cursor, name, positions, contents.Memos);
   } catch (const CursorOverrun&) {
     throw EndsEarly(name);
   }
   return contents;
 }
 
-// The memos view `texts`, the database's converted texts, which the caller keeps.
-ArchiveContents FromMemoDatabase(MemoDatabaseContents& database, std::string_view texts) {
-  ArchiveContents contents;
-  contents.categories = std::move(database.categories);
-  contents.memos.reserve(database.memos.size());
-  for (const MemoDatabaseMemo& memo : database.memos) {
-    MemoListItem& item = contents.memos.emplace_back();
-    item.Memo.Category = memo.Category;
-    item.Memo.Private = memo.Private;
-    item.Memo.Omitted = memo.Omitted;
-    item.Memo.RecordId = memo.RecordId;
-    item.Memo.Text = texts.substr(memo.TextOffset, memo.TextLength);
-    // The database's texts hold no NUL.
-    item.TitleLength = TitleLength(item.Memo.Text);
-  }
-  return contents;
-}
-
 }  // namespace
-
-int CompareText(std::string_view a, std::string_view b) {
-  auto fold = [](char c) { return int{static_cast<unsigned char>(AsciiUpper(c))}; };
-  std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    int difference = fold(a[i]) - fold(b[i]);
-    if (difference != 0) return difference;
-  }
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
-}
-
-std::vector<std::int32_t> SortCategoryList(std::vector<std::string>& categories) {
-  // A stable sort of positions 1 to the end gives the same order as repeated adjacent
-  // exchanges of strictly greater names.
-  const auto count = static_cast<std::int32_t>(categories.size());
-  std::vector<std::int32_t> order;
-  for (std::int32_t p = 1; p < count; ++p) order.push_back(p);
-  std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
-    return CompareText(categories[a], categories[b]) < 0;
-  });
-  std::vector<std::int32_t> new_position(categories.size(), 0);
-  std::vector<std::string> sorted;
-  sorted.reserve(categories.size());
-  if (!categories.empty()) sorted.push_back(std::move(categories[0]));
-  for (std::int32_t old_position : order) {
-    new_position[old_position] = static_cast<std::int32_t>(sorted.size());
-    sorted.push_back(std::move(categories[old_position]));
-  }
-  categories = std::move(sorted);
-  return new_position;
-}
-
-std::string MakeTitle(std::string_view text) {
-  return std::string(text.substr(0, TitleLength(text)));
-}
 
 const std::string& TPMemoPad::CategoryName(std::int32_t position) const {
   if (position < 0 || position >= CategoryCount()) throw ListIndexError(position);
@@ -249,8 +173,8 @@ const TPMemo& TPMemoPad::Memo(std::int32_t position) const {
 
 void TPMemoPad::Clear() {
   if (archive_identity_.has_value() && !parked_.has_value()) {
-    parked_ = ParsedLists{std::move(memo_database_texts_), std::move(category_list_),
-                          std::move(memo_list_)};
+    parked_ = MemoContents{std::move(category_list_), std::move(memo_list_),
+                           std::move(memo_database_texts_)};
   }
   // Otherwise swapped with empty lists so that the memory goes back now, before a Load
   // needs its own (assigning {} would keep it).
@@ -266,9 +190,9 @@ void TPMemoPad::Load() {
     // Unchanged since it was read (a conversion right after start-up): those bytes are the
     // file's, and the lists parked by Clear are what parsing them would give.
     if (parked_.has_value()) {
-      memo_database_texts_ = std::move(parked_->memo_database_texts);
-      category_list_ = std::move(parked_->categories);
-      memo_list_ = std::move(parked_->memos);
+      memo_database_texts_ = std::move(parked_->Texts);
+      category_list_ = std::move(parked_->Categories);
+      memo_list_ = std::move(parked_->Memos);
       parked_.reset();
       return;
     }
@@ -299,19 +223,13 @@ void TPMemoPad::Parse(std::shared_ptr<const ByteBuffer> bytes,
                       const std::string& name_for_messages) {
   // Told by content: the handheld's memo database says so in its header; every other file
   // is read as an archive.
-  ArchiveContents contents;
-  std::shared_ptr<const std::string> texts;
-  if (IsMemoDatabase(bytes->View())) {
-    MemoDatabaseContents database = ParseMemoDatabase(bytes->View(), name_for_messages);
-    texts = std::make_shared<const std::string>(std::move(database.texts));
-    contents = FromMemoDatabase(database, *texts);
-  } else {
-    contents = ParseArchive(bytes->View(), name_for_messages);
-  }
-  category_list_ = std::move(contents.categories);
-  memo_list_ = std::move(contents.memos);
+  MemoContents contents = IsMemoDatabase(bytes->View())
+                              ? ParseMemoDatabase(bytes->View(), name_for_messages)
+                              : ParseArchive(bytes->View(), name_for_messages);
+  category_list_ = std::move(contents.Categories);
+  memo_list_ = std::move(contents.Memos);
   archive_ = std::move(bytes);
-  memo_database_texts_ = std::move(texts);
+  memo_database_texts_ = std::move(contents.Texts);
 }
 
 const TPMemo& TPMemoPad::CurrentMemo() const { return Memo(memo_index_); }

@@ -10,6 +10,7 @@
 
 #include "core/platform/byte_buffer.h"
 #include "core/platform/file_reader.h"
+#include "core/readers/memo_list.h"
 
 namespace scrivlet {
 
@@ -54,43 +55,6 @@ namespace scrivlet {
 //   3         rest of the category field              skip
 //
 // Bytes after the last memo entry are ignored.
-
-// One memo of the archive. Text views the reader's own copy of the archive's bytes (one
-// buffer for every memo, not a copy each; for a memo database, one buffer of its converted
-// texts): it stays valid while the reader that made it, or a copy of that reader, holds the
-// archive, that is until its next Clear or Load.
-struct TPMemo {
-  std::int32_t Category = 0;  // position in CategoryList; 0 is "Unfiled"
-  bool Private = false;       // the archive marks the memo private
-  bool Omitted = false;       // status 4, 128 or 129: the page leaves the memo out
-  std::string_view Text;      // every stored byte of the text, NULs included
-  std::int32_t RecordId = 0;  // the archive's record id
-
-  friend bool operator==(const TPMemo&, const TPMemo&) = default;
-};
-
-// One item of MemoList. The title is always a prefix of the memo's text, so only its
-// length is kept.
-struct MemoListItem {
-  TPMemo Memo;
-  std::size_t TitleLength = 0;
-
-  std::string_view Title() const { return Memo.Text.substr(0, TitleLength); }
-
-  friend bool operator==(const MemoListItem&, const MemoListItem&) = default;
-};
-
-// The platform's CompareText: bytes compared unsigned, only a to z folded to capitals,
-// a prefix sorts first. Negative, zero or positive as a sorts before, with or after b.
-int CompareText(std::string_view a, std::string_view b);
-
-// Sorts positions 1 to the end of a category list by CompareText, stably; position 0
-// ("Unfiled") stays. Returns, for each position before the sort, the position after it.
-std::vector<std::int32_t> SortCategoryList(std::vector<std::string>& categories);
-
-// A memo's title: the bytes before the first carriage return when it lies within the first
-// 50 bytes, else the first 50 bytes (or the whole text when shorter).
-std::string MakeTitle(std::string_view text);
 
 // Holds one loaded archive: the category names sorted after "Unfiled", and the memos in
 // archive order. Call SetInputFile, Clear, Load, then read. Copies share the loaded bytes.
@@ -154,12 +118,7 @@ class TPMemoPad {
   std::vector<MemoListItem> memo_list_;
   // The lists Clear took away from a Load of the file; the next Load takes them back while
   // the file is unchanged (start-up lists the archive, and the run loads it again).
-  struct ParsedLists {
-    std::shared_ptr<const std::string> memo_database_texts;
-    std::vector<std::string> categories;
-    std::vector<MemoListItem> memos;
-  };
-  std::optional<ParsedLists> parked_;
+  std::optional<MemoContents> parked_;
   std::string input_file_;
   std::int32_t memo_index_ = 0;
 };

@@ -2,16 +2,13 @@
 #include "core/run/scrivlet_app.h"
 
 #include "core/errors.h"
+#include "core/platform/file_reader.h"
 #include "core/platform/file_system.h"
-#include "core/platform/file_writer.h"
-#include "core/platform/paths.h"
-#include "core/readers/palm_memo_db.h"
+#include "core/run/conversion.h"
 #include "core/settings/profile_file.h"
 #include "core/settings/settings_file.h"
 #include "core/text/ascii_case.h"
 #include "core/text/text_lines.h"
-#include "core/writers/drawing_export.h"
-#include "core/writers/page_writer.h"
 
 namespace scrivlet {
 namespace {
@@ -26,20 +23,9 @@ void FillTemplate(const char* file, const std::string& initial_text, LineList bu
     changed = true;
     return;
   }
-  const std::string text = ReadWholeFile(file);
-  lines = SplitLines(text);
-  if (NormalizeLineBreaks(text) != initial_text) changed = true;
-}
-
-// The handheld's memo database lies in the same folder as the Memo PLUS database wherever
-// it is kept (the desktop's Backup folder, a sync tool's data or backup folder); the name's
-// letter case depends on the tool that wrote it. When there is none, the name as the
-// handheld gives it, so that the run's test for a missing database names a path.
-std::string DrawingFileBesideDatabase(const std::string& database_path) {
-  constexpr std::string_view kName = "MemoPlusDrawingDB.pdb";
-  const std::string folder = FolderPart(database_path);
-  std::string found = FindFileIgnoringCase(folder, kName);
-  return found.empty() ? folder + std::string(kName) : found;
+  const ByteBuffer text = ReadFileBytes(file);
+  lines = SplitLines(text.View());
+  if (NormalizeLineBreaks(text.View()) != initial_text) changed = true;
 }
 
 }  // namespace
@@ -51,8 +37,8 @@ ScrivletApp::ScrivletApp(FrontEnd& front_end, std::string settings_path)
 
 ScrivletApp::ScrivletApp(FrontEnd& front_end, SettingsFiles settings)
     : front_end_(front_end),
-      settings_path_(std::move(settings.path)),
-      settings_fallback_(std::move(settings.fallback)) {}
+      settings_path_(std::move(settings.Path)),
+      settings_fallback_(std::move(settings.Fallback)) {}
 
 StartupResult ScrivletApp::Startup(std::string_view first_argument) {
   StartupResult result;
@@ -103,21 +89,13 @@ void ScrivletApp::ClearTickList() {
 }
 
 RunOutcome ScrivletApp::RunConversion() {
-  if (Settings.InputPath.empty() || Settings.OutputPath.empty()) {
-    front_end_.MessageBox("No File(s) Selected");
+  const RunRefusal refusal = CheckRunPaths(Settings);
+  if (refusal != RunRefusal::kNone) {
+    if (refusal == RunRefusal::kInputNotFound) ClearTickList();
+    front_end_.MessageBox(RunRefusalText(refusal));
     return RunOutcome::kRefused;
   }
-  if (!FileExists(Settings.InputPath)) {
-    ClearTickList();
-    front_end_.MessageBox("Input File Not Found");
-    return RunOutcome::kRefused;
-  }
-  // Writing the page over the archive would destroy the user's memos.
-  if (IsSameFile(Settings.InputPath, Settings.OutputPath)) {
-    front_end_.MessageBox("Output File Is The Input File");
-    return RunOutcome::kRefused;
-  }
-  CheckDrawingFile();
+  DropMissingDrawings(Settings, DrawingFile, front_end_);
   RunOutcome outcome = RunOutcome::kFailed;
   RunGuarded(front_end_, [&] { outcome = Convert(); });
   return outcome;
@@ -128,32 +106,10 @@ RunOutcome ScrivletApp::Convert() {
       StoreSettings({settings_path_, settings_fallback_}, Settings, PMemoPad1.CategoryList());
   if (HeadChanged) SaveLinesToFile(kHeaderTemplateFile, Settings.HeaderLines);
   if (FootChanged) SaveLinesToFile(kFooterTemplateFile, Settings.FooterLines);
-
-  front_end_.ClearLog();
-  front_end_.AppendLog("Loading MemoPad File...");
   // The tick list is not rebuilt: the page pairs the ticks with the reloaded categories
   // by position.
-  PMemoPad1.SetInputFile(Settings.InputPath);
-  PMemoPad1.Clear();
-  PMemoPad1.Load();
-  MatchTicksToCategories(stored);
-  if (Settings.DoDrawings) LoadDrawings();
-
-  front_end_.AppendLog("Starting Conversion...");
-  // The images are written while the page goes on, and are all in place before the page
-  // that shows them replaces the old one.
-  std::optional<DrawingExporter> drawings;
-  if (Settings.DoDrawings) drawings.emplace();
-  WritePage(
-      Settings.OutputPath, PMemoPad1, Settings, Settings.ExcludePrivate,
-      [this, &drawings](LineWriter& page, TPMemoPad& memos) {
-        WriteMemoDrawing(page, memos, *drawings);
-      },
-      [&drawings] {
-        if (drawings) drawings->Finish();
-      });
-  front_end_.AppendLog("Conversion Complete.");
-  front_end_.AppendLog(Settings.OutputPath + " has been created.");
+  ConvertInput(Settings, PMemoPad1, MemoPlusDrawingDB1, DrawingFile, front_end_,
+               [&](const TPMemoPad&) { MatchTicksToCategories(stored); });
   return RunOutcome::kComplete;
 }
 
@@ -189,36 +145,9 @@ void ScrivletApp::MatchTicksToCategories(const ProfileFile& stored) {
 }
 
 void ScrivletApp::LocateDrawingFile() {
-  DrawingFile = IsMemoDatabaseFile(Settings.InputPath)
-                    ? DrawingFileBesideDatabase(Settings.InputPath)
-                    : DrawingFileFor(Settings.InputPath);
+  DrawingFile = FindDrawingFile(Settings.InputPath);
   DrawingFileFound = FileExists(DrawingFile);
   if (DrawingFileFound) MemoPlusDrawingDB1.SetInputFile(DrawingFile);
-}
-
-void ScrivletApp::CheckDrawingFile() {
-  if (!Settings.DoDrawings || FileExists(DrawingFile)) return;
-  Settings.DoDrawings = false;
-  front_end_.DrawingOptionChanged();
-  front_end_.MessageBox("Memo PLUS Drawings File Not Found");
-}
-
-void ScrivletApp::LoadDrawings() {
-  front_end_.AppendLog("Loading Memo PLUS Drawings...");
-  // A database that appeared after start-up is read from where start-up looked for it,
-  // rather than failing on the reader's empty path.
-  if (MemoPlusDrawingDB1.InputFile().empty()) MemoPlusDrawingDB1.SetInputFile(DrawingFile);
-  MemoPlusDrawingDB1.Clear();
-  MemoPlusDrawingDB1.Load();
-}
-
-void ScrivletApp::WriteMemoDrawing(LineWriter& page, TPMemoPad& memos, DrawingExporter& drawings) {
-  const std::int32_t record_id = memos.MemoRecordId();
-  if (!MemoPlusDrawingDB1.FindRecord(record_id) || !MemoPlusDrawingDB1.HasDrawing()) return;
-  const std::string name =
-      TrimControls(Settings.DrawingPrefix) + std::to_string(record_id) + ".jpg";
-  page.WriteLine("<P><img src=\"" + name + "\">");
-  drawings.Export(MemoPlusDrawingDB1.Drawing(), FolderPart(Settings.OutputPath) + name);
 }
 
 }  // namespace scrivlet

@@ -6,14 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "core/platform/file_writer.h"
 #include "core/platform/settings_location.h"
 #include "core/readers/memo_plus_drawing_db.h"
 #include "core/readers/pilot_memo_pad.h"
 #include "core/run/front_end.h"
 #include "core/settings/conversion_settings.h"
 #include "core/settings/profile_file.h"
-#include "core/writers/drawing_export.h"
 
 namespace scrivlet {
 
@@ -39,8 +37,8 @@ struct StartupResult {
 class ScrivletApp {
  public:
   ScrivletApp(FrontEnd& front_end, std::string settings_path);
-  // Settings read from `settings.fallback` while `settings.path` doesn't exist yet; every
-  // run writes `settings.path`.
+  // Settings read from `settings.Fallback` while `settings.Path` doesn't exist yet; every
+  // run writes `settings.Path`.
   ScrivletApp(FrontEnd& front_end, SettingsFiles settings);
 
   // Start-up: restores the settings, lists the stored archive's categories, takes the
@@ -77,11 +75,6 @@ class ScrivletApp {
   void MatchTicksToCategories(const ProfileFile& stored);
   RunOutcome Convert();
   void LocateDrawingFile();
-  void CheckDrawingFile();
-  void LoadDrawings();
-  // Inside a shown memo's section: the image line and its JPEG file, when the memo has
-  // a drawing.
-  void WriteMemoDrawing(LineWriter& page, TPMemoPad& memos, DrawingExporter& drawings);
 
   FrontEnd& front_end_;
   std::string settings_path_;

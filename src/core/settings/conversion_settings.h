@@ -14,14 +14,14 @@ struct CategoryTick {
   bool Ticked = false;
 };
 
-// Spacing methods for memo texts.
-enum SpaceModes : int { kSpaceNbsp = 1, kSpacePre = 2, kSpaceNone = 3 };
+// Spacing methods for memo texts, by the numbers the settings file stores.
+enum class SpaceModes : int { kNbsp = 1, kPre = 2, kNone = 3 };
 
 struct ConversionSettings {
   std::string InputPath;
   std::string OutputPath;
   std::string PageTitle = "Pilot Memo Pad";
-  int SpaceMode = kSpaceNbsp;
+  SpaceModes SpaceMode = SpaceModes::kNbsp;
   bool AdvancedLayout = false;
   bool ExcludePrivate = true;
   // One item per position of the archive reader's category list, as last listed.

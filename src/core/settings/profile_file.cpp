@@ -2,6 +2,8 @@
 #include "core/settings/profile_file.h"
 
 #include "core/errors.h"
+#include "core/platform/file_reader.h"
+#include "core/platform/file_system.h"
 #include "core/platform/file_writer.h"
 #include "core/platform/paths.h"
 #include "core/text/ascii_case.h"
@@ -91,9 +93,9 @@ std::optional<std::int32_t> ParseProfileInteger(std::string_view text) {
 
 ProfileFile::ProfileFile(std::string path, const std::string& fallback) : path_(std::move(path)) {
   if (PathExists(path_)) {
-    lines_ = SplitLines(ReadWholeFile(path_));
+    lines_ = SplitLines(ReadFileBytes(path_).View());
   } else if (!fallback.empty() && PathExists(fallback)) {
-    lines_ = SplitLines(ReadWholeFile(fallback));
+    lines_ = SplitLines(ReadFileBytes(fallback).View());
   }
 }
 

@@ -6,7 +6,7 @@
 namespace scrivlet {
 
 std::int32_t RestoreSettings(const SettingsFiles& files, ConversionSettings& settings) {
-  const ProfileFile ini(files.path, files.fallback);
+  const ProfileFile ini(files.Path, files.Fallback);
   settings.InputPath = ini.ReadString(keys::kFileLocations, keys::kInput, "");
   settings.OutputPath = ini.ReadString(keys::kFileLocations, keys::kOutput, "");
   settings.PageTitle = ini.ReadString(keys::kPageSettings, keys::kTitle, "Pilot Memo Pad");
@@ -16,7 +16,10 @@ std::int32_t RestoreSettings(const SettingsFiles& files, ConversionSettings& set
   settings.DrawingPrefix = ini.ReadString(keys::kMemoPlus, keys::kPrefix, "MPD");
   settings.DoDrawings = ini.ReadBool(keys::kMemoPlus, keys::kDoDrawings, false);
   // Any other stored mode leaves the spacing as it stands ("&nbsp;" at start).
-  if (space_mode >= kSpaceNbsp && space_mode <= kSpaceNone) settings.SpaceMode = space_mode;
+  if (space_mode >= static_cast<int>(SpaceModes::kNbsp) &&
+      space_mode <= static_cast<int>(SpaceModes::kNone)) {
+    settings.SpaceMode = static_cast<SpaceModes>(space_mode);
+  }
   return stored_advanced;
 }
 
@@ -35,12 +38,12 @@ const CategoryTick* FindTick(const std::vector<CategoryTick>& ticks, const std::
 
 ProfileFile StoreSettings(const SettingsFiles& files, const ConversionSettings& settings,
                           const std::vector<std::string>& category_names) {
-  ProfileFile ini(files.path, files.fallback);
+  ProfileFile ini(files.Path, files.Fallback);
   ProfileFile stored = ini;
   ini.WriteString(keys::kFileLocations, keys::kInput, settings.InputPath);
   ini.WriteString(keys::kFileLocations, keys::kOutput, settings.OutputPath);
   ini.WriteString(keys::kPageSettings, keys::kTitle, settings.PageTitle);
-  ini.WriteInteger(keys::kPageSettings, keys::kSpaceMode, settings.SpaceMode);
+  ini.WriteInteger(keys::kPageSettings, keys::kSpaceMode, static_cast<int>(settings.SpaceMode));
   ini.WriteInteger(keys::kPageSettings, keys::kAdvanced, settings.AdvancedLayout ? 0 : 1);
   ini.WriteInteger(keys::kPageSettings, keys::kExcludePrivate, settings.ExcludePrivate ? 1 : 0);
   std::vector<std::pair<std::string, std::string>> kept;

@@ -47,8 +47,6 @@ std::string NormalizeLineBreaks(std::string_view text) {
   return out;
 }
 
-LineList LoadLinesFromFile(const std::string& path) { return SplitLines(ReadWholeFile(path)); }
-
 void SaveLinesToFile(const std::string& path, const LineList& lines) {
   WriteFileAtomically(path, JoinLinesCrLf(lines));
 }

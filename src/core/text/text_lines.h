@@ -19,9 +19,6 @@ std::string JoinLinesCrLf(const LineList& lines);
 // The text with every CR LF, lone CR and lone LF made CR LF.
 std::string NormalizeLineBreaks(std::string_view text);
 
-// The lines of a text file, read whole; raises "Cannot open file <path>".
-LineList LoadLinesFromFile(const std::string& path);
-
 // Writes the lines, each followed by CR LF, replacing the file atomically; raises
 // "Cannot create file <path>".
 void SaveLinesToFile(const std::string& path, const LineList& lines);

@@ -3,16 +3,19 @@
 
 #include <utility>
 
-#include "core/platform/file_writer.h"
+#include "core/platform/file_system.h"
 #include "core/settings/conversion_settings.h"
 #include "core/window/chooser_filters.h"
 
 namespace scrivlet {
 namespace {
 
-// The spacing buttons, by SpaceModes - 1.
-constexpr ControlId kSpacingButtons[] = {ControlId::kSpacingNbsp, ControlId::kSpacingPre,
-                                         ControlId::kSpacingNone};
+// The spacing buttons and the mode each stands for.
+constexpr std::pair<ControlId, SpaceModes> kSpacingButtons[] = {
+    {ControlId::kSpacingNbsp, SpaceModes::kNbsp},
+    {ControlId::kSpacingPre, SpaceModes::kPre},
+    {ControlId::kSpacingNone, SpaceModes::kNone},
+};
 
 // A drawing option's visibility follows its panel's.
 bool InDrawingPanel(const ControlDesign& control) {
@@ -48,8 +51,8 @@ void WindowModel::SettingsToControls(const StartupResult& startup) {
   view_.SetText(ControlId::kInputPath, settings.InputPath);
   view_.SetText(ControlId::kOutputPath, settings.OutputPath);
   view_.SetText(ControlId::kPageTitle, settings.PageTitle);
-  for (int mode = kSpaceNbsp; mode <= kSpaceNone; ++mode) {
-    view_.SetChecked(kSpacingButtons[mode - 1], mode == settings.SpaceMode);
+  for (const auto& [button, mode] : kSpacingButtons) {
+    view_.SetChecked(button, mode == settings.SpaceMode);
   }
   view_.SetChecked(ControlId::kExcludePrivate, settings.ExcludePrivate);
   view_.SetChecked(ControlId::kConvertDrawings, settings.DoDrawings);
@@ -68,9 +71,10 @@ void WindowModel::ControlsToSettings() {
   settings.InputPath = view_.Text(ControlId::kInputPath);
   settings.OutputPath = view_.Text(ControlId::kOutputPath);
   settings.PageTitle = view_.Text(ControlId::kPageTitle);
-  settings.SpaceMode = kSpaceNbsp;
-  for (int mode = kSpacePre; mode <= kSpaceNone; ++mode) {
-    if (view_.Checked(kSpacingButtons[mode - 1])) {
+  // The first button stands for the mode when no other one is ticked.
+  settings.SpaceMode = SpaceModes::kNbsp;
+  for (const auto& [button, mode] : kSpacingButtons) {
+    if (mode != SpaceModes::kNbsp && view_.Checked(button)) {
       settings.SpaceMode = mode;
       break;
     }

@@ -14,6 +14,7 @@
 
 #include "core/errors.h"
 #include "core/platform/file_writer.h"
+#include "core/platform/paths.h"
 
 namespace scrivlet {
 namespace {
@@ -137,6 +138,10 @@ std::string_view DrawingJpegEncoder::Encode(const MonochromeBitmap& drawing) {
     throw ScrivletError("The drawing could not be compressed");
   }
   return {reinterpret_cast<const char*>(c.destination.data), c.destination.size};
+}
+
+std::string DrawingImageName(std::string_view prefix, std::int32_t record_id) {
+  return TrimControls(prefix) + std::to_string(record_id) + ".jpg";
 }
 
 std::string EncodeDrawingJpeg(const MonochromeBitmap& drawing) {

@@ -1,6 +1,7 @@
 // Writes Memo PLUS drawings as grayscale JPEG files through libjpeg.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +32,10 @@ class DrawingJpegEncoder {
   struct Compressor;
   std::unique_ptr<Compressor> compressor_;
 };
+
+// The name of a memo's image file, beside the page: the prefix without its leading and
+// trailing blanks and control characters, the memo's record id, ".jpg".
+std::string DrawingImageName(std::string_view prefix, std::int32_t record_id);
 
 // One drawing's JPEG bytes, with an encoder of its own.
 std::string EncodeDrawingJpeg(const MonochromeBitmap& drawing);

@@ -131,18 +131,18 @@ class StagedOutput {
 
 }  // namespace
 
-std::string ConvertMemoText(std::string_view text, int spacing) {
+std::string ConvertMemoText(std::string_view text, SpaceModes spacing) {
   std::string out;
   AppendConvertedMemoText(out, text, spacing);
   return out;
 }
 
-void AppendConvertedMemoText(std::string& out, std::string_view text, int spacing) {
-  if (spacing == kSpacePre) {
+void AppendConvertedMemoText(std::string& out, std::string_view text, SpaceModes spacing) {
+  if (spacing == SpaceModes::kPre) {
     out.append(text);
     return;
   }
-  const bool nbsp = spacing == kSpaceNbsp;
+  const bool nbsp = spacing == SpaceModes::kNbsp;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   StagedOutput staged(out);
   // The slice at hand, then room for the copies that run past its end.

@@ -4,13 +4,15 @@
 #include <string>
 #include <string_view>
 
+#include "core/settings/conversion_settings.h"
+
 namespace scrivlet {
 
 // A memo's text as HTML that keeps its runs of spaces, tabs and line breaks by the given
-// spacing method (kSpaceNbsp, kSpacePre, kSpaceNone). Nothing is escaped: the text's own
+// spacing method. Nothing is escaped: the text's own
 // "<" and "&" go through unchanged.
-std::string ConvertMemoText(std::string_view text, int spacing);
+std::string ConvertMemoText(std::string_view text, SpaceModes spacing);
 // The same, appended to `out` (the page writer reuses one buffer for every memo).
-void AppendConvertedMemoText(std::string& out, std::string_view text, int spacing);
+void AppendConvertedMemoText(std::string& out, std::string_view text, SpaceModes spacing);
 
 }  // namespace scrivlet

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "core/writers/memo_selection.h"
 
 namespace scrivlet {
 namespace {
@@ -18,33 +19,6 @@ namespace {
 constexpr std::string_view kIndent = "&nbsp;&nbsp;&nbsp;";
 constexpr std::string_view kBackToCategories =
     "<P>Back to <a href=\"#Categories\"> Categories </a>";
-
-// Everything WritePage needs to decide what is shown, with the tick look-up that fails
-// like the tick list does for a position it doesn't have.
-class PageContext {
- public:
-  PageContext(TPMemoPad& memos, const ConversionSettings& settings, bool exclude_private)
-      : memos_(memos), settings_(settings), exclude_private_(exclude_private) {}
-
-  bool Ticked(std::size_t position) const {
-    if (position >= settings_.CategoryTicks.size()) {
-      throw ListIndexError(static_cast<long long>(position));
-    }
-    return settings_.CategoryTicks[position].Ticked;
-  }
-
-  // Omitted, private (when excluded) and unticked memos are shown nowhere.
-  bool Shown(const TPMemo& memo) const {
-    if (memo.Omitted) return false;
-    if (memo.Private && exclude_private_) return false;
-    return Ticked(static_cast<std::size_t>(memo.Category));
-  }
-  bool Shown(std::size_t j) const { return Shown(memos_.Memo(static_cast<std::int32_t>(j))); }
-
-  TPMemoPad& memos_;
-  const ConversionSettings& settings_;
-  bool exclude_private_;
-};
 
 // Collects the page in one reused buffer and hands it on in large blocks, so that a memo
 // costs appends to that buffer and no write of its own. Lines are appended to Text()
@@ -79,17 +53,17 @@ class PageBuffer final : public LineWriter {
   std::string text_;
 };
 
-// The memos each category section lists (not omitted, not private when private memos are
-// left out), as positions grouped by category in archive order. A section then walks only
-// its own memos. Their titles lie far apart in the archive, so the writer asks for the
-// titles a few lines ahead while it writes the current one, rather than waiting for each.
+// The memos each category section lists (those the selection could show), as positions grouped by
+// category in archive order. A section then walks only its own memos. Their titles lie far apart in
+// the archive, so the writer asks for the titles a few lines ahead while it writes the current one,
+// rather than waiting for each.
 class CategorySections {
  public:
   CategorySections(const std::vector<MemoListItem>& memos, std::size_t category_count,
-                   bool exclude_private)
+                   const MemoSelection& selection)
       : first_(category_count + 1, 0) {
     auto listed = [&](const TPMemo& memo) {
-      return !memo.Omitted && !(memo.Private && exclude_private) && memo.Category >= 0 &&
+      return selection.Listable(memo) && memo.Category >= 0 &&
              static_cast<std::size_t>(memo.Category) < category_count;
     };
     for (const MemoListItem& item : memos) {
@@ -155,8 +129,8 @@ void WriteFooter(LineWriter& page, const ConversionSettings& settings) {
 
 }  // namespace
 
-int SpacingInForce(const ConversionSettings& settings) {
-  return settings.AdvancedLayout ? settings.SpaceMode : kSpaceNbsp;
+SpaceModes SpacingInForce(const ConversionSettings& settings) {
+  return settings.AdvancedLayout ? settings.SpaceMode : SpaceModes::kNbsp;
 }
 
 void WriteHeader(LineWriter& page, const ConversionSettings& settings) {
@@ -169,15 +143,15 @@ void WriteHeader(LineWriter& page, const ConversionSettings& settings) {
   page.WriteLine("<Center><H1>" + settings.PageTitle + "</H1></Center><BR>");
 }
 
-void WritePage(LineWriter& out, TPMemoPad& memos, const ConversionSettings& settings,
-               bool exclude_private, const MemoSectionStep& drawing_step) {
-  const PageContext context(memos, settings, exclude_private);
+void WritePage(LineWriter& out, const TPMemoPad& memos, const ConversionSettings& settings,
+               const MemoSectionStep& drawing_step) {
+  const MemoSelection selection(settings);
   const std::vector<MemoListItem>& memo_list = memos.MemoList();
   const auto category_count = static_cast<std::size_t>(memos.CategoryCount());
   const std::size_t memo_count = memo_list.size();
   // Positions are kept in 32 bits: every memo takes 49 bytes of the archive at least.
   if (memo_count > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
-  const int spacing = SpacingInForce(settings);
+  const SpaceModes spacing = SpacingInForce(settings);
   PageBuffer page(out);
   std::string& text = page.Text();
 
@@ -186,7 +160,7 @@ void WritePage(LineWriter& out, TPMemoPad& memos, const ConversionSettings& sett
 
   // The index lists "Unfiled" (position 0) after the archive's own categories.
   auto write_index_line = [&](std::size_t p) {
-    if (!context.Ticked(p)) return;
+    if (!selection.Ticked(p)) return;
     text += kIndent;
     text += "<a href=\"#Cat";
     AppendNumber(text, p);
@@ -200,9 +174,9 @@ void WritePage(LineWriter& out, TPMemoPad& memos, const ConversionSettings& sett
   page.WriteLine("&nbsp;&nbsp;&nbsp;<a href=\"#CatAll\"> All </a><BR>");
   page.WriteLine("</h3><P><HR><P>");
 
-  const CategorySections sections(memo_list, category_count, exclude_private);
+  const CategorySections sections(memo_list, category_count, selection);
   for (std::size_t p = 0; p < category_count; ++p) {
-    if (!context.Ticked(p)) continue;
+    if (!selection.Ticked(p)) continue;
     text += "<h2><a name=\"Cat";
     AppendNumber(text, p);
     text += "\">";
@@ -227,26 +201,25 @@ void WritePage(LineWriter& out, TPMemoPad& memos, const ConversionSettings& sett
   for (std::size_t j = 0; j < memo_count; ++j) {
     if (j + kTitlesAhead < memo_count)
       PrefetchForReading(memo_list[j + kTitlesAhead].Memo.Text.data());
-    if (context.Shown(j)) WriteTitleLine(page, j, memo_list[j].Title());
+    if (selection.Shown(memo_list[j].Memo)) WriteTitleLine(page, j, memo_list[j].Title());
   }
   page.WriteLine(kBackToCategories);
   page.WriteLine("<P><HR><P>");
 
   for (std::size_t j = 0; j < memo_count; ++j) {
-    memos.SetMemoIndex(static_cast<std::int32_t>(j));
-    if (!context.Shown(j)) continue;
     const TPMemo& memo = memo_list[j].Memo;
+    if (!selection.Shown(memo)) continue;
     text += "<h3><center><a name=\"Memo";
     AppendNumber(text, j);
     text += "\">";
     text += memo_list[j].Title();
     text += "</a></center></h3><P>";
     page.EndLine();
-    if (spacing == kSpacePre) page.WriteLine("<PRE>");
-    AppendConvertedMemoText(text, memos.MemoText(), spacing);
+    if (spacing == SpaceModes::kPre) page.WriteLine("<PRE>");
+    AppendConvertedMemoText(text, VisibleText(memo), spacing);
     page.EndLine();
-    if (spacing == kSpacePre) page.WriteLine("</PRE>");
-    if (settings.DoDrawings && drawing_step) drawing_step(page, memos);
+    if (spacing == SpaceModes::kPre) page.WriteLine("</PRE>");
+    if (settings.DoDrawings && drawing_step) drawing_step(page, memo);
     const auto c = static_cast<std::size_t>(memo.Category);
     text += "<P>Back to <a href=\"#Cat";
     AppendNumber(text, c);
@@ -262,13 +235,12 @@ void WritePage(LineWriter& out, TPMemoPad& memos, const ConversionSettings& sett
   page.Flush();
 }
 
-void WritePage(const std::string& path, TPMemoPad& memos, const ConversionSettings& settings,
-               bool exclude_private, const MemoSectionStep& drawing_step,
-               const PageFinishStep& finish_step) {
+void WritePage(const std::string& path, const TPMemoPad& memos, const ConversionSettings& settings,
+               const MemoSectionStep& drawing_step, const PageFinishStep& finish_step) {
   AtomicFileWriter page(path, AtomicFileWriter::CreateFailure::kSystemReason);
   page.SetSyncOnCommit(false);
   try {
-    WritePage(page, memos, settings, exclude_private, drawing_step);
+    WritePage(page, memos, settings, drawing_step);
   } catch (const ScrivletError&) {
     if (finish_step) finish_step();
     throw;

@@ -12,6 +12,7 @@
 #include "support/cli_runner.h"
 #include "support/memo_pad_builder.h"
 #include "support/pdb_builder.h"
+#include "support/recording_front_end.h"
 #include "support/temp_dir.h"
 
 namespace scrivlet {
@@ -23,15 +24,6 @@ using testing::RunCli;
 using testing::TempDir;
 using testing::WriteTestFile;
 
-class SilentFrontEnd : public FrontEnd {
- public:
-  void MessageBox(const std::string& text) override { messages.push_back(text); }
-  void ErrorBox(const std::string& message) override { messages.push_back(message); }
-  void ClearLog() override {}
-  void AppendLog(const std::string&) override {}
-  std::vector<std::string> messages;
-};
-
 // Start-up with the settings file naming `input`; the app as start-up left it.
 struct StartedApp {
   explicit StartedApp(const TempDir& dir, const std::string& input)
@@ -39,7 +31,7 @@ struct StartedApp {
     WriteTestFile(dir.File("S.INI"), "[File Locations]\r\nInput=" + input + "\r\n");
     app.Startup("");
   }
-  SilentFrontEnd front_end;
+  testing::RecordingFrontEnd front_end;
   ScrivletApp app;
 };
 

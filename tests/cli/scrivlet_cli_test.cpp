@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "core/platform/file_system.h"
 #include "core/platform/file_writer.h"
 #include "core/settings/conversion_settings.h"
 #include "core/text/text_lines.h"
@@ -247,7 +248,7 @@ TEST_F(CliRunTest, APathWithBytesAboveAsciiOpensTheFileItNames) {
   ASSERT_EQ(result.exit_status, 0) << result.err;
   EXPECT_NE(result.out.find("\nCaf\xE9/p\xE2ge.htm has been created.\n"), std::string::npos);
   EXPECT_TRUE(FileExists(dir_.File("Caf\xE9/p\xE2ge.htm")));
-  EXPECT_NE(ReadWholeFile(Ini()).find("Output=Caf\xE9/p\xE2ge.htm\r\n"), std::string::npos);
+  EXPECT_NE(ReadTestFile(Ini()).find("Output=Caf\xE9/p\xE2ge.htm\r\n"), std::string::npos);
 }
 
 }  // namespace

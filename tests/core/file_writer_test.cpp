@@ -1,6 +1,8 @@
 // Tests of the file layer: replacing files through links and with their mode, failures that
 // leave the old file and no temporary file, special files written into or refused, and the
 // error-number-to-message table.
+#include "core/platform/file_writer.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -20,7 +22,6 @@
 #include <thread>
 
 #include "core/errors.h"
-#include "core/platform/file_writer.h"
 #include "support/error_text.h"
 #include "support/temp_dir.h"
 
@@ -48,7 +49,7 @@ mode_t ModeOf(const std::string& path) {
   return info.st_mode;
 }
 
-TEST(FileIoTest, ReplacesTheFileALinkNamesAndKeepsItsMode) {
+TEST(FileWriterTest, ReplacesTheFileALinkNamesAndKeepsItsMode) {
   struct Case {
     const char* name;
     std::function<void(const TempDir&)> arrange;  // makes "page.htm" and what it reaches
@@ -119,7 +120,7 @@ TEST(FileIoTest, ReplacesTheFileALinkNamesAndKeepsItsMode) {
   umask(mask);
 }
 
-TEST(FileIoTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
+TEST(FileWriterTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   struct Case {
     const char* name;
     const char* page;  // in the folder
@@ -174,7 +175,7 @@ TEST(FileIoTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
 }
 
 // A file size limit makes the system refuse a write half way (EFBIG), as a full disk does.
-TEST(FileIoTest, AWriteRefusedHalfWayKeepsTheOldPage) {
+TEST(FileWriterTest, AWriteRefusedHalfWayKeepsTheOldPage) {
   TempDir dir;
   WriteTestFile(dir.File("page.htm"), "old page");
   const std::set<std::string> before = Names(dir.Path());
@@ -196,7 +197,7 @@ TEST(FileIoTest, AWriteRefusedHalfWayKeepsTheOldPage) {
   EXPECT_EQ(Names(dir.Path()), before);
 }
 
-TEST(FileIoTest, KeepsTheOwnerWhereAllowed) {
+TEST(FileWriterTest, KeepsTheOwnerWhereAllowed) {
   if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
   TempDir dir;
   WriteTestFile(dir.File("page.htm"), "old");
@@ -215,7 +216,7 @@ bool MakeNullAndFull(const TempDir& dir) {
          mknod(dir.File("full").c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
 }
 
-TEST(FileIoTest, DevicesAreWrittenIntoAndNeverReplaced) {
+TEST(FileWriterTest, DevicesAreWrittenIntoAndNeverReplaced) {
   TempDir dir;
   if (!MakeNullAndFull(dir)) {
     GTEST_SKIP() << "cannot make device nodes here: " << std::strerror(errno);
@@ -249,7 +250,7 @@ TEST(FileIoTest, DevicesAreWrittenIntoAndNeverReplaced) {
   EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"full", "full-link", "null", "null-link"}));
 }
 
-TEST(FileIoTest, ANamedPipeCarriesThePageToItsReader) {
+TEST(FileWriterTest, ANamedPipeCarriesThePageToItsReader) {
   TempDir dir;
   const std::string fifo = dir.File("page.fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -278,7 +279,7 @@ TEST(FileIoTest, ANamedPipeCarriesThePageToItsReader) {
   EXPECT_TRUE(S_ISFIFO(ModeOf(fifo)));
 }
 
-TEST(FileIoTest, DescriptorNamesWriteWhereTheDescriptorPoints) {
+TEST(FileWriterTest, DescriptorNamesWriteWhereTheDescriptorPoints) {
   TempDir dir;
   const std::string log = dir.File("log.txt");
   const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -293,7 +294,7 @@ TEST(FileIoTest, DescriptorNamesWriteWhereTheDescriptorPoints) {
   EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"log.txt"});
 }
 
-TEST(FileIoTest, SocketsAndBlockDevicesAreRefused) {
+TEST(FileWriterTest, SocketsAndBlockDevicesAreRefused) {
   TempDir dir;
   const std::string socket_path = dir.File("s.sock");
   const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -319,7 +320,7 @@ TEST(FileIoTest, SocketsAndBlockDevicesAreRefused) {
   EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"disk", "s.sock"}));
 }
 
-TEST(FileIoTest, EachSystemReasonReadsAsTheUserShouldReadIt) {
+TEST(FileWriterTest, EachSystemReasonReadsAsTheUserShouldReadIt) {
   struct Case {
     int error_number;
     const char* reason;

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "core/errors.h"
+#include "core/platform/file_reader.h"
+#include "core/platform/file_system.h"
 #include "core/platform/file_writer.h"
 #include "support/temp_dir.h"
 
@@ -30,20 +32,20 @@ std::vector<std::string> NamesIn(const std::string& folder) {
 }
 
 // Text mode would turn CR LF into LF and stop at Ctrl-Z (0x1A).
-TEST(FileIoPlatformTest, ReadsAndWritesEveryByteAsItIs) {
+TEST(FileLayerTest, ReadsAndWritesEveryByteAsItIs) {
   TempDir dir;
   const std::string bytes(
       "a\r\nb\nc\rd\x1A"
       "e\0f\xFF\r\n",
       13);
   WriteTestFile(dir.File("in.bin"), bytes);
-  EXPECT_EQ(ReadWholeFile(dir.File("in.bin")), bytes);
+  EXPECT_EQ(ReadFileBytes(dir.File("in.bin")).View(), bytes);
   WriteFileAtomically(dir.File("out.bin"), bytes);
   EXPECT_EQ(ReadTestFile(dir.File("out.bin")), bytes);
 }
 
 // rename() onto an existing file fails on Windows; the writer must replace it all the same.
-TEST(FileIoPlatformTest, ReplacesAnExistingFileAndLeavesNoTemporaryFile) {
+TEST(FileLayerTest, ReplacesAnExistingFileAndLeavesNoTemporaryFile) {
   TempDir dir;
   WriteTestFile(dir.File("page.htm"), "old and longer");
   WriteFileAtomically(dir.File("page.htm"), "new");
@@ -57,7 +59,7 @@ TEST(FileIoPlatformTest, ReplacesAnExistingFileAndLeavesNoTemporaryFile) {
 }
 
 // stat() reports inode 0 for every file on Windows, which made every two files "the same".
-TEST(FileIoPlatformTest, KnowsOneFileUnderItsSpellingsAndTellsTwoFilesApart) {
+TEST(FileLayerTest, KnowsOneFileUnderItsSpellingsAndTellsTwoFilesApart) {
   TempDir dir;
   WriteTestFile(dir.File("sub/a.dat"), "same size");
   WriteTestFile(dir.File("sub/b.dat"), "same size");
@@ -78,7 +80,7 @@ TEST(FileIoPlatformTest, KnowsOneFileUnderItsSpellingsAndTellsTwoFilesApart) {
 }
 
 // A name with a byte above 127 (Windows-1252 "é") is the same bytes in every call.
-TEST(FileIoPlatformTest, NamesAreBytesPassedUnchanged) {
+TEST(FileLayerTest, NamesAreBytesPassedUnchanged) {
   TempDir dir;
   const std::string folder = dir.File("Caf\xE9");
   MakeFolders(folder + "/inner");
@@ -86,10 +88,10 @@ TEST(FileIoPlatformTest, NamesAreBytesPassedUnchanged) {
   EXPECT_FALSE(FileExists(folder + "/inner"));
   WriteFileAtomically(folder + "/inner/M\xE9mo.dat", "x");
   EXPECT_TRUE(FileExists(folder + "/inner/M\xE9mo.dat"));
-  EXPECT_EQ(ReadWholeFile(folder + "/inner/M\xE9mo.dat"), "x");
+  EXPECT_EQ(ReadFileBytes(folder + "/inner/M\xE9mo.dat").View(), "x");
 }
 
-TEST(FileIoPlatformTest, FailuresReadTheSameOnEveryPlatform) {
+TEST(FileLayerTest, FailuresReadTheSameOnEveryPlatform) {
   struct Case {
     int code;
     std::string text;
@@ -118,7 +120,7 @@ TEST(FileIoPlatformTest, FailuresReadTheSameOnEveryPlatform) {
   for (const Case& c : cases) EXPECT_EQ(IoFailureMessage(c.code, "p"), c.text) << c.code;
 }
 
-TEST(FileIoPlatformTest, APageInAMissingFolderFailsWithThePathNotFound) {
+TEST(FileLayerTest, APageInAMissingFolderFailsWithThePathNotFound) {
   TempDir dir;
   const std::string page = dir.File("missing/page.htm");
   try {
@@ -128,7 +130,7 @@ TEST(FileIoPlatformTest, APageInAMissingFolderFailsWithThePathNotFound) {
     EXPECT_EQ(std::string(error.what()), "Path not found: " + page);
   }
   EXPECT_THROW(AtomicFileWriter{page}, ScrivletError);
-  EXPECT_THROW(ReadWholeFile(dir.Path()), ScrivletError);  // a folder is not a file
+  EXPECT_THROW(ReadFileBytes(dir.Path()), ScrivletError);  // a folder is not a file
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // Tests of folder parts, the drawing database's place beside an archive, and trimming.
+#include "core/platform/paths.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "core/platform/paths.h"
 
 namespace scrivlet {
 namespace {
@@ -16,7 +16,7 @@ struct PathCase {
 
 std::string StyleName(PathStyle style) { return style == PathStyle::kPosix ? "posix" : "windows"; }
 
-TEST(PathPartsTest, DrawingFileIsBackupInTheParentOfTheArchivesFolder) {
+TEST(PathsTest, DrawingFileIsBackupInTheParentOfTheArchivesFolder) {
   const PathCase cases[] = {
       {"C:\\Pilot\\UserName\\Memopad\\Memopad.dat", PathStyle::kWindows,
        "C:\\Pilot\\UserName\\Backup\\MemoPlusDrawingDB.PDB"},
@@ -50,7 +50,7 @@ TEST(PathPartsTest, DrawingFileIsBackupInTheParentOfTheArchivesFolder) {
   }
 }
 
-TEST(PathPartsTest, FolderPartEndsAtTheLastSeparatorOfItsStyle) {
+TEST(PathsTest, FolderPartEndsAtTheLastSeparatorOfItsStyle) {
   const PathCase cases[] = {
       {"C:\\web\\page.htm", PathStyle::kWindows, "C:\\web\\"},
       {"C:page.htm", PathStyle::kWindows, "C:"},
@@ -66,7 +66,7 @@ TEST(PathPartsTest, FolderPartEndsAtTheLastSeparatorOfItsStyle) {
   }
 }
 
-TEST(PathPartsTest, TrimControlsRemovesCodesZeroToThirtyTwoAtBothEndsOnly) {
+TEST(PathsTest, TrimControlsRemovesCodesZeroToThirtyTwoAtBothEndsOnly) {
   const struct {
     std::string text;
     std::string expected;

@@ -1,10 +1,10 @@
 // Tests of whole-file reads: the buffer holds exactly the bytes there were, whether the file
 // turned out shorter or longer than measured, and unreadable paths are refused by name.
+#include "core/platform/file_reader.h"
+
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include "core/platform/file_reader.h"
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -37,7 +37,7 @@ std::string Pattern(std::size_t size) {
   return bytes;
 }
 
-TEST(FileBytesTest, ReadsWholeFilesOfEverySize) {
+TEST(FileReaderTest, ReadsWholeFilesOfEverySize) {
   TempDir dir;
   // Empty, small, and past the size where buffers get pages of their own.
   for (std::size_t size :
@@ -51,7 +51,7 @@ TEST(FileBytesTest, ReadsWholeFilesOfEverySize) {
 
 // A file read while it changes: the size measured first is only a hint, and the buffer ends
 // where the file did.
-TEST(FileBytesTest, ReadsToTheActualEndWhateverSizeWasExpected) {
+TEST(FileReaderTest, ReadsToTheActualEndWhateverSizeWasExpected) {
   TempDir dir;
   const std::string bytes = Pattern(200000);
   WriteTestFile(dir.File("file"), bytes);
@@ -66,7 +66,7 @@ TEST(FileBytesTest, ReadsToTheActualEndWhateverSizeWasExpected) {
   }
 }
 
-TEST(FileBytesTest, MissingFileFolderOrEmptyPathCannotBeOpened) {
+TEST(FileReaderTest, MissingFileFolderOrEmptyPathCannotBeOpened) {
   TempDir dir;
   for (const std::string& path : {dir.File("missing"), dir.Path(), std::string()}) {
     SCOPED_TRACE(path);

@@ -19,6 +19,7 @@
 #include "support/cli_runner.h"
 #include "support/memo_pad_builder.h"
 #include "support/pdb_builder.h"
+#include "support/recording_front_end.h"
 #include "support/temp_dir.h"
 
 namespace scrivlet {
@@ -416,21 +417,12 @@ TEST(DrawingConversionTest, ErrorsInTheDrawingStepsEndTheRunAndLeaveTheEarlierPa
 // The windowed program keeps running between conversions: a database that appears after
 // start-up looked for it is read from that place at the next run, and a later run with the
 // option unticked writes no drawing although the reader still holds them.
-class CountingFrontEnd : public FrontEnd {
- public:
-  void MessageBox(const std::string& text) override { messages.push_back(text); }
-  void ErrorBox(const std::string& message) override { messages.push_back(message); }
-  void ClearLog() override {}
-  void AppendLog(const std::string&) override {}
-  std::vector<std::string> messages;
-};
-
 TEST(DrawingConversionTest, WindowedRunsReadALateDatabaseAndHonourTheOptionEachTime) {
   DesktopInstall install(SevenMemoArchive());
   install.WriteSettings("DoDrawings=1\r\n");
   const std::filesystem::path old_folder = std::filesystem::current_path();
   std::filesystem::current_path(std::filesystem::path(install.Ini()).parent_path());
-  CountingFrontEnd front_end;
+  testing::RecordingFrontEnd front_end;
   ScrivletApp app(front_end, install.Ini());
   app.Startup("");
   // The folder part as given, then the platform's own separator before the file's name.

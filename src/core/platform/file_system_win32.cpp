@@ -1,0 +1,51 @@
+// Questions about files and folders: the Windows implementation. Paths are ANSI code page
+// bytes, so every call is a Win32 "A" function.
+#include "core/platform/file_system.h"
+
+#include "core/platform/windows_api.h"
+
+namespace scrivlet {
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+DWORD Attributes(const std::string& path) {
+  return path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(path.c_str());
+}
+
+}  // namespace
+
+bool FileExists(const std::string& path) {
+  const DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool PathExists(const std::string& path) { return Attributes(path) != INVALID_FILE_ATTRIBUTES; }
+
+void MakeFolders(const std::string& folder) {
+  // Each folder on the way, from the first; those that exist (and "C:", "\\server") fail
+  // harmlessly.
+  for (std::size_t i = 1; i <= folder.size(); ++i) {
+    if (i == folder.size() || folder[i] == '\\' || folder[i] == '/') {
+      CreateDirectoryA(folder.substr(0, i).c_str(), nullptr);
+    }
+  }
+}
+
+// stat() reports inode 0 for every file on Windows; the volume serial number and the file
+// index identify a file.
+bool IsSameFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  auto identify = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
+    const ScopedHandle file(CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return file.Valid() && GetFileInformationByHandle(file.Get(), &info);
+  };
+  BY_HANDLE_FILE_INFORMATION ia{};
+  BY_HANDLE_FILE_INFORMATION ib{};
+  if (!identify(a, ia) || !identify(b, ib)) return false;
+  return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
+         ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
+}
+
+}  // namespace scrivlet

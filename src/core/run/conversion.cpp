@@ -1,0 +1,109 @@
+// The conversion run's steps that need no settings file.
+#include "core/run/conversion.h"
+
+#include <optional>
+#include <string_view>
+
+#include "core/platform/file_system.h"
+#include "core/platform/paths.h"
+#include "core/readers/palm_memo_db.h"
+#include "core/writers/drawing_export.h"
+#include "core/writers/page_writer.h"
+
+namespace scrivlet {
+namespace {
+
+// The handheld's memo database lies in the same folder as the Memo PLUS database wherever
+// it is kept (the desktop's Backup folder, a sync tool's data or backup folder); the name's
+// letter case depends on the tool that wrote it. When there is none, the name as the
+// handheld gives it, so that the run's test for a missing database names a path.
+std::string DrawingFileBesideDatabase(const std::string& database_path) {
+  constexpr std::string_view kName = "MemoPlusDrawingDB.pdb";
+  const std::string folder = FolderPart(database_path);
+  std::string found = FindFileIgnoringCase(folder, kName);
+  return found.empty() ? folder + std::string(kName) : found;
+}
+
+void LoadDrawings(TMemoPlusDrawingDB& drawing_db, const std::string& drawing_file,
+                  FrontEnd& front_end) {
+  front_end.AppendLog("Loading Memo PLUS Drawings...");
+  // A database that appeared after start-up is read from where start-up looked for it,
+  // rather than failing on the reader's empty path.
+  if (drawing_db.InputFile().empty()) drawing_db.SetInputFile(drawing_file);
+  drawing_db.Clear();
+  drawing_db.Load();
+}
+
+}  // namespace
+
+RunRefusal CheckRunPaths(const ConversionSettings& settings) {
+  if (settings.InputPath.empty() || settings.OutputPath.empty()) {
+    return RunRefusal::kNoFileSelected;
+  }
+  if (!FileExists(settings.InputPath)) return RunRefusal::kInputNotFound;
+  if (IsSameFile(settings.InputPath, settings.OutputPath)) return RunRefusal::kOutputIsInput;
+  return RunRefusal::kNone;
+}
+
+const char* RunRefusalText(RunRefusal refusal) {
+  switch (refusal) {
+    case RunRefusal::kNoFileSelected:
+      return "No File(s) Selected";
+    case RunRefusal::kInputNotFound:
+      return "Input File Not Found";
+    case RunRefusal::kOutputIsInput:
+      return "Output File Is The Input File";
+    case RunRefusal::kNone:
+      break;
+  }
+  return "";
+}
+
+std::string FindDrawingFile(const std::string& input_path) {
+  return IsMemoDatabaseFile(input_path) ? DrawingFileBesideDatabase(input_path)
+                                        : DrawingFileFor(input_path);
+}
+
+bool DropMissingDrawings(ConversionSettings& settings, const std::string& drawing_file,
+                         FrontEnd& front_end) {
+  if (!settings.DoDrawings || FileExists(drawing_file)) return false;
+  settings.DoDrawings = false;
+  front_end.DrawingOptionChanged();
+  front_end.MessageBox("Memo PLUS Drawings File Not Found");
+  return true;
+}
+
+void ConvertInput(const ConversionSettings& settings, TPMemoPad& memos,
+                  TMemoPlusDrawingDB& drawing_db, const std::string& drawing_file,
+                  FrontEnd& front_end, const AfterArchiveLoad& after_load) {
+  front_end.ClearLog();
+  front_end.AppendLog("Loading MemoPad File...");
+  memos.SetInputFile(settings.InputPath);
+  memos.Clear();
+  memos.Load();
+  if (after_load) after_load(memos);
+  if (settings.DoDrawings) LoadDrawings(drawing_db, drawing_file, front_end);
+
+  front_end.AppendLog("Starting Conversion...");
+  // The images are written while the page goes on, and are all in place before the page
+  // that shows them replaces the old one.
+  std::optional<DrawingExporter> drawings;
+  if (settings.DoDrawings) drawings.emplace();
+  const std::string image_folder = FolderPart(settings.OutputPath);
+  WritePage(
+      settings.OutputPath, memos, settings,
+      [&](LineWriter& page, const TPMemo& memo) {
+        const MonochromeBitmap* drawing = drawing_db.DrawingFor(memo.RecordId);
+        if (drawing == nullptr) return;
+        const std::string name = DrawingImageName(settings.DrawingPrefix, memo.RecordId);
+        page.WriteLine("<P><img src=\"" + name + "\">");
+        drawings->Export(*drawing, image_folder + name);
+      },
+      [&drawings] {
+        if (drawings) drawings->Finish();
+      });
+  front_end.AppendLog("Conversion Complete.");
+  front_end.AppendLog(settings.OutputPath + " has been created.");
+}
+
+}  // namespace scrivlet
