@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -61,11 +62,9 @@ const std::vector<std::vector<JSAMPLE>>& GrayImages() {
   static const std::vector<std::vector<JSAMPLE>> images = [] {
     std::vector<std::vector<JSAMPLE>> made;
     for (const MonochromeBitmap& drawing : Drawings()) {
-      std::vector<JSAMPLE> gray;
-      for (int y = 0; y < MonochromeBitmap::kHeight; ++y) {
-        const auto row = drawing.GrayRow(y);
-        gray.insert(gray.end(), row.begin(), row.end());
-      }
+      std::vector<JSAMPLE> gray(MonochromeBitmap::kGraySize);
+      drawing.GrayImage(
+          std::span<std::uint8_t, MonochromeBitmap::kGraySize>(gray.data(), gray.size()));
       made.push_back(std::move(gray));
     }
     return made;

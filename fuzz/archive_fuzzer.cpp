@@ -1,10 +1,13 @@
-// Fuzzes the Memo Pad archive reader through Load, and the page writer on what it loads.
+// Fuzzes the Memo Pad archive reader through Load, and the page writer and both readings of
+// the memo text conversion on what it loads.
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "core/errors.h"
 #include "core/readers/pilot_memo_pad.h"
 #include "core/settings/conversion_settings.h"
+#include "core/writers/memo_text_html.h"
 #include "core/writers/page_writer.h"
 #include "fuzz_input_file.h"
 #include "support/string_line_writer.h"
@@ -19,6 +22,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A refused archive must leave the reader empty.
     if (memos.CategoryCount() != 0 || memos.MemoCount() != 0) std::abort();
     return 0;
+  }
+
+  // Both readings of the memo text conversion give the same HTML for every text.
+  for (const scrivlet::MemoListItem& item : memos.MemoList()) {
+    for (const scrivlet::SpaceModes mode :
+         {scrivlet::SpaceModes::kNbsp, scrivlet::SpaceModes::kNone}) {
+      std::string portable;
+      scrivlet::AppendConvertedMemoTextPortably(portable, item.Memo.Text, mode);
+      if (portable != scrivlet::ConvertMemoText(item.Memo.Text, mode)) std::abort();
+    }
   }
 
   // Every category ticked, so the writer reaches every memo; any error it raises from here

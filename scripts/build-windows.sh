@@ -2,12 +2,14 @@
 # Cross-builds Scrivlet for Windows with mingw-w64: libjpeg and GoogleTest from Debian's own
 # sources, then the core, the Windows programs and their tests for x86-64 (statically linked,
 # so each exe needs no DLL beyond the system's), the programs alone for i686 (built and linked
-# only), and packs build/windows/scrivlet-<version>-windows-x86_64.zip.
+# only), and packs build/windows/scrivlet-<version>-windows-x86_64.zip and the installer
+# build/windows/scrivlet-<version>-x64.msi (scripts/build-msi.sh).
 #
 #   scripts/build-windows.sh          installs what is missing (as root), builds and packs
 #
 # Everything goes into build/windows: deps/ (sources and the libraries built from them, kept
-# between runs), x86_64/ and i686/ (the build trees), the exes and the zip.
+# between runs), x86_64/ and i686/ (the build trees), package/ (what the zip and the installer
+# hold), the exes, the zip and the installer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,7 +34,7 @@ as_root() {
 packages=(
   cmake ninja-build nasm zip unzip dpkg-dev
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
-  wine wine64 googletest
+  wine wine64 googletest wixl
 )
 
 install_missing_packages() {
@@ -106,18 +108,15 @@ build_googletest() {
 
 # --- Scrivlet --------------------------------------------------------------------------------
 
-# -O2 as the Linux build has it; GCC 12's -O3 also warns falsely (-Wrestrict) on string
-# concatenation.
+# The presets windows-x86_64 (with the tests) and windows-i686 (the programs only) in
+# CMakePresets.json: -O2 as the Linux build has it (GCC 12's -O3 also warns falsely,
+# -Wrestrict, on string concatenation), no Qt, warnings as errors.
 configure() {
-  local arch=$1 tests=$2
-  cmake -S . -B "$out/$arch" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64-$arch.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-    -DSCRIVLET_BUILD_GUI=OFF -DSCRIVLET_BUILD_BENCHMARKS=OFF \
-    -DSCRIVLET_BUILD_TESTS="$tests" -DSCRIVLET_WARNINGS_AS_ERRORS=ON >/dev/null
+  cmake --preset "windows-$1" >/dev/null
 }
 
-# README.txt of the zip: the repository's text with CR LF line ends, as Windows' editors expect.
+# README.txt of the zip and the installer: the repository's text with the version filled in
+# and CR LF line ends, as Windows' editors expect.
 pack() {
   local stage=$out/package name=scrivlet-$version-windows-x86_64
   rm -rf "$stage" "$out/$name.zip"
@@ -126,9 +125,10 @@ pack() {
   for program in "${programs[@]}"; do
     x86_64-w64-mingw32-strip -o "$stage/$program.exe" "$out/$program.exe"
   done
-  sed 's/\r*$/\r/' packaging/windows/README.txt >"$stage/README.txt"
+  sed -e "s/@SHOWN_VERSION@/$version/g" -e 's/\r*$/\r/' packaging/windows/README.txt >"$stage/README.txt"
   (cd "$stage" && zip -q -X "../$name.zip" ./*)
   note "packed $out/$name.zip"
+  bash scripts/build-msi.sh "$version" "$stage" "$out/scrivlet-$version-x64.msi"
 }
 
 main() {
@@ -138,14 +138,14 @@ main() {
   for arch in "${archs[@]}"; do build_jpeg "$arch"; done
   build_googletest x86_64
 
-  configure x86_64 ON
+  configure x86_64
   note "building x86_64 (programs and tests)"
   cmake --build "$out/x86_64" -j "$jobs"
   for program in "${programs[@]}"; do
     cp "$(find "$out/x86_64/src" -name "$program.exe" | head -n 1)" "$out/$program.exe"
   done
 
-  configure i686 OFF
+  configure i686
   note "building i686 (programs only)"
   cmake --build "$out/i686" -j "$jobs" --target "${programs[@]}"
 

@@ -3,7 +3,9 @@
 # Windows unit tests under wine64 through ctest, checks the zip, and converts the demo
 # archive with its drawings by scrivlet-cli.exe under wine64 and by the Linux build: the
 # page, the JPEG files, the templates and the settings file must be byte-identical, the
-# paths in the settings written in each platform's own form.
+# paths in the settings written in each platform's own form. Then it installs, upgrades and
+# uninstalls the installer package (tests/windows/installer_test.sh) and drives the window
+# (tests/windows/window_test.sh).
 #
 #   scripts/test-windows.sh
 #
@@ -65,8 +67,12 @@ grep -q 'Subsystem.*Windows GUI' <<<"$headers" || fail "scrivlet.exe is not a GU
 # The version resource's texts are UTF-16.
 resource_texts=$(strings -el "$out/scrivlet.exe")
 grep -qx 'Pilot Scrivlet' <<<"$resource_texts" || fail "scrivlet.exe has no version resource"
+# The version resource, the README and the installer (tests/windows/installer_test.sh) all
+# show the version set in CMakeLists.txt.
+grep -qx "$version" <<<"$resource_texts" || fail "scrivlet.exe's version resource doesn't show $version"
 readme=$(unzip -p "$zip_file" README.txt)
 if grep -q $'[^\r]$' <<<"$readme"; then fail "README.txt has a line without CR LF"; fi
+grep -qx "Version $version"$'\r' <<<"$readme" || fail "README.txt doesn't show version $version"
 dlls=$(x86_64-w64-mingw32-objdump -p "$out/scrivlet-cli.exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u | tr '\n' ' ')
 for dll in $dlls; do
   case "$dll" in
@@ -137,6 +143,10 @@ compare "$demo/linux.log" "$demo/windows-log-as-linux.log"
 
 [ "$status" -eq 0 ] || fail "the Windows conversion differs from the Linux one"
 echo "test-windows: the demo converts to the same bytes on Windows and Linux"
+
+# --- the installer --------------------------------------------------------------------------
+
+bash tests/windows/installer_test.sh "$out" || fail "the installer's tests failed under wine"
 
 # --- the window ------------------------------------------------------------------------------
 

@@ -33,8 +33,9 @@ struct stat StatOf(const std::string& path) {
 TEST(DrawingExportTest, AFileHoldingTheSameJpegIsLeftAloneAndAnotherReplaced) {
   TempDir dir;
   const std::string path = dir.File("MPD7.jpg");
-  const std::string first = EncodeDrawingJpeg(Drawing(10));
-  const std::string second = EncodeDrawingJpeg(Drawing(20));
+  DrawingJpegEncoder encoder;
+  const std::string first(encoder.Encode(Drawing(10)));
+  const std::string second(encoder.Encode(Drawing(20)));
   ASSERT_NE(first, second);
 
   WriteDrawingFile(path, first);

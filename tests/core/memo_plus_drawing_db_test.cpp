@@ -340,6 +340,27 @@ TEST_F(MemoPlusDrawingDbTest, FindRecordMakesTheLastOfTwoEntriesWithTheSameIdCur
   EXPECT_EQ(db_.EntryIndex(), 1);
 }
 
+// The look-up the page uses: the last entry's drawing, none for an entry without one, and
+// the current entry left where it was.
+TEST_F(MemoPlusDrawingDbTest, DrawingForGivesTheLastEntrysDrawingWithoutMovingTheCurrentOne) {
+  ClearAndLoad(PalmDatabase(kMemoPlusVariant3,
+                            {Variant3Record("a", kDrawingA), Variant3Record("b", kDrawingB),
+                             Variant3NoteRecord("c", "no drawing")}));
+  EXPECT_EQ(db_.DrawingFor(7), nullptr);
+  // Every id is 0 in this variant, and the last entry with it has only a note.
+  EXPECT_EQ(db_.DrawingFor(0), nullptr);
+  EXPECT_EQ(db_.EntryIndex(), 0);
+
+  ClearAndLoad(PalmDatabase(kMemoPlusVariant1, {Variant1Record(5, "early", kDrawingA),
+                                                Variant1Record(9, "other", kDrawingB),
+                                                Variant1Record(5, "late", kDrawingC)}));
+  ASSERT_NE(db_.DrawingFor(5), nullptr);
+  EXPECT_TRUE(*db_.DrawingFor(5) == BitmapOf(kDrawingC));
+  ASSERT_NE(db_.DrawingFor(9), nullptr);
+  EXPECT_TRUE(*db_.DrawingFor(9) == BitmapOf(kDrawingB));
+  EXPECT_EQ(db_.EntryIndex(), 0);
+}
+
 TEST_F(MemoPlusDrawingDbTest, TextRunningToTheEndOfTheDataKeepsEveryByte) {
   std::string v4 = PalmDatabase(kMemoPlusVariant4, {Variant4Record("t", "abc")});
   v4.pop_back();  // the note's NUL

@@ -61,7 +61,7 @@ std::string ByteAtATime(const std::string& text, SpaceModes spacing) {
   return out;
 }
 
-TEST(ConvertMemoTextTest, AgreesWithAByteAtATimeReadingAcrossSliceEdges) {
+TEST(ConvertMemoTextTest, BothReadingsAgreeWithAByteAtATimeReadingAcrossSliceEdges) {
   // Few letters and many spaces and breaks, so runs cross every edge; NUL and bytes above
   // 127 pass through like letters.
   const std::string alphabet = std::string("  \r\n\ta\xA0\xFF") + '\0';
@@ -71,8 +71,14 @@ TEST(ConvertMemoTextTest, AgreesWithAByteAtATimeReadingAcrossSliceEdges) {
       std::string text(length, ' ');
       for (char& c : text) c = alphabet[random() % alphabet.size()];
       for (SpaceModes spacing : {SpaceModes::kNbsp, SpaceModes::kPre, SpaceModes::kNone}) {
-        ASSERT_EQ(ConvertMemoText(text, spacing), ByteAtATime(text, spacing))
+        const std::string expected = ByteAtATime(text, spacing);
+        ASSERT_EQ(ConvertMemoText(text, spacing), expected)
             << "length " << length << ", spacing " << static_cast<int>(spacing);
+        // The portable reading too, which this build may not use but the 32-bit one does.
+        std::string portable;
+        AppendConvertedMemoTextPortably(portable, text, spacing);
+        ASSERT_EQ(portable, expected)
+            << "portable, length " << length << ", spacing " << static_cast<int>(spacing);
       }
     }
   }

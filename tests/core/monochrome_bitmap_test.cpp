@@ -13,8 +13,8 @@ namespace {
 
 TEST(MonochromeBitmapTest, StartsWhiteAtTheDrawingSize) {
   MonochromeBitmap bitmap;
-  EXPECT_EQ(bitmap.Width(), 160);
-  EXPECT_EQ(bitmap.Height(), 140);
+  EXPECT_EQ(MonochromeBitmap::kWidth, 160);
+  EXPECT_EQ(MonochromeBitmap::kHeight, 140);
   EXPECT_TRUE(bitmap.IsAllWhite());
 }
 
@@ -27,8 +27,9 @@ TEST(MonochromeBitmapTest, SetBlackTouchesOnlyThatPixel) {
   EXPECT_FALSE(bitmap.IsBlack(9, 2));
   EXPECT_FALSE(bitmap.IsBlack(9, 4));
 
-  std::array<std::uint8_t, 160> row = bitmap.GrayRow(3);
-  for (int x = 0; x < 160; ++x) EXPECT_EQ(row[x], x == 9 ? 0 : 255) << "x = " << x;
+  std::array<std::uint8_t, MonochromeBitmap::kGraySize> gray{};
+  bitmap.GrayImage(gray);
+  for (int x = 0; x < 160; ++x) EXPECT_EQ(gray[3 * 160 + x], x == 9 ? 0 : 255) << "x = " << x;
 
   bitmap.SetBlack(9, 3, false);
   EXPECT_TRUE(bitmap.IsAllWhite());
@@ -37,7 +38,7 @@ TEST(MonochromeBitmapTest, SetBlackTouchesOnlyThatPixel) {
   EXPECT_TRUE(bitmap.IsAllWhite());
 }
 
-TEST(MonochromeBitmapTest, GrayImageIsEveryRowInTurn) {
+TEST(MonochromeBitmapTest, GrayImageIsEveryPixelRowByRow) {
   // Every byte value once or more, so each pattern of eight pixels is unpacked.
   std::string packed(MonochromeBitmap::kPackedSize, '\0');
   for (std::size_t i = 0; i < packed.size(); ++i) packed[i] = static_cast<char>(i * 7);
@@ -45,11 +46,9 @@ TEST(MonochromeBitmapTest, GrayImageIsEveryRowInTurn) {
   std::array<std::uint8_t, MonochromeBitmap::kGraySize> gray{};
   bitmap.GrayImage(gray);
   for (int y = 0; y < 140; ++y) {
-    const std::array<std::uint8_t, 160> row = bitmap.GrayRow(y);
     for (int x = 0; x < 160; ++x) {
       ASSERT_EQ(gray[static_cast<std::size_t>(y * 160 + x)], bitmap.IsBlack(x, y) ? 0 : 255)
           << x << ", " << y;
-      ASSERT_EQ(row[static_cast<std::size_t>(x)], bitmap.IsBlack(x, y) ? 0 : 255) << x << ", " << y;
     }
   }
 }
@@ -79,8 +78,6 @@ TEST(MonochromeBitmapTest, PixelsOutsideTheImageAreRefused) {
     EXPECT_THROW(bitmap.IsBlack(p.x, p.y), std::out_of_range) << p.x << ", " << p.y;
     EXPECT_THROW(bitmap.SetBlack(p.x, p.y), std::out_of_range) << p.x << ", " << p.y;
   }
-  EXPECT_THROW(bitmap.GrayRow(140), std::out_of_range);
-  EXPECT_THROW(bitmap.GrayRow(-1), std::out_of_range);
 }
 
 }  // namespace

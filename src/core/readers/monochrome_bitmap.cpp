@@ -76,13 +76,6 @@ void UnpackGray(const std::uint8_t* packed, std::size_t bytes, std::uint8_t* gra
 
 }  // namespace
 
-std::array<std::uint8_t, MonochromeBitmap::kWidth> MonochromeBitmap::GrayRow(int y) const {
-  CheckPixel(0, y);
-  std::array<std::uint8_t, kWidth> row;
-  UnpackGray(&packed_[ByteOf(0, y)], kRowBytes, row.data());
-  return row;
-}
-
 void MonochromeBitmap::GrayImage(std::span<std::uint8_t, kGraySize> gray) const {
   UnpackGray(packed_.data(), kPackedSize, gray.data());
 }

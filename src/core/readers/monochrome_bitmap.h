@@ -24,9 +24,6 @@ class MonochromeBitmap {
   // From exactly kPackedSize bytes of packed rows; any other size is std::invalid_argument.
   static MonochromeBitmap FromPacked(std::string_view packed);
 
-  int Width() const { return kWidth; }
-  int Height() const { return kHeight; }
-
   // Pixel access; coordinates outside the image are std::out_of_range.
   bool IsBlack(int x, int y) const;
   void SetBlack(int x, int y, bool black = true);
@@ -34,9 +31,8 @@ class MonochromeBitmap {
   void FillWhite();
   bool IsAllWhite() const;
 
-  // Row y as one grayscale byte per pixel, 0 black and 255 white, as a JPEG encoder takes it.
-  std::array<std::uint8_t, kWidth> GrayRow(int y) const;
-  // The whole image so, rows top first.
+  // The image as one grayscale byte per pixel, 0 black and 255 white, rows top first, as a
+  // JPEG encoder takes it.
   static constexpr std::size_t kGraySize = std::size_t{kWidth} * kHeight;
   void GrayImage(std::span<std::uint8_t, kGraySize> gray) const;
 

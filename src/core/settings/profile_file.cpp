@@ -37,8 +37,8 @@ std::optional<std::string_view> SectionName(std::string_view line) {
 }
 
 struct KeyLine {
-  std::string_view key;
-  std::string_view value;
+  std::string_view Key;
+  std::string_view Value;
 };
 
 std::optional<KeyLine> ParseKeyLine(std::string_view line) {
@@ -114,9 +114,9 @@ std::optional<ProfileFile::SectionSpan> ProfileFile::FindSection(std::string_vie
 std::optional<std::size_t> ProfileFile::FindKey(const SectionSpan& span,
                                                 std::string_view key) const {
   std::string wanted = OneLine(Trim(key));
-  for (std::size_t i = span.header + 1; i < span.end; ++i) {
+  for (std::size_t i = span.Header + 1; i < span.End; ++i) {
     std::optional<KeyLine> line = ParseKeyLine(lines_[i]);
-    if (line && EqualsIgnoringAsciiCase(line->key, wanted)) return i;
+    if (line && EqualsIgnoringAsciiCase(line->Key, wanted)) return i;
   }
   return std::nullopt;
 }
@@ -127,7 +127,7 @@ std::optional<std::string> ProfileFile::Lookup(std::string_view section,
   if (!span) return std::nullopt;
   std::optional<std::size_t> at = FindKey(*span, key);
   if (!at) return std::nullopt;
-  return std::string(ParseKeyLine(lines_[*at])->value);
+  return std::string(ParseKeyLine(lines_[*at])->Value);
 }
 
 std::string ProfileFile::ReadString(std::string_view section, std::string_view key,
@@ -162,8 +162,8 @@ void ProfileFile::WriteString(std::string_view section, std::string_view key,
     return;
   }
   // After the section's last line that isn't blank, so blank lines keep separating sections.
-  std::size_t insert_at = span->end;
-  while (insert_at > span->header + 1 && Trim(lines_[insert_at - 1]).empty()) --insert_at;
+  std::size_t insert_at = span->End;
+  while (insert_at > span->Header + 1 && Trim(lines_[insert_at - 1]).empty()) --insert_at;
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insert_at), std::move(line));
 }
 
@@ -177,8 +177,8 @@ void ProfileFile::WriteBool(std::string_view section, std::string_view key, bool
 
 void ProfileFile::EraseSection(std::string_view section) {
   while (std::optional<SectionSpan> span = FindSection(section)) {
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(span->header),
-                 lines_.begin() + static_cast<std::ptrdiff_t>(span->end));
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(span->Header),
+                 lines_.begin() + static_cast<std::ptrdiff_t>(span->End));
   }
 }
 

@@ -62,8 +62,8 @@ class ProfileFile {
 
  private:
   struct SectionSpan {
-    std::size_t header;  // line index of "[Section]"
-    std::size_t end;     // one past the section's last line
+    std::size_t Header;  // line index of "[Section]"
+    std::size_t End;     // one past the section's last line
   };
   std::optional<SectionSpan> FindSection(std::string_view section) const;
   std::optional<std::size_t> FindKey(const SectionSpan& span, std::string_view key) const;

@@ -55,7 +55,7 @@ void BackgroundFileWriter::WriteQueuedFiles() {
 
       std::exception_ptr failed;
       try {
-        write_file_(file.path, file.bytes);
+        write_file_(file.Path, file.Bytes);
       } catch (...) {
         failed = std::current_exception();
       }

@@ -38,8 +38,8 @@ class BackgroundFileWriter {
 
  private:
   struct File {
-    std::string path;
-    std::string bytes;
+    std::string Path;
+    std::string Bytes;
   };
   // The writer, once it has nothing to do, is woken again for this many files (or by
   // Finish): a wake-up per file would cost about as much as the file.

@@ -22,84 +22,84 @@ namespace {
 // libjpeg reports fatal errors through error_exit, which must not return. It jumps back
 // to the setjmp in Compress instead of unwinding C++ frames through the C library.
 struct JpegErrorManager {
-  jpeg_error_mgr base;
-  std::jmp_buf jump;
+  jpeg_error_mgr Base;
+  std::jmp_buf Jump;
 };
 
 void JumpOnError(j_common_ptr info) {
   auto* manager = reinterpret_cast<JpegErrorManager*>(info->err);
-  std::longjmp(manager->jump, 1);
+  std::longjmp(manager->Jump, 1);
 }
 
 // A destination that collects the bytes in one buffer kept from drawing to drawing. It is
 // malloc'd and grown with realloc: the callbacks run inside libjpeg, where nothing may
 // throw. A drawing's JPEG is a few kilobytes, so the buffer rarely grows at all.
 struct ReusedBufferDestination {
-  jpeg_destination_mgr base;
-  unsigned char* data = nullptr;
-  std::size_t capacity = 0;
-  std::size_t size = 0;  // of the last finished image
+  jpeg_destination_mgr Base;
+  unsigned char* Data = nullptr;
+  std::size_t Capacity = 0;
+  std::size_t Size = 0;  // of the last finished image
 };
 
 constexpr std::size_t kFirstCapacity = 32 * 1024;
 
 void StartImage(j_compress_ptr info) {
   auto* destination = reinterpret_cast<ReusedBufferDestination*>(info->dest);
-  destination->base.next_output_byte = destination->data;
-  destination->base.free_in_buffer = destination->capacity;
+  destination->Base.next_output_byte = destination->Data;
+  destination->Base.free_in_buffer = destination->Capacity;
 }
 
 boolean GrowBuffer(j_compress_ptr info) {
   auto* destination = reinterpret_cast<ReusedBufferDestination*>(info->dest);
   // libjpeg calls this when the buffer is full, whatever free_in_buffer said.
-  const std::size_t used = destination->capacity;
-  void* larger = std::realloc(destination->data, used * 2);
+  const std::size_t used = destination->Capacity;
+  void* larger = std::realloc(destination->Data, used * 2);
   if (larger == nullptr) ERREXIT1(info, JERR_OUT_OF_MEMORY, 0);
-  destination->data = static_cast<unsigned char*>(larger);
-  destination->capacity = used * 2;
-  destination->base.next_output_byte = destination->data + used;
-  destination->base.free_in_buffer = destination->capacity - used;
+  destination->Data = static_cast<unsigned char*>(larger);
+  destination->Capacity = used * 2;
+  destination->Base.next_output_byte = destination->Data + used;
+  destination->Base.free_in_buffer = destination->Capacity - used;
   return TRUE;
 }
 
 void FinishImage(j_compress_ptr info) {
   auto* destination = reinterpret_cast<ReusedBufferDestination*>(info->dest);
-  destination->size = destination->capacity - destination->base.free_in_buffer;
+  destination->Size = destination->Capacity - destination->Base.free_in_buffer;
 }
 
 }  // namespace
 
 struct DrawingJpegEncoder::Compressor {
-  jpeg_compress_struct info{};
-  JpegErrorManager errors{};
-  ReusedBufferDestination destination{};
-  // Row pointers into `gray`, which holds the drawing as one gray byte per pixel.
-  JSAMPROW rows[MonochromeBitmap::kHeight]{};
-  alignas(64) unsigned char gray[MonochromeBitmap::kHeight][MonochromeBitmap::kWidth]{};
+  jpeg_compress_struct Info{};
+  JpegErrorManager Errors{};
+  ReusedBufferDestination Destination{};
+  // Row pointers into `Gray`, which holds the drawing as one gray byte per pixel.
+  JSAMPROW Rows[MonochromeBitmap::kHeight]{};
+  alignas(64) unsigned char Gray[MonochromeBitmap::kHeight][MonochromeBitmap::kWidth]{};
 };
 
 DrawingJpegEncoder::DrawingJpegEncoder() : compressor_(std::make_unique<Compressor>()) {
   Compressor& c = *compressor_;
-  c.destination.data = static_cast<unsigned char*>(std::malloc(kFirstCapacity));
-  if (c.destination.data == nullptr) throw std::bad_alloc();
-  c.destination.capacity = kFirstCapacity;
-  c.destination.base.init_destination = StartImage;
-  c.destination.base.empty_output_buffer = GrowBuffer;
-  c.destination.base.term_destination = FinishImage;
-  for (int y = 0; y < MonochromeBitmap::kHeight; ++y) c.rows[y] = c.gray[y];
-  c.info.err = jpeg_std_error(&c.errors.base);
-  c.errors.base.error_exit = JumpOnError;
-  if (setjmp(c.errors.jump) != 0) {
-    std::free(c.destination.data);
+  c.Destination.Data = static_cast<unsigned char*>(std::malloc(kFirstCapacity));
+  if (c.Destination.Data == nullptr) throw std::bad_alloc();
+  c.Destination.Capacity = kFirstCapacity;
+  c.Destination.Base.init_destination = StartImage;
+  c.Destination.Base.empty_output_buffer = GrowBuffer;
+  c.Destination.Base.term_destination = FinishImage;
+  for (int y = 0; y < MonochromeBitmap::kHeight; ++y) c.Rows[y] = c.Gray[y];
+  c.Info.err = jpeg_std_error(&c.Errors.Base);
+  c.Errors.Base.error_exit = JumpOnError;
+  if (setjmp(c.Errors.Jump) != 0) {
+    std::free(c.Destination.Data);
     throw ScrivletError("The drawing could not be compressed");
   }
-  jpeg_create_compress(&c.info);
-  c.info.dest = &c.destination.base;
+  jpeg_create_compress(&c.Info);
+  c.Info.dest = &c.Destination.Base;
 }
 
 DrawingJpegEncoder::~DrawingJpegEncoder() {
-  jpeg_destroy_compress(&compressor_->info);
-  std::free(compressor_->destination.data);
+  jpeg_destroy_compress(&compressor_->Info);
+  std::free(compressor_->Destination.Data);
 }
 
 namespace {
@@ -107,7 +107,7 @@ namespace {
 // Only plain C values live in this frame, so the longjmp skips no destructor. After a
 // failure the compressor is reset and can take the next drawing.
 bool Compress(jpeg_compress_struct& info, JpegErrorManager& errors, JSAMPARRAY rows) {
-  if (setjmp(errors.jump) != 0) {
+  if (setjmp(errors.Jump) != 0) {
     jpeg_abort_compress(&info);
     return false;
   }
@@ -133,20 +133,15 @@ bool Compress(jpeg_compress_struct& info, JpegErrorManager& errors, JSAMPARRAY r
 std::string_view DrawingJpegEncoder::Encode(const MonochromeBitmap& drawing) {
   Compressor& c = *compressor_;
   drawing.GrayImage(std::span<std::uint8_t, MonochromeBitmap::kGraySize>(
-      &c.gray[0][0], MonochromeBitmap::kGraySize));
-  if (!Compress(c.info, c.errors, c.rows)) {
+      &c.Gray[0][0], MonochromeBitmap::kGraySize));
+  if (!Compress(c.Info, c.Errors, c.Rows)) {
     throw ScrivletError("The drawing could not be compressed");
   }
-  return {reinterpret_cast<const char*>(c.destination.data), c.destination.size};
+  return {reinterpret_cast<const char*>(c.Destination.Data), c.Destination.Size};
 }
 
 std::string DrawingImageName(std::string_view prefix, std::int32_t record_id) {
   return TrimControls(prefix) + std::to_string(record_id) + ".jpg";
-}
-
-std::string EncodeDrawingJpeg(const MonochromeBitmap& drawing) {
-  DrawingJpegEncoder encoder;
-  return std::string(encoder.Encode(drawing));
 }
 
 void WriteDrawingFile(const std::string& path, std::string_view jpeg) {

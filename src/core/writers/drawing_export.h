@@ -37,9 +37,6 @@ class DrawingJpegEncoder {
 // trailing blanks and control characters, the memo's record id, ".jpg".
 std::string DrawingImageName(std::string_view prefix, std::int32_t record_id);
 
-// One drawing's JPEG bytes, with an encoder of its own.
-std::string EncodeDrawingJpeg(const MonochromeBitmap& drawing);
-
 // Writes a drawing's JPEG bytes to `path`, replacing a file of that name atomically; a file
 // that holds the same bytes already is left as it is. Raises "Cannot create file <path>"
 // when the file can't be written.

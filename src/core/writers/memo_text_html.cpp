@@ -30,14 +30,14 @@ constexpr std::size_t kSlice = 64;
 // that it is always copied as 64 bytes: fixed-size copies need no branches, and where a
 // text has a byte to convert every few words, branches on sizes would be mispredicted.
 struct Replacement {
-  char text[kSlice] = {};
-  std::size_t size = 0;
+  char Text[kSlice] = {};
+  std::size_t Size = 0;
 };
 
 constexpr Replacement MakeReplacement(std::string_view text) {
   Replacement replacement;
-  for (std::size_t i = 0; i < text.size(); ++i) replacement.text[i] = text[i];
-  replacement.size = text.size();
+  for (std::size_t i = 0; i < text.size(); ++i) replacement.Text[i] = text[i];
+  replacement.Size = text.size();
   return replacement;
 }
 
@@ -58,15 +58,30 @@ constexpr std::array<std::uint8_t, 256> ReplacementIndexes() {
 constexpr std::array<std::uint8_t, 256> kReplacementOf = ReplacementIndexes();
 
 // The most a slice can become, every byte a tab, and the room a copy may run past that.
-constexpr std::size_t kWorstSlice = kSlice * kReplacements[1].size + kSlice;
+constexpr std::size_t kWorstSlice = kSlice * kReplacements[1].Size + kSlice;
 
 // Bit k is set when byte k of the 64 at `block` becomes more than itself. `before` is the
 // byte before the block; 0 at the text's start, where a space stays a space.
 // With "&nbsp;" spacing: CR, tab, and a space after a space, CR or LF. Otherwise: CR.
 // The test looks at the text, not at what was written, so a run of spaces keeps its
 // first space only after other text.
+//
+// Every build has the portable reading; builds for processors with SSE2 (every x86-64 one)
+// also the vector one, which they use.
+std::uint64_t PortableHits(const unsigned char* block, unsigned char before, bool nbsp) {
+  std::uint64_t hits = 0;
+  for (std::size_t k = 0; k < kSlice; ++k) {
+    const unsigned char c = block[k];
+    const unsigned char prev = k == 0 ? before : block[k - 1];
+    const bool after_break = prev == ' ' || prev == '\r' || prev == '\n';
+    const bool hit = c == '\r' || (nbsp && (c == '\t' || (c == ' ' && after_break)));
+    hits |= std::uint64_t{hit} << k;
+  }
+  return hits;
+}
+
 #if defined(__SSE2__)
-std::uint64_t Hits(const unsigned char* block, unsigned char before, bool nbsp) {
+std::uint64_t Sse2Hits(const unsigned char* block, unsigned char before, bool nbsp) {
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i tab = _mm_set1_epi8('\t');
@@ -87,18 +102,6 @@ std::uint64_t Hits(const unsigned char* block, unsigned char before, bool nbsp) 
                                            _mm_and_si128(_mm_cmpeq_epi8(now, space), after_break)));
     }
     hits |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(hit))} << (16 * k);
-  }
-  return hits;
-}
-#else
-std::uint64_t Hits(const unsigned char* block, unsigned char before, bool nbsp) {
-  std::uint64_t hits = 0;
-  for (std::size_t k = 0; k < kSlice; ++k) {
-    const unsigned char c = block[k];
-    const unsigned char prev = k == 0 ? before : block[k - 1];
-    const bool after_break = prev == ' ' || prev == '\r' || prev == '\n';
-    const bool hit = c == '\r' || (nbsp && (c == '\t' || (c == ' ' && after_break)));
-    hits |= std::uint64_t{hit} << k;
   }
   return hits;
 }
@@ -129,15 +132,10 @@ class StagedOutput {
   char block_[kSize];
 };
 
-}  // namespace
+using HitsFunction = std::uint64_t (*)(const unsigned char*, unsigned char, bool);
 
-std::string ConvertMemoText(std::string_view text, SpaceModes spacing) {
-  std::string out;
-  AppendConvertedMemoText(out, text, spacing);
-  return out;
-}
-
-void AppendConvertedMemoText(std::string& out, std::string_view text, SpaceModes spacing) {
+template <HitsFunction hits_of>
+void AppendConverted(std::string& out, std::string_view text, SpaceModes spacing) {
   if (spacing == SpaceModes::kPre) {
     out.append(text);
     return;
@@ -152,7 +150,7 @@ void AppendConvertedMemoText(std::string& out, std::string_view text, SpaceModes
     // The last few bytes are padded with NULs, which never need more than themselves.
     if (length < kSlice) std::memset(slice, 0, kSlice);
     std::memcpy(slice, bytes + i, length);
-    std::uint64_t hits = Hits(slice, i == 0 ? 0 : bytes[i - 1], nbsp);
+    std::uint64_t hits = hits_of(slice, i == 0 ? 0 : bytes[i - 1], nbsp);
     char* to = staged.Room(kWorstSlice);
     std::size_t run_start = 0;
     while (hits != 0) {
@@ -161,14 +159,34 @@ void AppendConvertedMemoText(std::string& out, std::string_view text, SpaceModes
       CopySlice(to, slice + run_start);
       to += k - run_start;
       const Replacement& with = kReplacements[kReplacementOf[slice[k]]];
-      CopySlice(to, with.text);
-      to += with.size;
+      CopySlice(to, with.Text);
+      to += with.Size;
       run_start = k + 1;
     }
     CopySlice(to, slice + run_start);
     staged.Advance(to + (length - run_start));
   }
   staged.Drain();
+}
+
+}  // namespace
+
+std::string ConvertMemoText(std::string_view text, SpaceModes spacing) {
+  std::string out;
+  AppendConvertedMemoText(out, text, spacing);
+  return out;
+}
+
+void AppendConvertedMemoText(std::string& out, std::string_view text, SpaceModes spacing) {
+#if defined(__SSE2__)
+  AppendConverted<Sse2Hits>(out, text, spacing);
+#else
+  AppendConverted<PortableHits>(out, text, spacing);
+#endif
+}
+
+void AppendConvertedMemoTextPortably(std::string& out, std::string_view text, SpaceModes spacing) {
+  AppendConverted<PortableHits>(out, text, spacing);
 }
 
 }  // namespace scrivlet

@@ -14,5 +14,8 @@ namespace scrivlet {
 std::string ConvertMemoText(std::string_view text, SpaceModes spacing);
 // The same, appended to `out` (the page writer reuses one buffer for every memo).
 void AppendConvertedMemoText(std::string& out, std::string_view text, SpaceModes spacing);
+// The same by the portable reading, which builds without SSE2 (32-bit Windows) use; every
+// build has it, so that tests and fuzzers hold it to the same rule.
+void AppendConvertedMemoTextPortably(std::string& out, std::string_view text, SpaceModes spacing);
 
 }  // namespace scrivlet
