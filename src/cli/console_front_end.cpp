@@ -15,7 +15,9 @@ void ConsoleFrontEnd::ErrorBox(const std::string& message) {
   std::cerr << "Pilot Scrivlet: " << message << '\n';
 }
 
-void ConsoleFrontEnd::AppendLog(const std::string& line) { std::cout << line << std::endl; }
+void ConsoleFrontEnd::AppendLog(const std::string& line) {
+  if (show_log_) std::cout << line << std::endl;
+}
 
 int AutoRunExitStatus(const StartupResult& result) {
   if (result.Failed || !result.AutoRun) return 2;
