@@ -15,6 +15,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="${1:-$root/build/screenshots/windows}"
 program="${SCRIVLET_EXE:-$root/build/windows/scrivlet.exe}"
 archive="$root/samples/demo/Memopad/Memopad.dat"
+# The window title's version, as set in the top CMakeLists.txt (dots matched as dots).
+version="$(bash "$root/scripts/shown-version.sh")"
 
 if [ -z "${SCRIVLET_SHOTS_INNER:-}" ]; then
   for tool in wine xvfb-run openbox xdotool import; do
@@ -68,7 +70,7 @@ shot() {
   app_pid=$!
   local id=""
   for _ in $(seq 200); do
-    id="$(xdotool search --onlyvisible --name '^Pilot Scrivlet   ver 1.1f$' 2>/dev/null | head -n 1 || true)"
+    id="$(xdotool search --onlyvisible --name "^Pilot Scrivlet   ver ${version//./\\.}\$" 2>/dev/null | head -n 1 || true)"
     [ -n "$id" ] && break
     sleep 0.1
   done

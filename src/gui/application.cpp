@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/version.h"
+#include "core/window/window_design.h"
 
 namespace scrivlet::gui {
 namespace {
@@ -28,7 +29,7 @@ bool DisplayAvailable() {
 void ConfigureApplication() {
   // The name is also the display name. Qt would add a display name set apart from it to
   // every window title ("Pilot Scrivlet   ver <version> — Pilot Scrivlet", "Error — ...").
-  QGuiApplication::setApplicationName(QStringLiteral("Pilot Scrivlet"));
+  QGuiApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
   QGuiApplication::setApplicationVersion(QString::fromLatin1(kShownVersion));
   QGuiApplication::setDesktopFileName(QStringLiteral("scrivlet"));
 }

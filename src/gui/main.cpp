@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   scrivlet::gui::QtOpenDialog open_dialog;
   scrivlet::gui::QtMessageBoxes boxes;
   scrivlet::gui::TForm1 form(scrivlet::SettingsFilePath(), open_dialog, boxes);
-  const scrivlet::StartupResult startup = form.FormCreate(first);
+  const scrivlet::StartupResult startup = form.Start(first);
   // An automatic run ends the program unless an error ended it; the window then opens.
   if (startup.AutoRun && *startup.AutoRun != scrivlet::RunOutcome::kFailed) {
     return scrivlet::AutoRunExitStatus(startup);

@@ -1,4 +1,5 @@
-// TForm1: the window's controls as designed, its handlers, and what the core reports.
+// TForm1: the window's controls built from the design table, and the window model's
+// requests carried out on them.
 #include "gui/main_form.h"
 
 #include <QButtonGroup>
@@ -14,15 +15,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
-#include <QSignalBlocker>
 #include <QTextDocument>
 #include <utility>
 
-#include "core/platform/file_system.h"
-#include "core/settings/conversion_settings.h"
 #include "core/text/text_lines.h"
-#include "core/version.h"
-#include "core/window/chooser_filters.h"
 #include "gui/design_look.h"
 #include "gui/message_boxes.h"
 #include "gui/open_dialog.h"
@@ -30,15 +26,6 @@
 
 namespace scrivlet::gui {
 namespace {
-
-constexpr int kClientHeight = 389;
-constexpr int kBasicClientWidth = 313;
-constexpr int kAdvancedClientWidth = 627;
-constexpr int kPanelHeight = 289;
-constexpr int kPickCatItemHeight = 13;
-
-const QString kAdvancedCaption = QStringLiteral("Advanced >>");
-const QString kBasicCaption = QStringLiteral("<< Basic");
 
 // A push button that Enter presses too, as Space does: on the desktop the window was
 // designed for, Enter presses the focused button.
@@ -58,36 +45,16 @@ class PressableButton : public QPushButton {
 };
 
 template <typename Widget>
-Widget* Place(QWidget* parent, const char* name, int left, int top, int width, int height) {
+Widget* Place(QWidget* parent, const ControlDesign& control) {
   auto* widget = new Widget(parent);
-  widget->setObjectName(QLatin1String(name));
-  widget->setGeometry(left, top, width, height);
+  widget->setObjectName(QLatin1String(control.Name));
+  widget->setGeometry(control.Left, control.Top, control.Width, control.Height);
   return widget;
 }
 
-QLabel* PlaceLabel(QWidget* parent, const char* name, const QString& text, int left, int top,
-                   int width) {
-  auto* label = Place<QLabel>(parent, name, left, top, width, 13);
-  label->setText(text);
-  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  return label;
-}
-
-QPushButton* PlaceButton(QWidget* parent, const char* name, const QString& caption, int left,
-                         int top, int width, int height) {
-  QPushButton* button = Place<PressableButton>(parent, name, left, top, width, height);
-  button->setText(caption);
-  button->setAutoDefault(false);
-  return button;
-}
-
-QPlainTextEdit* PlaceTemplateEditor(QWidget* parent, const char* name, int top) {
-  auto* editor = Place<QPlainTextEdit>(parent, name, 319, top, 307, 125);
-  editor->setLineWrapMode(QPlainTextEdit::NoWrap);
-  editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  editor->setTabChangesFocus(false);
-  return editor;
+// The two path boxes hold file names; every other text is Windows-1252.
+bool HoldsFileName(ControlId control) {
+  return control == ControlId::kInputPath || control == ControlId::kOutputPath;
 }
 
 // Text as an editor holds it: every line followed by a line break.
@@ -95,155 +62,176 @@ QString EditorText(const std::string& crlf_text) {
   return FromWindows1252(crlf_text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
 
-void FillEditor(QPlainTextEdit* editor, const LineList& lines) {
-  editor->setPlainText(EditorText(JoinLinesCrLf(lines)));
-}
-
-// The editor's lines as Windows-1252 bytes. The raw text keeps no-break spaces, which the
+// The editor's text as Windows-1252 bytes. The raw text keeps no-break spaces, which the
 // plain text would turn into blanks.
-LineList EditorLines(const QPlainTextEdit* editor) {
+std::string EditorBytes(const QPlainTextEdit* editor) {
   QString text = editor->document()->toRawText();
   for (QChar& c : text) {
     if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = QLatin1Char('\n');
   }
-  return SplitLines(ToWindows1252(text));
+  return ToWindows1252(text);
 }
-
-const char* const kInstructionLines[] = {
-    "Instructions:",
-    "1. Set the path to the Memo data file.  ",
-    "    (i.e. C:\\Pilot\\UserName\\Memopad\\Memopad.dat)",
-    "2. Un-select categories you don't want to convert.",
-    "3. Fill in a name for the HTML output file.",
-    "4. Fill in a title for the page.",
-    "5. Push the \"Go\" button.",
-    "",
-};
 
 }  // namespace
 
-TForm1::TForm1(std::string settings_path, OpenDialog& open_dialog, MessageBoxes& boxes,
+template <typename W>
+W* TForm1::As(ControlId control) const {
+  return static_cast<W*>(Widget(control));
+}
+
+TForm1::TForm1(std::string settings_path, OpenDialog& file_chooser, MessageBoxes& boxes,
                QWidget* parent)
     : QWidget(parent),
-      OpenDialog1(&open_dialog),
-      app_(*this, std::move(settings_path)),
+      FileChooser(&file_chooser),
+      model_(*this, std::move(settings_path)),
       boxes_(boxes) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Pilot Scrivlet   ver ") + QString::fromLatin1(kShownVersion));
+  setWindowTitle(QString::fromLatin1(WindowCaption().c_str()));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
-  setFont(DesignFont(11, false));
-  move(181, 227);
+  setFont(DesignFont(kFontPixelHeight, false));
+  move(kWindowLeft, kWindowTop);
   setFixedSize(kAdvancedClientWidth, kClientHeight);
   CreateControls();
+  SetUpControls();
   // A widget's style doesn't pass to its children: every control takes it.
   design_style_ = new DesignStyle;
   design_style_->setParent(this);
   setStyle(design_style_);
   for (QWidget* child : findChildren<QWidget*>()) child->setStyle(design_style_);
   SetTabOrder();
-  ConnectHandlers();
+  ConnectEvents();
+  model_.ShowAsCreated();
 }
 
 TForm1::~TForm1() = default;
 
-void TForm1::CreateControls() {
-  Memo1 = Place<QPlainTextEdit>(this, "Memo1", 0, 289, 313, 100);
-  Memo1->setReadOnly(true);
-  Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  Memo1->setFocusPolicy(Qt::StrongFocus);
-  Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  {
-    QString text;
-    for (const char* line : kInstructionLines) text += QLatin1String(line) + QLatin1Char('\n');
-    Memo1->setPlainText(text);
+QWidget* TForm1::CreateControl(const ControlDesign& control) {
+  const ControlDesign* parent_design = ParentOf(control);
+  QWidget* parent = parent_design != nullptr ? Widget(parent_design->Id) : this;
+  const QString caption = QString::fromLatin1(control.Caption);
+  switch (control.Kind) {
+    case ControlKind::kMemo:
+      return Place<QPlainTextEdit>(parent, control);
+    case ControlKind::kPanel:
+      return Place<QFrame>(parent, control);
+    case ControlKind::kLabel: {
+      auto* label = Place<QLabel>(parent, control);
+      label->setText(caption);
+      label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      return label;
+    }
+    case ControlKind::kEdit: {
+      auto* edit = Place<QLineEdit>(parent, control);
+      edit->setText(caption);
+      return edit;
+    }
+    case ControlKind::kButton: {
+      QPushButton* button = Place<PressableButton>(parent, control);
+      button->setText(caption);
+      button->setAutoDefault(false);
+      return button;
+    }
+    case ControlKind::kCheckList:
+      return Place<QListWidget>(parent, control);
+    case ControlKind::kCheckBox: {
+      auto* box = Place<QCheckBox>(parent, control);
+      box->setText(caption);
+      return box;
+    }
+    case ControlKind::kRadioButton: {
+      auto* button = Place<QRadioButton>(parent, control);
+      button->setText(caption);
+      return button;
+    }
+    case ControlKind::kGroupBox: {
+      auto* group = Place<QGroupBox>(parent, control);
+      group->setTitle(caption);
+      group->setFocusPolicy(Qt::NoFocus);
+      return group;
+    }
   }
+  return nullptr;
+}
 
-  Panel1 = Place<QFrame>(this, "Panel1", 0, 0, kAdvancedClientWidth, kPanelHeight);
-  Panel1->setFrameShape(QFrame::NoFrame);
+void TForm1::CreateControls() {
+  for (const ControlDesign& control : MainWindowControls()) {
+    QWidget* widget = CreateControl(control);
+    if (*control.Hint != '\0') widget->setToolTip(QString::fromLatin1(control.Hint));
+    widgets_[static_cast<std::size_t>(control.Id)] = widget;
+  }
+  Log = As<QPlainTextEdit>(ControlId::kLog);
+  TopPanel = As<QFrame>(ControlId::kTopPanel);
+  SpacingGroup = As<QGroupBox>(ControlId::kSpacingGroup);
+  SpacingNbsp = As<QRadioButton>(ControlId::kSpacingNbsp);
+  SpacingPre = As<QRadioButton>(ControlId::kSpacingPre);
+  SpacingNone = As<QRadioButton>(ControlId::kSpacingNone);
+  ResetGroup = As<QGroupBox>(ControlId::kResetGroup);
+  InputLabel = As<QLabel>(ControlId::kInputLabel);
+  InputPath = As<QLineEdit>(ControlId::kInputPath);
+  ChooseInputButton = As<QPushButton>(ControlId::kChooseInput);
+  OutputLabel = As<QLabel>(ControlId::kOutputLabel);
+  OutputPath = As<QLineEdit>(ControlId::kOutputPath);
+  ChooseOutputButton = As<QPushButton>(ControlId::kChooseOutput);
+  CategoriesLabel = As<QLabel>(ControlId::kCategoriesLabel);
+  Categories = As<QListWidget>(ControlId::kCategories);
+  ExcludePrivate = As<QCheckBox>(ControlId::kExcludePrivate);
+  DrawingPanel = As<QFrame>(ControlId::kDrawingPanel);
+  TitleLabel = As<QLabel>(ControlId::kTitleLabel);
+  PageTitle = As<QLineEdit>(ControlId::kPageTitle);
+  GoButton = As<QPushButton>(ControlId::kGo);
+  SwitchLayoutButton = As<QPushButton>(ControlId::kSwitchLayout);
+  HeaderLabel = As<QLabel>(ControlId::kHeaderLabel);
+  HeaderText = As<QPlainTextEdit>(ControlId::kHeaderText);
+  FooterLabel = As<QLabel>(ControlId::kFooterLabel);
+  FooterText = As<QPlainTextEdit>(ControlId::kFooterText);
+  ConvertDrawings = As<QCheckBox>(ControlId::kConvertDrawings);
+  PrefixLabel = As<QLabel>(ControlId::kPrefixLabel);
+  DrawingPrefix = As<QLineEdit>(ControlId::kDrawingPrefix);
+  ResetHeaderButton = As<QPushButton>(ControlId::kResetHeader);
+  ResetFooterButton = As<QPushButton>(ControlId::kResetFooter);
+}
 
-  RadioGroup1 = Place<QGroupBox>(this, "RadioGroup1", 326, 296, 167, 89);
-  RadioGroup1->setTitle(QStringLiteral(" Method to Preserve Spacing: "));
-  RadioGroup1->setFocusPolicy(Qt::NoFocus);
+// What Qt needs beyond the design table: how each box scrolls and wraps, the panels'
+// frames, the choosers' font, and the spacing buttons as one group.
+void TForm1::SetUpControls() {
+  Log->setReadOnly(true);
+  Log->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  Log->setFocusPolicy(Qt::StrongFocus);
+  Log->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  Log->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  for (QPlainTextEdit* editor : {HeaderText, FooterText}) {
+    editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    editor->setTabChangesFocus(false);
+  }
+  TopPanel->setFrameShape(QFrame::NoFrame);
+  DrawingPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  DrawingPanel->setLineWidth(1);
+  InputPath->setReadOnly(true);
+  OutputPath->setReadOnly(true);
+  const QFont chooser_font = DesignFont(kChooserFontPixelHeight, true);
+  ChooseInputButton->setFont(chooser_font);
+  ChooseOutputButton->setFont(chooser_font);
+  Categories->setUniformItemSizes(true);
+  Categories->setSelectionMode(QAbstractItemView::SingleSelection);
+
   // The spacing buttons lie over the frame as the window's own children, one group.
-  RadioButtonNbsp = Place<QRadioButton>(this, "RadioButtonNbsp", 335, 315, 150, 17);
-  RadioButtonNbsp->setText(QStringLiteral("&&nbsp; (good approximation)"));
-  RadioButtonPRE = Place<QRadioButton>(this, "RadioButtonPRE", 335, 338, 113, 17);
-  RadioButtonPRE->setText(QStringLiteral("<PRE> (fixed font)"));
-  RadioButtonNone = Place<QRadioButton>(this, "RadioButtonNone", 335, 360, 113, 17);
-  RadioButtonNone->setText(QStringLiteral("None"));
   spacing_ = new QButtonGroup(this);
   spacing_->setExclusive(true);
-  spacing_->addButton(RadioButtonNbsp, static_cast<int>(SpaceModes::kNbsp));
-  spacing_->addButton(RadioButtonPRE, static_cast<int>(SpaceModes::kPre));
-  spacing_->addButton(RadioButtonNone, static_cast<int>(SpaceModes::kNone));
-  RadioButtonNbsp->setChecked(true);
+  for (QRadioButton* button : {SpacingNbsp, SpacingPre, SpacingNone}) spacing_->addButton(button);
   KeepTabOnTickedSpacing();
-  connect(spacing_, &QButtonGroup::idToggled, this, [this] { KeepTabOnTickedSpacing(); });
-
-  GroupBox1 = Place<QGroupBox>(this, "GroupBox1", 504, 296, 121, 88);
-  GroupBox1->setTitle(QStringLiteral("Reset to Defaults:"));
-  GroupBox1->setFocusPolicy(Qt::NoFocus);
-  Button4 = PlaceButton(GroupBox1, "Button4", QStringLiteral("Header"), 22, 19, 75, 25);
-  Button5 = PlaceButton(GroupBox1, "Button5", QStringLiteral("Footer"), 22, 53, 75, 25);
-
-  const QFont chooser_font = DesignFont(21, true);
-  Label1 = PlaceLabel(Panel1, "Label1", QStringLiteral("Input File"), 5, 4, 43);
-  Edit1 = Place<QLineEdit>(Panel1, "Edit1", 5, 19, 272, 21);
-  Edit1->setReadOnly(true);
-  Edit1->setToolTip(QStringLiteral("Select Memo Data File"));
-  Button2 = PlaceButton(Panel1, "Button2", QStringLiteral("..."), 286, 19, 24, 21);
-  Button2->setFont(chooser_font);
-  Button2->setToolTip(QStringLiteral("Select Memo Data File"));
-  Label2 = PlaceLabel(Panel1, "Label2", QStringLiteral("Output File"), 5, 45, 51);
-  Edit2 = Place<QLineEdit>(Panel1, "Edit2", 5, 60, 272, 21);
-  Edit2->setReadOnly(true);
-  Edit2->setToolTip(QStringLiteral("Select Output File"));
-  Button3 = PlaceButton(Panel1, "Button3", QStringLiteral("..."), 286, 60, 24, 21);
-  Button3->setFont(chooser_font);
-  Label4 = PlaceLabel(Panel1, "Label4", QStringLiteral("Categories"), 5, 88, 50);
-
-  PickCat = Place<QListWidget>(Panel1, "PickCat", 5, 103, 121, 108);
-  PickCat->setUniformItemSizes(true);
-  PickCat->setSelectionMode(QAbstractItemView::SingleSelection);
-  CheckBox1 = Place<QCheckBox>(Panel1, "CheckBox1", 154, 96, 137, 25);
-  CheckBox1->setText(QStringLiteral("Exclude Private Memos"));
-  CheckBox1->setChecked(true);
-
-  pDrawing = Place<QFrame>(Panel1, "pDrawing", 131, 126, 179, 85);
-  pDrawing->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  pDrawing->setLineWidth(1);
-  pDrawing->hide();
-  cbDrawings = Place<QCheckBox>(pDrawing, "cbDrawings", 7, 8, 170, 17);
-  cbDrawings->setText(QStringLiteral("Convert Memo PLUS drawings"));
-  Label7 = PlaceLabel(pDrawing, "Label7", QStringLiteral("Drawing File Prefix"), 11, 32, 87);
-  ePrefix = Place<QLineEdit>(pDrawing, "ePrefix", 8, 48, 97, 21);
-  ePrefix->setText(QStringLiteral("MPD"));
-
-  Label3 = PlaceLabel(Panel1, "Label3", QStringLiteral("Page Title"), 5, 216, 48);
-  Edit3 = Place<QLineEdit>(Panel1, "Edit3", 5, 232, 304, 21);
-  Button1 = PlaceButton(Panel1, "Button1", QStringLiteral("Go!"), 126, 259, 57, 25);
-  Button1->setToolTip(QStringLiteral("Create the HTML file"));
-  ButtonAdv = PlaceButton(Panel1, "ButtonAdv", kAdvancedCaption, 234, 259, 75, 25);
-
-  Label5 = PlaceLabel(Panel1, "Label5", QStringLiteral("Header"), 319, 2, 35);
-  HeadText = PlaceTemplateEditor(Panel1, "HeadText", 18);
-  HeadText->setPlainText(EditorText(InitialHeaderText()));
-  Label6 = PlaceLabel(Panel1, "Label6", QStringLiteral("Footer"), 319, 147, 30);
-  FootText = PlaceTemplateEditor(Panel1, "FootText", 162);
-  FootText->setPlainText(EditorText(InitialFooterText()));
+  connect(spacing_, &QButtonGroup::buttonToggled, this, [this] { KeepTabOnTickedSpacing(); });
 }
 
 void TForm1::SetTabOrder() {
-  // Memo1, Panel1's controls, the spacing buttons, then the reset buttons.
-  QWidget* const chain[] = {Memo1,          Edit1,           Button2,    Edit2,     Button3,
-                            PickCat,        CheckBox1,       Edit3,      ButtonAdv, Button1,
-                            HeadText,       FootText,        cbDrawings, ePrefix,   RadioButtonNbsp,
-                            RadioButtonPRE, RadioButtonNone, Button4,    Button5};
-  for (std::size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
+  const std::vector<const ControlDesign*> order = TabOrder();
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    setTabOrder(Widget(order[i - 1]->Id), Widget(order[i]->Id));
+  }
 }
 
 void TForm1::KeepTabOnTickedSpacing() {
@@ -253,150 +241,103 @@ void TForm1::KeepTabOnTickedSpacing() {
   }
 }
 
-void TForm1::ConnectHandlers() {
-  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-  connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-  connect(ButtonAdv, &QPushButton::clicked, this, &TForm1::ButtonAdvClick);
-  connect(HeadText, &QPlainTextEdit::textChanged, this, &TForm1::HeadTextChange);
-  connect(FootText, &QPlainTextEdit::textChanged, this, &TForm1::FootTextChange);
-  connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
-  connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+void TForm1::ConnectEvents() {
+  WindowModel* model = &model_;
+  connect(GoButton, &QPushButton::clicked, this, [model] { model->Go(); });
+  connect(ChooseInputButton, &QPushButton::clicked, this, [model] { model->ChooseInput(); });
+  connect(ChooseOutputButton, &QPushButton::clicked, this, [model] { model->ChooseOutput(); });
+  connect(SwitchLayoutButton, &QPushButton::clicked, this, [model] { model->SwitchLayout(); });
+  connect(HeaderText, &QPlainTextEdit::textChanged, this, [model] { model->HeaderEdited(); });
+  connect(FooterText, &QPlainTextEdit::textChanged, this, [model] { model->FooterEdited(); });
+  connect(ResetHeaderButton, &QPushButton::clicked, this, [model] { model->ResetHeader(); });
+  connect(ResetFooterButton, &QPushButton::clicked, this, [model] { model->ResetFooter(); });
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
-  // Panel1 is aligned to the top edge: it spans the client width.
-  Panel1->resize(event->size().width(), kPanelHeight);
+  // The top panel is aligned to the top edge: it spans the client width.
+  TopPanel->resize(event->size().width(), Design(ControlId::kTopPanel).Height);
   QWidget::resizeEvent(event);
 }
 
-StartupResult TForm1::FormCreate(std::string_view first_argument) {
-  const StartupResult result = app_.Startup(first_argument);
-  SettingsToControls(result);
-  return result;
+StartupResult TForm1::Start(std::string_view first_argument) {
+  return model_.Start(first_argument);
 }
 
-void TForm1::SettingsToControls(const StartupResult& startup) {
-  const ConversionSettings& settings = app_.Settings;
-  Edit1->setText(FromFileName(settings.InputPath));
-  Edit2->setText(FromFileName(settings.OutputPath));
-  Edit3->setText(FromWindows1252(settings.PageTitle));
-  if (QAbstractButton* spacing = spacing_->button(static_cast<int>(settings.SpaceMode)))
-    spacing->setChecked(true);
-  CheckBox1->setChecked(settings.ExcludePrivate);
-  cbDrawings->setChecked(settings.DoDrawings);
-  ePrefix->setText(FromWindows1252(settings.DrawingPrefix));
-  FillPickCat();
-  pDrawing->setVisible(app_.DrawingFileFound);
-  // A start-up that ended early leaves the later steps' controls as designed.
-  if (startup.LayoutApplied) ShowLayout(settings.AdvancedLayout);
-  // The core has already judged whether the fill changes the editor's text.
-  if (startup.HeaderFilled) {
-    const QSignalBlocker quiet(HeadText);
-    FillEditor(HeadText, settings.HeaderLines);
-  }
-  if (startup.FooterFilled) {
-    const QSignalBlocker quiet(FootText);
-    FillEditor(FootText, settings.FooterLines);
+void TForm1::SetText(ControlId control, const std::string& text) {
+  QWidget* widget = Widget(control);
+  if (auto* editor = qobject_cast<QPlainTextEdit*>(widget)) {
+    editor->setPlainText(EditorText(text));
+  } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+    edit->setText(HoldsFileName(control) ? FromFileName(text) : FromWindows1252(text));
+  } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    button->setText(FromWindows1252(text));
   }
 }
 
-void TForm1::ControlsToSettings() {
-  ConversionSettings& settings = app_.Settings;
-  settings.InputPath = ToFileName(Edit1->text());
-  settings.OutputPath = ToFileName(Edit2->text());
-  settings.PageTitle = ToWindows1252(Edit3->text());
-  settings.SpaceMode = static_cast<SpaceModes>(spacing_->checkedId());
-  settings.AdvancedLayout = ButtonAdv->text() != kAdvancedCaption;
-  settings.ExcludePrivate = CheckBox1->isChecked();
-  settings.CategoryTicks.clear();
-  for (int row = 0; row < PickCat->count(); ++row) {
-    const QListWidgetItem* item = PickCat->item(row);
-    // The name's bytes as the archive gave them, not a round trip through the shown text.
-    settings.CategoryTicks.push_back(
-        {item->data(Qt::UserRole).toByteArray().toStdString(), item->checkState() == Qt::Checked});
+std::string TForm1::Text(ControlId control) const {
+  QWidget* widget = Widget(control);
+  if (auto* editor = qobject_cast<const QPlainTextEdit*>(widget)) return EditorBytes(editor);
+  if (auto* edit = qobject_cast<const QLineEdit*>(widget)) {
+    return HoldsFileName(control) ? ToFileName(edit->text()) : ToWindows1252(edit->text());
   }
-  settings.DoDrawings = cbDrawings->isChecked();
-  settings.DrawingPrefix = ToWindows1252(ePrefix->text());
-  settings.HeaderLines = EditorLines(HeadText);
-  settings.FooterLines = EditorLines(FootText);
+  if (auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+    return ToWindows1252(button->text());
+  }
+  return {};
 }
 
-void TForm1::FillPickCat() {
-  PickCat->clear();
-  for (const CategoryTick& tick : app_.Settings.CategoryTicks) {
-    auto* item = new QListWidgetItem(FromWindows1252(tick.Name), PickCat);
+void TForm1::SetChecked(ControlId control, bool checked) {
+  As<QAbstractButton>(control)->setChecked(checked);
+}
+
+bool TForm1::Checked(ControlId control) const { return As<QAbstractButton>(control)->isChecked(); }
+
+void TForm1::SetTicks(const std::vector<CategoryTick>& ticks) {
+  Categories->clear();
+  for (const CategoryTick& tick : ticks) {
+    auto* item = new QListWidgetItem(FromWindows1252(tick.Name), Categories);
     item->setData(Qt::UserRole, QByteArray::fromStdString(tick.Name));
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setCheckState(tick.Ticked ? Qt::Checked : Qt::Unchecked);
-    item->setSizeHint(QSize(0, kPickCatItemHeight));
+    item->setSizeHint(QSize(0, kCheckListItemHeight));
   }
 }
 
-void TForm1::ShowLayout(bool advanced) {
-  ButtonAdv->setText(advanced ? kBasicCaption : kAdvancedCaption);
-  setFixedSize(advanced ? kAdvancedClientWidth : kBasicClientWidth, kClientHeight);
-  Edit3->setVisible(!advanced);
-  Label3->setVisible(!advanced);
-  // What the Basic width cuts off can't be reached by the keyboard either.
-  for (QWidget* cut_off :
-       {static_cast<QWidget*>(Label5), static_cast<QWidget*>(Label6),
-        static_cast<QWidget*>(HeadText), static_cast<QWidget*>(FootText),
-        static_cast<QWidget*>(RadioGroup1), static_cast<QWidget*>(RadioButtonNbsp),
-        static_cast<QWidget*>(RadioButtonPRE), static_cast<QWidget*>(RadioButtonNone),
-        static_cast<QWidget*>(GroupBox1)}) {
-    cut_off->setEnabled(advanced);
+std::vector<CategoryTick> TForm1::Ticks() const {
+  std::vector<CategoryTick> ticks;
+  for (int row = 0; row < Categories->count(); ++row) {
+    const QListWidgetItem* item = Categories->item(row);
+    // The name's bytes as the archive gave them, not a round trip through the shown text.
+    ticks.push_back(
+        {item->data(Qt::UserRole).toByteArray().toStdString(), item->checkState() == Qt::Checked});
   }
-  app_.Settings.AdvancedLayout = advanced;
+  return ticks;
 }
 
-void TForm1::Button1Click() {
-  ControlsToSettings();
-  // The run holds the window until it ends: the wait cursor shows meanwhile, and each log
-  // line is painted as it is added, without taking input.
-  running_ = true;
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  app_.RunConversion();
-  QGuiApplication::restoreOverrideCursor();
-  running_ = false;
+void TForm1::SetShown(ControlId control, bool shown) { Widget(control)->setVisible(shown); }
+
+void TForm1::SetEnabled(ControlId control, bool enabled) { Widget(control)->setEnabled(enabled); }
+
+void TForm1::SetClientWidth(int width) { setFixedSize(width, kClientHeight); }
+
+void TForm1::ChooseFile(const ChooserSetup& setup, std::string& file_name) {
+  FileChooser->Options = setup.Options;
+  FileChooser->DefaultExt = FromWindows1252(setup.DefaultExt);
+  FileChooser->Filter = FromWindows1252(setup.Filter);
+  FileChooser->FileName = FromFileName(file_name);
+  FileChooser->Execute(this);
+  file_name = ToFileName(FileChooser->FileName);
 }
 
-void TForm1::Button2Click() {
-  const ChooserSetup setup = InputChooserSetup();
-  OpenDialog1->Options = setup.Options;
-  OpenDialog1->DefaultExt = FromWindows1252(setup.DefaultExt);
-  OpenDialog1->Filter = FromWindows1252(setup.Filter);
-  OpenDialog1->FileName = Edit1->text();
-  OpenDialog1->Execute(this);  // a cancel keeps the initial name, which reloads the same file
-  Edit1->setText(OpenDialog1->FileName);
-  app_.Settings.InputPath = ToFileName(Edit1->text());
-  if (FileExists(app_.Settings.InputPath)) {
-    RunGuarded(*this, [this] { app_.LoadCategories(); });
-  } else {
-    app_.ClearTickList();
-  }
+void TForm1::ClearLog() {
+  Log->clear();
+  Log->viewport()->repaint();
 }
 
-void TForm1::Button3Click() {
-  const ChooserSetup setup = OutputChooserSetup();
-  OpenDialog1->Options = setup.Options;
-  OpenDialog1->DefaultExt = FromWindows1252(setup.DefaultExt);
-  OpenDialog1->Filter = FromWindows1252(setup.Filter);
-  OpenDialog1->FileName =
-      Edit2->text().isEmpty() ? QLatin1String(kDefaultOutputName) : Edit2->text();
-  OpenDialog1->Execute(this);
-  Edit2->setText(OpenDialog1->FileName);
+void TForm1::AppendLog(const std::string& line) {
+  Log->appendPlainText(FromFileName(line));
+  Log->viewport()->repaint();
 }
-
-void TForm1::ButtonAdvClick() { ShowLayout(ButtonAdv->text() == kAdvancedCaption); }
-
-void TForm1::HeadTextChange() { app_.HeadChanged = true; }
-
-void TForm1::FootTextChange() { app_.FootChanged = true; }
-
-void TForm1::Button4Click() { FillEditor(HeadText, BuiltInHeaderLines()); }
-
-void TForm1::Button5Click() { FillEditor(FootText, BuiltInFooterLines()); }
 
 // Messages name files, so they read as file names do. A box during a run waits for the
 // user, so it shows the ordinary cursor.
@@ -412,18 +353,16 @@ void TForm1::ErrorBox(const std::string& message) {
   if (running_) QGuiApplication::restoreOverrideCursor();
 }
 
-void TForm1::ClearLog() {
-  Memo1->clear();
-  Memo1->viewport()->repaint();
+// The run holds the window until it ends: the wait cursor shows meanwhile, and each log
+// line is painted as it is added, without taking input.
+void TForm1::RunStarting() {
+  running_ = true;
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
-void TForm1::AppendLog(const std::string& line) {
-  Memo1->appendPlainText(FromFileName(line));
-  Memo1->viewport()->repaint();
+void TForm1::RunEnded() {
+  QGuiApplication::restoreOverrideCursor();
+  running_ = false;
 }
-
-void TForm1::TickListChanged() { FillPickCat(); }
-
-void TForm1::DrawingOptionChanged() { cbDrawings->setChecked(app_.Settings.DoDrawings); }
 
 }  // namespace scrivlet::gui

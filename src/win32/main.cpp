@@ -11,6 +11,7 @@
 #include "cli/console_front_end.h"
 #include "core/platform/settings_location.h"
 #include "core/run/scrivlet_app.h"
+#include "core/window/window_design.h"
 #include "win32/main_window.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -20,11 +21,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   const std::string_view first = __argc > 1 ? __argv[1] : "";
   scrivlet::win32::TForm1 form(instance, scrivlet::FindSettingsFiles());
   if (!form.Create()) {
-    MessageBoxA(nullptr, "The window could not be created.", "Pilot Scrivlet",
+    MessageBoxA(nullptr, "The window could not be created.", scrivlet::kApplicationTitle,
                 MB_OK | MB_ICONERROR);
     return 2;
   }
-  const scrivlet::StartupResult startup = form.FormCreate(first);
+  const scrivlet::StartupResult startup = form.Start(first);
   // An automatic run ends the program unless an error ended it; the window then opens.
   if (startup.AutoRun && *startup.AutoRun != scrivlet::RunOutcome::kFailed) {
     return scrivlet::AutoRunExitStatus(startup);

@@ -1,4 +1,5 @@
-// TForm1 on Windows: the controls as designed, their handlers, and what the core reports.
+// TForm1 on Windows: the controls as designed, and the window model's requests carried out
+// on them.
 #include "win32/main_window.h"
 
 // clang-format off
@@ -6,21 +7,15 @@
 #include <commctrl.h>
 // clang-format on
 
-#include <new>
 #include <utility>
-#include <vector>
 
-#include "core/platform/file_system.h"
-#include "core/settings/conversion_settings.h"
-#include "core/text/text_lines.h"
-#include "core/window/chooser_filters.h"
 #include "win32/check_list.h"
 
 namespace scrivlet::win32 {
 namespace {
 
 constexpr char kWindowClass[] = "ScrivletTForm1";
-constexpr int kFirstControlId = 100;  // clear of IDOK and IDCANCEL
+constexpr int kFirstControlId = 100;  // clear of IDOK and IDCANCEL; then by ControlId
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr char kDesignFace[] = "MS Sans Serif";
 
@@ -113,7 +108,7 @@ void FitLabel(HWND label, HFONT font, const char* text) {
 }  // namespace
 
 TForm1::TForm1(HINSTANCE instance, SettingsFiles settings)
-    : instance_(instance), app_(*this, std::move(settings)) {}
+    : instance_(instance), model_(*this, std::move(settings)) {}
 
 TForm1::~TForm1() {
   if (window_ != nullptr) DestroyWindow(window_);
@@ -136,21 +131,22 @@ bool TForm1::Create() {
   if (RegisterClassExA(&window_class) == 0) return false;
 
   const SIZE size = OuterSize(kAdvancedClientWidth, kClientHeight);
-  window_ = CreateWindowExA(0, kWindowClass, kWindowCaption, kWindowStyle, kWindowLeft, kWindowTop,
-                            size.cx, size.cy, nullptr, nullptr, instance_, this);
+  window_ = CreateWindowExA(0, kWindowClass, WindowCaption().c_str(), kWindowStyle, kWindowLeft,
+                            kWindowTop, size.cx, size.cy, nullptr, nullptr, instance_, this);
   if (window_ == nullptr) return false;
   CreateFonts();
   CreateControls();
   AddHints();
+  model_.ShowAsCreated();
   return true;
 }
 
 void TForm1::CreateFonts() {
-  font_ = DesignFont(11, false);
-  chooser_font_ = DesignFont(21, true);
+  font_ = DesignFont(kFontPixelHeight, false);
+  chooser_font_ = DesignFont(kChooserFontPixelHeight, true);
 }
 
-HWND TForm1::CreateControl(const ControlDesign& control, DWORD extra_style) {
+void TForm1::CreateControl(const ControlDesign& control, DWORD extra_style) {
   const char* window_class = "BUTTON";
   DWORD style = WS_CHILD | WS_VISIBLE | extra_style;
   DWORD ex_style = 0;
@@ -162,7 +158,7 @@ HWND TForm1::CreateControl(const ControlDesign& control, DWORD extra_style) {
       style |= ES_MULTILINE | ES_AUTOVSCROLL;
       // The log wraps its lines; the header and footer editors don't, and show both
       // scroll bars.
-      if (std::string_view(control.Name) == "Memo1") {
+      if (control.Id == ControlId::kLog) {
         style |= ES_READONLY;
       } else {
         style |= ES_AUTOHSCROLL | ES_WANTRETURN | WS_HSCROLL | WS_VSCROLL;
@@ -195,18 +191,16 @@ HWND TForm1::CreateControl(const ControlDesign& control, DWORD extra_style) {
       style = kCheckListStyle | WS_VISIBLE | extra_style;
       break;
     case ControlKind::kPanel:
-      return nullptr;  // drawn by the window itself
+      return;  // drawn by the window itself
   }
   const ClientRect place = ClientPlace(control);
-  const int id = kFirstControlId + static_cast<int>(controls_.size());
+  const int id = kFirstControlId + static_cast<int>(control.Id);
   HWND hwnd = CreateWindowExA(
       ex_style, window_class, text, style, place.Left, place.Top, place.Width, place.Height,
       window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
-  controls_.emplace(control.Name, hwnd);
-  names_by_id_.emplace(id, control.Name);
+  controls_[static_cast<std::size_t>(control.Id)] = hwnd;
   SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   if (control.Kind == ControlKind::kLabel) FitLabel(hwnd, font_, control.Caption);
-  return hwnd;
 }
 
 void TForm1::CreateControls() {
@@ -220,34 +214,25 @@ void TForm1::CreateControls() {
     }
   }
   for (const ControlDesign* control : TabOrder()) {
-    const std::string_view name = control->Name;
     DWORD style = WS_TABSTOP;
-    if (name != "RadioButtonPRE" && name != "RadioButtonNone") style |= WS_GROUP;
+    if (control->Id != ControlId::kSpacingPre && control->Id != ControlId::kSpacingNone) {
+      style |= WS_GROUP;
+    }
     CreateControl(*control, style);
   }
-  HWND memo = Control("Memo1");
-  SetTabKeyUse(memo, false);
-  std::string instructions;
-  for (const std::string& line : InstructionLines()) instructions += line + "\r\n";
-  SetWindowTextA(memo, instructions.c_str());
-  for (const char* name : {"Edit1", "Edit2"}) SendMessageA(Control(name), EM_SETREADONLY, TRUE, 0);
-  for (const char* name : {"HeadText", "FootText"}) {
-    SendMessageA(Control(name), EM_SETLIMITTEXT, 0, 0);
-    SetTabKeyUse(Control(name), true);
+  // What the system's controls need beyond the design table; the model fills them.
+  SetTabKeyUse(Control(ControlId::kLog), false);
+  for (const ControlId path : {ControlId::kInputPath, ControlId::kOutputPath}) {
+    SendMessageA(Control(path), EM_SETREADONLY, TRUE, 0);
   }
-  filling_ = true;
-  SetWindowTextA(Control("HeadText"), InitialHeaderText().c_str());
-  SetWindowTextA(Control("FootText"), InitialFooterText().c_str());
-  filling_ = false;
-
-  for (const char* name : {"Button2", "Button3"}) {
-    SendMessageA(Control(name), WM_SETFONT, reinterpret_cast<WPARAM>(chooser_font_), FALSE);
+  for (const ControlId editor : {ControlId::kHeaderText, ControlId::kFooterText}) {
+    SendMessageA(Control(editor), EM_SETLIMITTEXT, 0, 0);
+    SetTabKeyUse(Control(editor), true);
   }
-  MakeCheckList(Control("PickCat"));
-  SendMessageA(Control("CheckBox1"), BM_SETCHECK, BST_CHECKED, 0);
-  SendMessageA(Control("RadioButtonNbsp"), BM_SETCHECK, BST_CHECKED, 0);
-  KeepTabOnTickedSpacing();
-  ShowDrawingOptions(false);
+  for (const ControlId chooser : {ControlId::kChooseInput, ControlId::kChooseOutput}) {
+    SendMessageA(Control(chooser), WM_SETFONT, reinterpret_cast<WPARAM>(chooser_font_), FALSE);
+  }
+  MakeCheckList(Control(ControlId::kCategories));
 }
 
 void TForm1::AddHints() {
@@ -261,116 +246,91 @@ void TForm1::AddHints() {
     tool.cbSize = TTTOOLINFOA_V1_SIZE;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.hwnd = window_;
-    tool.uId = reinterpret_cast<UINT_PTR>(Control(control.Name));
+    tool.uId = reinterpret_cast<UINT_PTR>(Control(control.Id));
     tool.lpszText = const_cast<char*>(control.Hint);
     SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
   }
 }
 
-HWND TForm1::Control(std::string_view name) const {
-  const auto found = controls_.find(name);
-  return found == controls_.end() ? nullptr : found->second;
-}
-
 void TForm1::Show() {
   ShowWindow(window_, SW_SHOWNORMAL);
   UpdateWindow(window_);
-  SetFocus(Control("Memo1"));
+  SetFocus(Control(ControlId::kLog));
 }
 
-StartupResult TForm1::FormCreate(std::string_view first_argument) {
-  const StartupResult result = app_.Startup(first_argument);
-  SettingsToControls(result);
-  return result;
+StartupResult TForm1::Start(std::string_view first_argument) {
+  return model_.Start(first_argument);
 }
 
-void TForm1::SettingsToControls(const StartupResult& startup) {
-  const ConversionSettings& settings = app_.Settings;
-  SetWindowTextA(Control("Edit1"), settings.InputPath.c_str());
-  SetWindowTextA(Control("Edit2"), settings.OutputPath.c_str());
-  SetWindowTextA(Control("Edit3"), settings.PageTitle.c_str());
-  const char* const spacing[] = {"RadioButtonNbsp", "RadioButtonPRE", "RadioButtonNone"};
-  for (int mode = 1; mode <= 3; ++mode) {
-    SendMessageA(Control(spacing[mode - 1]), BM_SETCHECK,
-                 mode == static_cast<int>(settings.SpaceMode) ? BST_CHECKED : BST_UNCHECKED, 0);
-  }
-  KeepTabOnTickedSpacing();
-  SendMessageA(Control("CheckBox1"), BM_SETCHECK,
-               settings.ExcludePrivate ? BST_CHECKED : BST_UNCHECKED, 0);
-  SendMessageA(Control("cbDrawings"), BM_SETCHECK,
-               settings.DoDrawings ? BST_CHECKED : BST_UNCHECKED, 0);
-  SetWindowTextA(Control("ePrefix"), settings.DrawingPrefix.c_str());
-  FillCheckList(Control("PickCat"), settings.CategoryTicks);
-  ShowDrawingOptions(app_.DrawingFileFound);
-  // A start-up that ended early leaves the later steps' controls as designed.
-  if (startup.LayoutApplied) ShowLayout(settings.AdvancedLayout);
-  filling_ = true;  // the core has already judged whether the fill is a change
-  if (startup.HeaderFilled) FillEditor(Control("HeadText"), settings.HeaderLines);
-  if (startup.FooterFilled) FillEditor(Control("FootText"), settings.FooterLines);
-  filling_ = false;
+void TForm1::SetText(ControlId control, const std::string& text) {
+  if (HWND hwnd = Control(control)) SetWindowTextA(hwnd, text.c_str());
 }
 
-void TForm1::ControlsToSettings() {
-  ConversionSettings& settings = app_.Settings;
-  settings.InputPath = Text(Control("Edit1"));
-  settings.OutputPath = Text(Control("Edit2"));
-  settings.PageTitle = Text(Control("Edit3"));
-  if (SendMessageA(Control("RadioButtonPRE"), BM_GETCHECK, 0, 0) == BST_CHECKED) {
-    settings.SpaceMode = SpaceModes::kPre;
-  } else if (SendMessageA(Control("RadioButtonNone"), BM_GETCHECK, 0, 0) == BST_CHECKED) {
-    settings.SpaceMode = SpaceModes::kNone;
-  } else {
-    settings.SpaceMode = SpaceModes::kNbsp;
-  }
-  settings.AdvancedLayout = Text(Control("ButtonAdv")) != kAdvancedCaption;
-  settings.ExcludePrivate = SendMessageA(Control("CheckBox1"), BM_GETCHECK, 0, 0) == BST_CHECKED;
-  settings.CategoryTicks = ReadCheckList(Control("PickCat"));
-  settings.DoDrawings = SendMessageA(Control("cbDrawings"), BM_GETCHECK, 0, 0) == BST_CHECKED;
-  settings.DrawingPrefix = Text(Control("ePrefix"));
-  settings.HeaderLines = SplitLines(Text(Control("HeadText")));
-  settings.FooterLines = SplitLines(Text(Control("FootText")));
-}
-
-std::string TForm1::Text(HWND control) const {
-  const int length = GetWindowTextLengthA(control);
+std::string TForm1::Text(ControlId control) const {
+  HWND hwnd = Control(control);
+  const int length = GetWindowTextLengthA(hwnd);
   std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  const int copied = GetWindowTextA(control, text.data(), length + 1);
+  const int copied = GetWindowTextA(hwnd, text.data(), length + 1);
   text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
   return text;
 }
 
-void TForm1::FillEditor(HWND editor, const LineList& lines) {
-  SetWindowTextA(editor, JoinLinesCrLf(lines).c_str());
+void TForm1::SetChecked(ControlId control, bool checked) {
+  SendMessageA(Control(control), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  if (Design(control).Kind == ControlKind::kRadioButton) KeepTabOnTickedSpacing();
 }
 
-void TForm1::ShowLayout(bool advanced) {
-  SetWindowTextA(Control("ButtonAdv"), advanced ? kBasicCaption : kAdvancedCaption);
-  const SIZE size = OuterSize(ClientWidth(advanced), kClientHeight);
+bool TForm1::Checked(ControlId control) const {
+  return SendMessageA(Control(control), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void TForm1::SetTicks(const std::vector<CategoryTick>& ticks) {
+  FillCheckList(Control(ControlId::kCategories), ticks);
+}
+
+std::vector<CategoryTick> TForm1::Ticks() const {
+  return ReadCheckList(Control(ControlId::kCategories));
+}
+
+void TForm1::SetShown(ControlId control, bool shown) {
+  if (control == ControlId::kDrawingPanel) {
+    ShowDrawingOptions(shown);
+  } else if (HWND hwnd = Control(control)) {
+    ShowWindow(hwnd, shown ? SW_SHOWNA : SW_HIDE);
+  }
+}
+
+void TForm1::SetEnabled(ControlId control, bool enabled) {
+  if (HWND hwnd = Control(control)) EnableWindow(hwnd, enabled);
+}
+
+void TForm1::SetClientWidth(int width) {
+  const SIZE size = OuterSize(width, kClientHeight);
   SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  for (const ControlDesign& control : MainWindowControls()) {
-    HWND hwnd = Control(control.Name);
-    if (hwnd == nullptr) continue;
-    ShowWindow(hwnd, ShownIn(control, advanced, drawings_shown_) ? SW_SHOWNA : SW_HIDE);
-    EnableWindow(hwnd, EnabledIn(control, advanced));
-  }
-  app_.Settings.AdvancedLayout = advanced;
 }
 
+void TForm1::ChooseFile(const ChooserSetup& setup, std::string& file_name) {
+  open_dialog_.Execute(window_, setup, file_name);
+}
+
+// The panel is drawn by the window; its options are the window's own controls.
 void TForm1::ShowDrawingOptions(bool shown) {
   drawings_shown_ = shown;
-  for (const char* name : {"cbDrawings", "Label7", "ePrefix"}) {
-    ShowWindow(Control(name), shown ? SW_SHOWNA : SW_HIDE);
+  for (const ControlId option :
+       {ControlId::kConvertDrawings, ControlId::kPrefixLabel, ControlId::kDrawingPrefix}) {
+    ShowWindow(Control(option), shown ? SW_SHOWNA : SW_HIDE);
   }
-  const ClientRect panel = ClientPlace(FindControl("pDrawing"));
+  const ClientRect panel = ClientPlace(Design(ControlId::kDrawingPanel));
   RECT rect{panel.Left, panel.Top, panel.Left + panel.Width, panel.Top + panel.Height};
   InvalidateRect(window_, &rect, TRUE);
 }
 
 void TForm1::KeepTabOnTickedSpacing() {
   // Tab enters the spacing group on its ticked button; the arrow keys move within it.
-  for (const char* name : {"RadioButtonNbsp", "RadioButtonPRE", "RadioButtonNone"}) {
-    HWND button = Control(name);
+  for (const ControlId spacing :
+       {ControlId::kSpacingNbsp, ControlId::kSpacingPre, ControlId::kSpacingNone}) {
+    HWND button = Control(spacing);
     LONG_PTR style = GetWindowLongPtrA(button, GWL_STYLE);
     if (SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED) {
       style |= WS_TABSTOP;
@@ -385,51 +345,16 @@ HWND TForm1::BoxOwner() const {
   return window_ != nullptr && IsWindowVisible(window_) ? window_ : nullptr;
 }
 
-void TForm1::Button1Click() {
-  ControlsToSettings();
-  // The run holds the window until it ends; the wait cursor shows meanwhile, and each
-  // log line is painted as it is added.
+// The run holds the window until it ends; the wait cursor shows meanwhile, and each log
+// line is painted as it is added.
+void TForm1::RunStarting() {
   running_ = true;
-  HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
-  app_.RunConversion();
-  SetCursor(previous);
+  cursor_before_run_ = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+}
+
+void TForm1::RunEnded() {
+  SetCursor(cursor_before_run_);
   running_ = false;
-}
-
-void TForm1::Button2Click() {
-  std::string file_name = Text(Control("Edit1"));
-  // A cancel keeps the initial name, which reloads the same file.
-  open_dialog_.Execute(window_, InputChooserSetup(), file_name);
-  SetWindowTextA(Control("Edit1"), file_name.c_str());
-  app_.Settings.InputPath = file_name;
-  if (FileExists(file_name)) {
-    RunGuarded(*this, [this] { app_.LoadCategories(); });
-  } else {
-    app_.ClearTickList();
-  }
-}
-
-void TForm1::Button3Click() {
-  std::string file_name = Text(Control("Edit2"));
-  if (file_name.empty()) file_name = kDefaultOutputName;
-  open_dialog_.Execute(window_, OutputChooserSetup(), file_name);
-  SetWindowTextA(Control("Edit2"), file_name.c_str());
-}
-
-void TForm1::ButtonAdvClick() { ShowLayout(Text(Control("ButtonAdv")) == kAdvancedCaption); }
-
-void TForm1::HeadTextChange() { app_.HeadChanged = true; }
-
-void TForm1::FootTextChange() { app_.FootChanged = true; }
-
-void TForm1::Button4Click() {
-  FillEditor(Control("HeadText"), BuiltInHeaderLines());
-  HeadTextChange();
-}
-
-void TForm1::Button5Click() {
-  FillEditor(Control("FootText"), BuiltInFooterLines());
-  FootTextChange();
 }
 
 void TForm1::MessageBox(const std::string& text) {
@@ -445,12 +370,12 @@ void TForm1::ErrorBox(const std::string& message) {
 }
 
 void TForm1::ClearLog() {
-  SetWindowTextA(Control("Memo1"), "");
-  UpdateWindow(Control("Memo1"));
+  SetWindowTextA(Control(ControlId::kLog), "");
+  UpdateWindow(Control(ControlId::kLog));
 }
 
 void TForm1::AppendLog(const std::string& line) {
-  HWND memo = Control("Memo1");
+  HWND memo = Control(ControlId::kLog);
   const int end = GetWindowTextLengthA(memo);
   SendMessageA(memo, EM_SETSEL, static_cast<WPARAM>(end), end);
   const std::string text = (end > 0 ? "\r\n" : "") + line;
@@ -458,26 +383,19 @@ void TForm1::AppendLog(const std::string& line) {
   UpdateWindow(memo);
 }
 
-void TForm1::TickListChanged() { FillCheckList(Control("PickCat"), app_.Settings.CategoryTicks); }
-
-void TForm1::DrawingOptionChanged() {
-  SendMessageA(Control("cbDrawings"), BM_SETCHECK,
-               app_.Settings.DoDrawings ? BST_CHECKED : BST_UNCHECKED, 0);
-}
-
 void TForm1::Paint() {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window_, &paint);
   if (drawings_shown_) {
     // pDrawing: a panel with a raised bevel behind the drawing options.
-    const ClientRect panel = ClientPlace(FindControl("pDrawing"));
+    const ClientRect panel = ClientPlace(Design(ControlId::kDrawingPanel));
     RECT rect{panel.Left, panel.Top, panel.Left + panel.Width, panel.Top + panel.Height};
     DrawEdge(dc, &rect, BDR_RAISEDINNER, BF_RECT);
   }
   EndPaint(window_, &paint);
 }
 
-void TForm1::OnCommand(int id, int code, HWND control) {
+void TForm1::OnCommand(int id, int code) {
   if (id == IDOK) {
     // Enter: the dialog manager asks for the default button; the focused push button is
     // the one Enter presses.
@@ -487,29 +405,40 @@ void TForm1::OnCommand(int id, int code, HWND control) {
     }
     return;
   }
-  const auto found = names_by_id_.find(id);
-  if (found == names_by_id_.end()) return;
-  const std::string& name = found->second;
+  const int index = id - kFirstControlId;
+  if (index < 0 || index >= kControlCount) return;
+  const auto control = static_cast<ControlId>(index);
   if (code == BN_CLICKED) {
-    if (name == "Button1")
-      Button1Click();
-    else if (name == "Button2")
-      Button2Click();
-    else if (name == "Button3")
-      Button3Click();
-    else if (name == "ButtonAdv")
-      ButtonAdvClick();
-    else if (name == "Button4")
-      Button4Click();
-    else if (name == "Button5")
-      Button5Click();
-    else if (name.rfind("RadioButton", 0) == 0)
-      KeepTabOnTickedSpacing();
-  } else if (code == EN_CHANGE && !filling_) {
-    if (control == Control("HeadText"))
-      HeadTextChange();
-    else if (control == Control("FootText"))
-      FootTextChange();
+    switch (control) {
+      case ControlId::kGo:
+        model_.Go();
+        break;
+      case ControlId::kChooseInput:
+        model_.ChooseInput();
+        break;
+      case ControlId::kChooseOutput:
+        model_.ChooseOutput();
+        break;
+      case ControlId::kSwitchLayout:
+        model_.SwitchLayout();
+        break;
+      case ControlId::kResetHeader:
+        model_.ResetHeader();
+        break;
+      case ControlId::kResetFooter:
+        model_.ResetFooter();
+        break;
+      case ControlId::kSpacingNbsp:
+      case ControlId::kSpacingPre:
+      case ControlId::kSpacingNone:
+        KeepTabOnTickedSpacing();
+        break;
+      default:
+        break;
+    }
+  } else if (code == EN_CHANGE) {
+    if (control == ControlId::kHeaderText) model_.HeaderEdited();
+    if (control == ControlId::kFooterText) model_.FooterEdited();
   }
 }
 
@@ -528,7 +457,7 @@ LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wparam, LP
 LRESULT TForm1::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_COMMAND:
-      OnCommand(LOWORD(wparam), HIWORD(wparam), reinterpret_cast<HWND>(lparam));
+      OnCommand(LOWORD(wparam), HIWORD(wparam));
       return 0;
     case WM_MEASUREITEM:
       MeasureCheckListItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lparam), kCheckListItemHeight);
@@ -542,8 +471,8 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_CTLCOLORSTATIC: {
       // The read-only boxes keep the window colour of the editable ones, as designed.
       const auto control = reinterpret_cast<HWND>(lparam);
-      if (control == Control("Edit1") || control == Control("Edit2") ||
-          control == Control("Memo1")) {
+      if (control == Control(ControlId::kInputPath) || control == Control(ControlId::kOutputPath) ||
+          control == Control(ControlId::kLog)) {
         const auto dc = reinterpret_cast<HDC>(wparam);
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         SetBkColor(dc, GetSysColor(COLOR_WINDOW));
@@ -564,7 +493,7 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         HWND focus = GetFocus();
         if (focus != nullptr && GetParent(focus) == window_) last_focus_ = focus;
       } else if (!HIWORD(wparam) && IsWindowVisible(window_)) {
-        SetFocus(last_focus_ != nullptr ? last_focus_ : Control("Memo1"));
+        SetFocus(last_focus_ != nullptr ? last_focus_ : Control(ControlId::kLog));
       }
       return 0;
     case WM_SETFOCUS:
@@ -572,7 +501,7 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       if (IsWindowVisible(window_) && !passing_focus_) {
         passing_focus_ = true;
         SetFocus(last_focus_ != nullptr && IsWindowEnabled(last_focus_) ? last_focus_
-                                                                        : Control("Memo1"));
+                                                                        : Control(ControlId::kLog));
         passing_focus_ = false;
       }
       return 0;

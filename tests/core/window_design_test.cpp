@@ -7,10 +7,27 @@
 #include <set>
 #include <string>
 
+#include "core/version.h"
 #include "core/window/chooser_filters.h"
 
 namespace scrivlet {
 namespace {
+
+TEST(WindowDesignTest, EachIdAddressesItsOwnRowOfTheTable) {
+  ASSERT_EQ(MainWindowControls().size(), static_cast<std::size_t>(kControlCount));
+  std::set<std::string> names;
+  for (int i = 0; i < kControlCount; ++i) {
+    const ControlDesign& control = Design(static_cast<ControlId>(i));
+    EXPECT_EQ(&control, &MainWindowControls()[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(&FindControl(control.Name), &control);
+    names.insert(control.Name);
+  }
+  EXPECT_EQ(names.size(), MainWindowControls().size());
+  EXPECT_EQ(Design(ControlId::kInputPath).Name, std::string("Edit1"));
+  EXPECT_EQ(ParentOf(Design(ControlId::kDrawingPrefix)), &Design(ControlId::kDrawingPanel));
+  EXPECT_EQ(ParentOf(Design(ControlId::kLog)), nullptr);
+  EXPECT_EQ(WindowCaption(), std::string("Pilot Scrivlet   ver ") + kShownVersion);
+}
 
 TEST(WindowDesignTest, ControlsInContainersLieWhereTheirParentsPlaceThem) {
   EXPECT_EQ(ClientPlace(FindControl("Memo1")), (ClientRect{0, 289, 313, 100}));

@@ -31,6 +31,7 @@
 #include "core/settings/conversion_settings.h"
 #include "core/text/text_lines.h"
 #include "core/version.h"
+#include "core/window/window_design.h"
 #include "gui_doubles.h"
 #include "support/memo_pad_builder.h"
 #include "support/pdb_builder.h"
@@ -128,7 +129,7 @@ class TForm1Test : public ::testing::Test {
   }
   TForm1& StartedForm(std::string_view first_argument = "") {
     TForm1& form = Form();
-    startup_ = form.FormCreate(first_argument);
+    startup_ = form.Start(first_argument);
     return form;
   }
 
@@ -151,59 +152,43 @@ QString Caption(const QWidget* widget) {
   return QString();
 }
 
+// The Qt class that renders each kind of control.
+const char* QtClass(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::kMemo:
+      return "QPlainTextEdit";
+    case ControlKind::kPanel:
+      return "QFrame";
+    case ControlKind::kLabel:
+      return "QLabel";
+    case ControlKind::kEdit:
+      return "QLineEdit";
+    case ControlKind::kButton:
+      return "QPushButton";
+    case ControlKind::kCheckList:
+      return "QListWidget";
+    case ControlKind::kCheckBox:
+      return "QCheckBox";
+    case ControlKind::kRadioButton:
+      return "QRadioButton";
+    case ControlKind::kGroupBox:
+      return "QGroupBox";
+  }
+  return "";
+}
+
 TEST_F(TForm1Test, EveryControlStandsAsDesigned) {
-  const struct {
-    const char* name;
-    const char* parent;
-    const char* kind;
-    QRect geometry;
-    const char* caption;
-  } kControls[] = {
-      {"Memo1", "Form1", "QPlainTextEdit", {0, 289, 313, 100}, ""},
-      {"Panel1", "Form1", "QFrame", {0, 0, 627, 289}, ""},
-      {"RadioGroup1", "Form1", "QGroupBox", {326, 296, 167, 89}, " Method to Preserve Spacing: "},
-      {"RadioButtonNbsp",
-       "Form1",
-       "QRadioButton",
-       {335, 315, 150, 17},
-       "&&nbsp; (good approximation)"},
-      {"RadioButtonPRE", "Form1", "QRadioButton", {335, 338, 113, 17}, "<PRE> (fixed font)"},
-      {"RadioButtonNone", "Form1", "QRadioButton", {335, 360, 113, 17}, "None"},
-      {"GroupBox1", "Form1", "QGroupBox", {504, 296, 121, 88}, "Reset to Defaults:"},
-      {"Label1", "Panel1", "QLabel", {5, 4, 43, 13}, "Input File"},
-      {"Edit1", "Panel1", "QLineEdit", {5, 19, 272, 21}, ""},
-      {"Button2", "Panel1", "QPushButton", {286, 19, 24, 21}, "..."},
-      {"Label2", "Panel1", "QLabel", {5, 45, 51, 13}, "Output File"},
-      {"Edit2", "Panel1", "QLineEdit", {5, 60, 272, 21}, ""},
-      {"Button3", "Panel1", "QPushButton", {286, 60, 24, 21}, "..."},
-      {"Label4", "Panel1", "QLabel", {5, 88, 50, 13}, "Categories"},
-      {"PickCat", "Panel1", "QListWidget", {5, 103, 121, 108}, ""},
-      {"CheckBox1", "Panel1", "QCheckBox", {154, 96, 137, 25}, "Exclude Private Memos"},
-      {"pDrawing", "Panel1", "QFrame", {131, 126, 179, 85}, ""},
-      {"Label3", "Panel1", "QLabel", {5, 216, 48, 13}, "Page Title"},
-      {"Edit3", "Panel1", "QLineEdit", {5, 232, 304, 21}, ""},
-      {"Button1", "Panel1", "QPushButton", {126, 259, 57, 25}, "Go!"},
-      {"ButtonAdv", "Panel1", "QPushButton", {234, 259, 75, 25}, "Advanced >>"},
-      {"Label5", "Panel1", "QLabel", {319, 2, 35, 13}, "Header"},
-      {"HeadText", "Panel1", "QPlainTextEdit", {319, 18, 307, 125}, ""},
-      {"Label6", "Panel1", "QLabel", {319, 147, 30, 13}, "Footer"},
-      {"FootText", "Panel1", "QPlainTextEdit", {319, 162, 307, 125}, ""},
-      {"cbDrawings", "pDrawing", "QCheckBox", {7, 8, 170, 17}, "Convert Memo PLUS drawings"},
-      {"Label7", "pDrawing", "QLabel", {11, 32, 87, 13}, "Drawing File Prefix"},
-      {"ePrefix", "pDrawing", "QLineEdit", {8, 48, 97, 21}, "MPD"},
-      {"Button4", "GroupBox1", "QPushButton", {22, 19, 75, 25}, "Header"},
-      {"Button5", "GroupBox1", "QPushButton", {22, 53, 75, 25}, "Footer"},
-  };
   TForm1& form = Form();
   EXPECT_EQ(form.objectName(), "Form1");
-  for (const auto& control : kControls) {
-    SCOPED_TRACE(control.name);
-    auto* widget = form.findChild<QWidget*>(control.name);
+  for (const ControlDesign& control : MainWindowControls()) {
+    SCOPED_TRACE(control.Name);
+    auto* widget = form.findChild<QWidget*>(control.Name);
     ASSERT_NE(widget, nullptr);
-    EXPECT_STREQ(widget->metaObject()->className(), control.kind);
-    EXPECT_EQ(widget->parentWidget()->objectName(), control.parent);
-    EXPECT_EQ(widget->geometry(), control.geometry);
-    EXPECT_EQ(Caption(widget), control.caption);
+    EXPECT_STREQ(widget->metaObject()->className(), QtClass(control.Kind));
+    EXPECT_EQ(widget->parentWidget()->objectName(), control.Parent);
+    EXPECT_EQ(widget->geometry(), QRect(control.Left, control.Top, control.Width, control.Height));
+    EXPECT_EQ(Caption(widget), control.Caption);
+    EXPECT_EQ(widget->toolTip(), control.Hint);
   }
 }
 
@@ -220,48 +205,33 @@ TEST_F(TForm1Test, TheWindowAsCreatedHasTheDesignedFrameFontsHintsAndContents) {
   EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
 
   EXPECT_EQ(form.font().pixelSize(), 11);
-  EXPECT_EQ(form.Edit1->font().pixelSize(), 11);
-  for (const QPushButton* chooser : {form.Button2, form.Button3}) {
+  EXPECT_EQ(form.InputPath->font().pixelSize(), 11);
+  for (const QPushButton* chooser : {form.ChooseInputButton, form.ChooseOutputButton}) {
     EXPECT_EQ(chooser->font().pixelSize(), 21);
     EXPECT_TRUE(chooser->font().bold());
   }
 
-  std::map<QString, QString> hints;
-  for (const QWidget* widget : form.findChildren<QWidget*>()) {
-    if (!widget->toolTip().isEmpty()) hints[widget->objectName()] = widget->toolTip();
-  }
-  const std::map<QString, QString> kHints = {{"Edit1", "Select Memo Data File"},
-                                             {"Button2", "Select Memo Data File"},
-                                             {"Edit2", "Select Output File"},
-                                             {"Button1", "Create the HTML file"}};
-  EXPECT_EQ(hints, kHints);
-
-  EXPECT_TRUE(form.Memo1->isReadOnly());
-  EXPECT_EQ(form.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-  EXPECT_EQ(Lines(form.Memo1),
-            (LineList{"Instructions:", "1. Set the path to the Memo data file.  ",
-                      "    (i.e. C:\\Pilot\\UserName\\Memopad\\Memopad.dat)",
-                      "2. Un-select categories you don't want to convert.",
-                      "3. Fill in a name for the HTML output file.",
-                      "4. Fill in a title for the page.", "5. Push the \"Go\" button.", ""}));
-  for (const QPlainTextEdit* editor : {form.HeadText, form.FootText}) {
+  EXPECT_TRUE(form.Log->isReadOnly());
+  EXPECT_EQ(form.Log->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_EQ(Lines(form.Log), InstructionLines());
+  for (const QPlainTextEdit* editor : {form.HeaderText, form.FooterText}) {
     EXPECT_EQ(editor->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_FALSE(editor->tabChangesFocus());
     EXPECT_EQ(editor->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(editor->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   }
-  EXPECT_EQ(form.HeadText->toPlainText(), EditorText(BuiltInHeaderLines()) + '\n');
-  EXPECT_EQ(form.FootText->toPlainText(), EditorText(BuiltInFooterLines()));
+  EXPECT_EQ(form.HeaderText->toPlainText(), EditorText(BuiltInHeaderLines()) + '\n');
+  EXPECT_EQ(form.FooterText->toPlainText(), EditorText(BuiltInFooterLines()));
 
-  EXPECT_TRUE(form.Edit1->isReadOnly());
-  EXPECT_TRUE(form.Edit2->isReadOnly());
-  EXPECT_FALSE(form.Edit3->isReadOnly());
-  EXPECT_TRUE(form.RadioButtonNbsp->isChecked());
-  EXPECT_TRUE(form.CheckBox1->isChecked());
-  EXPECT_FALSE(form.cbDrawings->isChecked());
-  EXPECT_TRUE(form.pDrawing->isHidden());
-  EXPECT_EQ(form.pDrawing->frameShadow(), QFrame::Raised);
-  EXPECT_EQ(form.PickCat->count(), 0);
+  EXPECT_TRUE(form.InputPath->isReadOnly());
+  EXPECT_TRUE(form.OutputPath->isReadOnly());
+  EXPECT_FALSE(form.PageTitle->isReadOnly());
+  EXPECT_TRUE(form.SpacingNbsp->isChecked());
+  EXPECT_TRUE(form.ExcludePrivate->isChecked());
+  EXPECT_FALSE(form.ConvertDrawings->isChecked());
+  EXPECT_TRUE(form.DrawingPanel->isHidden());
+  EXPECT_EQ(form.DrawingPanel->frameShadow(), QFrame::Raised);
+  EXPECT_EQ(form.Categories->count(), 0);
 }
 
 TEST_F(TForm1Test, EveryCaptionFitsItsDesignedPlace) {
@@ -298,61 +268,64 @@ TEST_F(TForm1Test, EveryCaptionFitsItsDesignedPlace) {
 TEST_F(TForm1Test, TabGoesThroughTheControlsInTheDesignedOrder) {
   TForm1& form = Form();
   QStringList order;
-  QWidget* widget = form.Memo1;
+  QWidget* widget = form.Log;
   do {
     if ((widget->focusPolicy() & Qt::TabFocus) && widget->window() == &form) {
       order << widget->objectName();
     }
     widget = widget->nextInFocusChain();
-  } while (widget != form.Memo1);
-  EXPECT_EQ(order,
-            QStringList({"Memo1", "Edit1", "Button2", "Edit2", "Button3", "PickCat", "CheckBox1",
-                         "Edit3", "ButtonAdv", "Button1", "HeadText", "FootText", "cbDrawings",
-                         "ePrefix", "RadioButtonNbsp", "Button4", "Button5"}));
+  } while (widget != form.Log);
+  // The design's order, where the spacing group takes Tab on its ticked button only.
+  QStringList designed;
+  for (const ControlDesign* control : TabOrder()) {
+    const ControlId id = control->Id;
+    if (id != ControlId::kSpacingPre && id != ControlId::kSpacingNone) designed << control->Name;
+  }
+  EXPECT_EQ(order, designed);
 }
 
 TEST_F(TForm1Test, TabEntersTheSpacingGroupOnItsTickedButton) {
   TForm1& form = Form();
-  form.ePrefix->parentWidget()->show();
+  form.DrawingPrefix->parentWidget()->show();
   form.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-  for (QRadioButton* ticked : {form.RadioButtonPRE, form.RadioButtonNone, form.RadioButtonNbsp}) {
+  for (QRadioButton* ticked : {form.SpacingPre, form.SpacingNone, form.SpacingNbsp}) {
     SCOPED_TRACE(ticked->objectName().toStdString());
     ticked->setChecked(true);
-    form.ePrefix->setFocus();
-    QTest::keyClick(form.ePrefix, Qt::Key_Tab);
+    form.DrawingPrefix->setFocus();
+    QTest::keyClick(form.DrawingPrefix, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), ticked);
-    form.Button4->setFocus();
-    QTest::keyClick(form.Button4, Qt::Key_Backtab);
+    form.ResetHeaderButton->setFocus();
+    QTest::keyClick(form.ResetHeaderButton, Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), ticked);
   }
   // The arrow keys move within the group and tick the button they reach.
-  form.RadioButtonNbsp->setFocus();
-  QTest::keyClick(form.RadioButtonNbsp, Qt::Key_Down);
-  EXPECT_EQ(QApplication::focusWidget(), form.RadioButtonPRE);
-  EXPECT_TRUE(form.RadioButtonPRE->isChecked());
+  form.SpacingNbsp->setFocus();
+  QTest::keyClick(form.SpacingNbsp, Qt::Key_Down);
+  EXPECT_EQ(QApplication::focusWidget(), form.SpacingPre);
+  EXPECT_TRUE(form.SpacingPre->isChecked());
 }
 
 TEST_F(TForm1Test, EnterOnAFocusedButtonPressesIt) {
   TForm1& form = StartedForm();
-  form.ButtonAdvClick();  // the Advanced layout: the reset buttons can take the focus
+  form.Model().SwitchLayout();  // the Advanced layout: the reset buttons can take the focus
   for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
     form.App().HeadChanged = false;
-    form.HeadText->setPlainText(QStringLiteral("x"));
+    form.HeaderText->setPlainText(QStringLiteral("x"));
     form.App().HeadChanged = false;
-    form.Button4->setFocus();
-    QTest::keyClick(form.Button4, key);
+    form.ResetHeaderButton->setFocus();
+    QTest::keyClick(form.ResetHeaderButton, key);
     EXPECT_TRUE(form.App().HeadChanged);
-    EXPECT_EQ(Lines(form.HeadText), BuiltInHeaderLines());
+    EXPECT_EQ(Lines(form.HeaderText), BuiltInHeaderLines());
   }
-  form.ButtonAdv->setFocus();
-  QTest::keyClick(form.ButtonAdv, Qt::Key_Return);
-  EXPECT_EQ(form.ButtonAdv->text(), "Advanced >>");
+  form.SwitchLayoutButton->setFocus();
+  QTest::keyClick(form.SwitchLayoutButton, Qt::Key_Return);
+  EXPECT_EQ(form.SwitchLayoutButton->text(), "Advanced >>");
 }
 
 TEST_F(TForm1Test, GroupBoxCaptionsSitOnTheirFrameLine) {
   TForm1& form = Form();
-  for (QGroupBox* group : {form.RadioGroup1, form.GroupBox1}) {
+  for (QGroupBox* group : {form.SpacingGroup, form.ResetGroup}) {
     SCOPED_TRACE(group->objectName().toStdString());
     QStyleOptionGroupBox option;
     option.initFrom(group);
@@ -368,7 +341,7 @@ TEST_F(TForm1Test, GroupBoxCaptionsSitOnTheirFrameLine) {
     EXPECT_EQ(label.left(), 8);
     EXPECT_LT(frame.top() + 2, 19);
   }
-  EXPECT_GT(form.RadioButtonNbsp->y(), form.RadioGroup1->y() + 6 + 2);
+  EXPECT_GT(form.SpacingNbsp->y(), form.SpacingGroup->y() + 6 + 2);
 }
 
 // The run holds the window: the wait cursor shows, and each log line is on the screen as
@@ -390,10 +363,10 @@ TEST_F(TForm1Test, ARunShowsTheWaitCursorAndPaintsEachLogLineAsAdded) {
       return false;
     }
   } watch;
-  watch.log = form.Memo1;
-  form.Memo1->viewport()->installEventFilter(&watch);
-  form.Button1Click();
-  form.Memo1->viewport()->removeEventFilter(&watch);
+  watch.log = form.Log;
+  form.Log->viewport()->installEventFilter(&watch);
+  form.Model().Go();
+  form.Log->viewport()->removeEventFilter(&watch);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   std::vector<QString> lines;
   for (const auto& [line, waiting] : watch.painted) {
@@ -407,27 +380,25 @@ TEST_F(TForm1Test, ARunShowsTheWaitCursorAndPaintsEachLogLineAsAdded) {
 
 TEST_F(TForm1Test, TheLayoutButtonSwitchesBetweenBasicAndAdvancedAndBack) {
   TForm1& form = StartedForm();
-  QWidget* const cut_off[] = {form.Label5,         form.HeadText,        form.Label6,
-                              form.FootText,       form.RadioGroup1,     form.RadioButtonNbsp,
-                              form.RadioButtonPRE, form.RadioButtonNone, form.GroupBox1,
-                              form.Button4};
   const auto expect_layout = [&](bool advanced) {
     SCOPED_TRACE(advanced ? "Advanced" : "Basic");
     EXPECT_EQ(form.size(), QSize(advanced ? 627 : 313, 389));
-    EXPECT_EQ(form.Panel1->width(), form.width());
-    EXPECT_EQ(form.ButtonAdv->text(), advanced ? "<< Basic" : "Advanced >>");
-    EXPECT_EQ(form.Edit3->isVisible(), !advanced);
-    EXPECT_EQ(form.Label3->isVisible(), !advanced);
+    EXPECT_EQ(form.TopPanel->width(), form.width());
+    EXPECT_EQ(form.SwitchLayoutButton->text(), advanced ? "<< Basic" : "Advanced >>");
+    EXPECT_EQ(form.PageTitle->isVisible(), !advanced);
+    EXPECT_EQ(form.TitleLabel->isVisible(), !advanced);
     EXPECT_EQ(form.App().Settings.AdvancedLayout, advanced);
     // Beyond the Basic width nothing can be reached, by mouse or keyboard.
-    for (const QWidget* widget : cut_off) {
-      EXPECT_EQ(widget->isEnabled(), advanced) << widget->objectName().toStdString();
+    EXPECT_EQ(form.ResetHeaderButton->isEnabled(), advanced);
+    for (const ControlDesign& control : MainWindowControls()) {
+      EXPECT_EQ(form.findChild<QWidget*>(control.Name)->isEnabled(), EnabledIn(control, advanced))
+          << control.Name;
     }
   };
   expect_layout(false);
-  form.ButtonAdv->click();
+  form.SwitchLayoutButton->click();
   expect_layout(true);
-  form.ButtonAdv->click();
+  form.SwitchLayoutButton->click();
   expect_layout(false);
 }
 
@@ -439,16 +410,16 @@ TEST_F(TForm1Test, ResetsPutInTheBuiltInLinesAndSetTheFlags) {
   TForm1& form = StartedForm();
   ASSERT_FALSE(form.App().HeadChanged);
   ASSERT_FALSE(form.App().FootChanged);
-  EXPECT_EQ(Lines(form.HeadText).size(), 5u);
+  EXPECT_EQ(Lines(form.HeaderText).size(), 5u);
 
-  form.Button4->click();
-  EXPECT_EQ(form.HeadText->toPlainText(), EditorText(BuiltInHeaderLines()));
-  EXPECT_EQ(Lines(form.HeadText), BuiltInHeaderLines());
+  form.ResetHeaderButton->click();
+  EXPECT_EQ(form.HeaderText->toPlainText(), EditorText(BuiltInHeaderLines()));
+  EXPECT_EQ(Lines(form.HeaderText), BuiltInHeaderLines());
   EXPECT_TRUE(form.App().HeadChanged);
   EXPECT_FALSE(form.App().FootChanged);
 
-  form.Button5->click();
-  EXPECT_EQ(form.FootText->toPlainText(), EditorText(BuiltInFooterLines()));
+  form.ResetFooterButton->click();
+  EXPECT_EQ(form.FooterText->toPlainText(), EditorText(BuiltInFooterLines()));
   EXPECT_TRUE(form.App().FootChanged);
 }
 
@@ -457,18 +428,18 @@ TEST_F(TForm1Test, TypingInAnEditorSetsOnlyItsFlag) {
   WriteTestFile("SVLFoot.txt", InitialFooterText());
   WriteIni("[Page Settings]\r\nAdvanced=0\r\n");
   TForm1& form = StartedForm();
-  QTest::keyClicks(form.FootText, "<!-- -->");
+  QTest::keyClicks(form.FooterText, "<!-- -->");
   EXPECT_FALSE(form.App().HeadChanged);
   EXPECT_TRUE(form.App().FootChanged);
-  QTest::keyClick(form.HeadText, Qt::Key_Tab);
+  QTest::keyClick(form.HeaderText, Qt::Key_Tab);
   EXPECT_TRUE(form.App().HeadChanged);
-  EXPECT_TRUE(form.HeadText->toPlainText().startsWith('\t'));  // Tab types, not moves on
+  EXPECT_TRUE(form.HeaderText->toPlainText().startsWith('\t'));  // Tab types, not moves on
 }
 
 TEST_F(TForm1Test, TheSpacingButtonsAreOneGroup) {
   WriteIni("[Page Settings]\r\nAdvanced=0\r\n");
   TForm1& form = StartedForm();
-  QRadioButton* const buttons[] = {form.RadioButtonNbsp, form.RadioButtonPRE, form.RadioButtonNone};
+  QRadioButton* const buttons[] = {form.SpacingNbsp, form.SpacingPre, form.SpacingNone};
   for (QRadioButton* clicked : buttons) {
     QTest::mouseClick(clicked, Qt::LeftButton, {}, QPoint(5, 8));
     for (const QRadioButton* button : buttons) {
@@ -483,7 +454,7 @@ TEST_F(TForm1Test, ChoosingAnArchiveListsItsCategoriesWithTheStoredTicks) {
   WriteIni("[Categories]\r\nbusiness=1\r\n");
   TForm1& form = StartedForm();
   dialog_.ChooseNext(Q(Archive()));
-  form.Button2->click();
+  form.ChooseInputButton->click();
 
   ASSERT_EQ(dialog_.uses.size(), 1u);
   const ScriptedOpenDialog::Use& use = dialog_.uses[0];
@@ -495,8 +466,8 @@ TEST_F(TForm1Test, ChoosingAnArchiveListsItsCategoriesWithTheStoredTicks) {
             "Memo Pad archives (*.dat, *.mpa)|*.dat;*.mpa");
   EXPECT_EQ(use.file_name, "");
 
-  EXPECT_EQ(form.Edit1->text(), Q(Archive()));
-  EXPECT_EQ(Ticks(form.PickCat),
+  EXPECT_EQ(form.InputPath->text(), Q(Archive()));
+  EXPECT_EQ(Ticks(form.Categories),
             (std::vector<Tick>{{"Unfiled", false}, {"Business", true}, {"Café", false}}));
   // The dialog leaves the current directory in the folder browsed last.
   EXPECT_EQ(fs::current_path(), fs::path(dir_.File("pilot")));
@@ -510,9 +481,9 @@ TEST_F(TForm1Test, ChoosingAMemoDatabaseListsItsCategoriesLikeAnArchive) {
   WriteIni("[Categories]\r\nbusiness=1\r\n");
   TForm1& form = StartedForm();
   dialog_.ChooseNext(Q(dir_.File("jpilot/MemoDB.pdb")));
-  form.Button2->click();
+  form.ChooseInputButton->click();
 
-  EXPECT_EQ(Ticks(form.PickCat),
+  EXPECT_EQ(Ticks(form.Categories),
             (std::vector<Tick>{{"Unfiled", false}, {"Business", true}, {"Café", false}}));
   EXPECT_TRUE(boxes_.boxes.empty());
 }
@@ -521,27 +492,27 @@ TEST_F(TForm1Test, CancellingTheInputChooserReloadsTheArchiveOrEmptiesTheList) {
   WriteArchive();
   WriteIni("[File Locations]\r\nInput=" + Archive() + "\r\n[Categories]\r\nBusiness=1\r\n");
   TForm1& form = StartedForm();
-  ASSERT_EQ(form.PickCat->count(), 3);
+  ASSERT_EQ(form.Categories->count(), 3);
   // The space bar toggles the selected item's tick.
-  form.PickCat->setFocus();
-  form.PickCat->setCurrentRow(1);
-  QTest::keyClick(form.PickCat, Qt::Key_Space);
-  ASSERT_EQ(form.PickCat->item(1)->checkState(), Qt::Unchecked);
+  form.Categories->setFocus();
+  form.Categories->setCurrentRow(1);
+  QTest::keyClick(form.Categories, Qt::Key_Space);
+  ASSERT_EQ(form.Categories->item(1)->checkState(), Qt::Unchecked);
 
   dialog_.CancelNext();
-  form.Button2->click();
+  form.ChooseInputButton->click();
   EXPECT_EQ(dialog_.uses.back().file_name, Q(Archive()));
-  EXPECT_EQ(form.Edit1->text(), Q(Archive()));
-  EXPECT_EQ(Ticks(form.PickCat),
+  EXPECT_EQ(form.InputPath->text(), Q(Archive()));
+  EXPECT_EQ(Ticks(form.Categories),
             (std::vector<Tick>{{"Unfiled", false}, {"Business", true}, {"Café", false}}));
   EXPECT_EQ(fs::current_path(), fs::path(dir_.Path()));
 
   // With the archive gone, a cancel empties the list.
   fs::remove(Archive());
   dialog_.CancelNext();
-  form.Button2->click();
-  EXPECT_EQ(form.Edit1->text(), Q(Archive()));
-  EXPECT_EQ(form.PickCat->count(), 0);
+  form.ChooseInputButton->click();
+  EXPECT_EQ(form.InputPath->text(), Q(Archive()));
+  EXPECT_EQ(form.Categories->count(), 0);
   EXPECT_TRUE(boxes_.boxes.empty());
 }
 
@@ -551,20 +522,20 @@ TEST_F(TForm1Test, AnArchiveThatCantBeReadShowsTheErrorBoxAndLeavesTheListEmpty)
   const std::string damaged = dir_.File("pilot/damaged.dat");
   WriteTestFile(damaged, std::string("\0\x01PM", 4));  // the tag, and nothing after it
   TForm1& form = StartedForm();
-  ASSERT_EQ(form.PickCat->count(), 3);
+  ASSERT_EQ(form.Categories->count(), 3);
   dialog_.ChooseNext(Q(damaged));
-  form.Button2->click();
+  form.ChooseInputButton->click();
   ASSERT_EQ(boxes_.boxes.size(), 1u);
   EXPECT_EQ(boxes_.boxes[0].kind, Kind::kError);
   EXPECT_EQ(boxes_.boxes[0].text, Q(damaged + " is damaged: it ends early"));
-  EXPECT_EQ(form.Edit1->text(), Q(damaged));
-  EXPECT_EQ(form.PickCat->count(), 0);
+  EXPECT_EQ(form.InputPath->text(), Q(damaged));
+  EXPECT_EQ(form.Categories->count(), 0);
 }
 
 TEST_F(TForm1Test, TheOutputChooserFallsBackToMemoPadHtmOnCancel) {
   TForm1& form = StartedForm();
   dialog_.CancelNext();
-  form.Button3->click();
+  form.ChooseOutputButton->click();
   ASSERT_EQ(dialog_.uses.size(), 1u);
   EXPECT_EQ(dialog_.uses[0].options, OpenDialog::ofOverwritePrompt | OpenDialog::ofHideReadOnly |
                                          OpenDialog::ofCreatePrompt);
@@ -573,31 +544,31 @@ TEST_F(TForm1Test, TheOutputChooserFallsBackToMemoPadHtmOnCancel) {
             "HTML files (*.HTM)|*.HTM|All files (*.*)|*.*|"
             "Evernote export files (*.enex)|*.enex|Markdown notes (*.md)|*.md");
   EXPECT_EQ(dialog_.uses[0].file_name, "MemoPad.htm");
-  EXPECT_EQ(form.Edit2->text(), "MemoPad.htm");
+  EXPECT_EQ(form.OutputPath->text(), "MemoPad.htm");
 
   const std::string page = dir_.File("site/memos.htm");
   fs::create_directories(dir_.File("site"));
   dialog_.ChooseNext(Q(page));
-  form.Button3->click();
-  EXPECT_EQ(form.Edit2->text(), Q(page));
+  form.ChooseOutputButton->click();
+  EXPECT_EQ(form.OutputPath->text(), Q(page));
   EXPECT_EQ(fs::current_path(), fs::path(dir_.File("site")));
 
   dialog_.CancelNext();
-  form.Button3->click();
+  form.ChooseOutputButton->click();
   EXPECT_EQ(dialog_.uses.back().file_name, Q(page));
-  EXPECT_EQ(form.Edit2->text(), Q(page));
+  EXPECT_EQ(form.OutputPath->text(), Q(page));
 }
 
 TEST_F(TForm1Test, TheFilterChosenLastOpensTheOtherChooser) {
   WriteArchive();
   TForm1& form = StartedForm();
   dialog_.ChooseNext(Q(Archive()), 2);  // "All files"
-  form.Button2->click();
+  form.ChooseInputButton->click();
   dialog_.CancelNext();
-  form.Button3->click();
+  form.ChooseOutputButton->click();
   EXPECT_EQ(dialog_.uses[0].filter_index, 1);
   EXPECT_EQ(dialog_.uses[1].filter_index, 2);
-  EXPECT_EQ(form.Edit2->text(), "MemoPad.htm");
+  EXPECT_EQ(form.OutputPath->text(), "MemoPad.htm");
 }
 
 TEST_F(TForm1Test, RefusedRunsShowOneMessageBoxAndWriteNothing) {
@@ -621,20 +592,20 @@ TEST_F(TForm1Test, RefusedRunsShowOneMessageBoxAndWriteNothing) {
     WriteIni(ini);
     boxes_.boxes.clear();
     TForm1& form = StartedForm();
-    const LineList instructions = Lines(form.Memo1);
+    const LineList instructions = Lines(form.Log);
     if (c.remove_archive) fs::remove(Archive());
     int listed_at_box = -1;
     boxes_.on_show = [&](const RecordingMessageBoxes::Box&) {
-      listed_at_box = form.PickCat->count();
+      listed_at_box = form.Categories->count();
     };
 
-    form.Button1->click();
+    form.GoButton->click();
     ASSERT_EQ(boxes_.boxes.size(), 1u);
     EXPECT_EQ(boxes_.boxes[0].kind, Kind::kMessage);
     EXPECT_EQ(boxes_.boxes[0].text, c.message);
     // A missing archive empties the tick list before the box appears.
-    EXPECT_EQ(listed_at_box, c.remove_archive ? 0 : form.PickCat->count());
-    EXPECT_EQ(Lines(form.Memo1), instructions);
+    EXPECT_EQ(listed_at_box, c.remove_archive ? 0 : form.Categories->count());
+    EXPECT_EQ(Lines(form.Log), instructions);
     EXPECT_EQ(ReadTestFile(Ini()), ini);
     EXPECT_FALSE(fs::exists("SVLHead.txt"));
     EXPECT_FALSE(fs::exists("page.htm"));
@@ -646,18 +617,18 @@ TEST_F(TForm1Test, GoWritesThePageAndShowsFourLogLines) {
   WriteArchive();
   TForm1& form = StartedForm();
   dialog_.ChooseNext(Q(Archive()));
-  form.Button2->click();
+  form.ChooseInputButton->click();
   const std::string page = dir_.File("site/memos.htm");
   fs::create_directories(dir_.File("site"));
   dialog_.ChooseNext(Q(page));
-  form.Button3->click();
-  form.PickCat->item(1)->setCheckState(Qt::Checked);
-  form.Edit3->setText(QString::fromUtf8("Notes \xE3\x81\x82 caf\xC3\xA9"));  // "あ", "é"
+  form.ChooseOutputButton->click();
+  form.Categories->item(1)->setCheckState(Qt::Checked);
+  form.PageTitle->setText(QString::fromUtf8("Notes \xE3\x81\x82 caf\xC3\xA9"));  // "あ", "é"
 
-  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  QTest::mouseClick(form.GoButton, Qt::LeftButton);
   EXPECT_TRUE(boxes_.boxes.empty());
-  EXPECT_EQ(Lines(form.Memo1), (LineList{"Loading MemoPad File...", "Starting Conversion...",
-                                         "Conversion Complete.", page + " has been created."}));
+  EXPECT_EQ(Lines(form.Log), (LineList{"Loading MemoPad File...", "Starting Conversion...",
+                                       "Conversion Complete.", page + " has been created."}));
   const std::string html = ReadTestFile(page);
   // The title is written in Windows-1252; what it can't hold, as a character reference.
   EXPECT_NE(html.find("<H1>Notes &#12354; caf\xE9</H1>"), std::string::npos) << html;
@@ -675,16 +646,16 @@ TEST_F(TForm1Test, ARunInTheBasicLayoutStoresWhatTheAdvancedLayoutSet) {
   WriteTestFile("SVLHead.txt", InitialHeaderText());
   WriteIni("[File Locations]\r\nInput=" + Archive() + "\r\nOutput=page.htm\r\n");
   TForm1& form = StartedForm();
-  form.ButtonAdv->click();
-  form.RadioButtonPRE->click();
-  form.HeadText->moveCursor(QTextCursor::End);
-  QTest::keyClicks(form.HeadText, "<!-- ");
+  form.SwitchLayoutButton->click();
+  form.SpacingPre->click();
+  form.HeaderText->moveCursor(QTextCursor::End);
+  QTest::keyClicks(form.HeaderText, "<!-- ");
   // Typed characters beyond ASCII: é, あ and a no-break space.
-  form.HeadText->insertPlainText(QString::fromUtf8("\xC3\xA9 \xE3\x81\x82\xC2\xA0-->"));
-  form.ButtonAdv->click();
-  ASSERT_EQ(form.ButtonAdv->text(), "Advanced >>");
+  form.HeaderText->insertPlainText(QString::fromUtf8("\xC3\xA9 \xE3\x81\x82\xC2\xA0-->"));
+  form.SwitchLayoutButton->click();
+  ASSERT_EQ(form.SwitchLayoutButton->text(), "Advanced >>");
 
-  form.Button1->click();
+  form.GoButton->click();
   ASSERT_TRUE(boxes_.boxes.empty());
   const std::string ini = ReadTestFile(Ini());
   EXPECT_NE(ini.find("SpaceMode=2\r\n"), std::string::npos) << ini;
@@ -705,28 +676,28 @@ TEST_F(TForm1Test, StartUpFillsTheWindowFromTheSettingsFile) {
            "[Memo PLUS]\r\nDoDrawings=1\r\nPrefix=Pic\r\n");
   TForm1& form = StartedForm();
   EXPECT_FALSE(startup_.Failed);
-  EXPECT_EQ(form.Edit1->text(), Q(Archive()));
-  EXPECT_EQ(form.Edit2->text(), Q(page));
-  EXPECT_EQ(form.Edit3->text(), "Café Notes");
-  EXPECT_TRUE(form.RadioButtonNone->isChecked());
-  EXPECT_FALSE(form.RadioButtonNbsp->isChecked());
-  EXPECT_EQ(form.ButtonAdv->text(), "<< Basic");
+  EXPECT_EQ(form.InputPath->text(), Q(Archive()));
+  EXPECT_EQ(form.OutputPath->text(), Q(page));
+  EXPECT_EQ(form.PageTitle->text(), "Café Notes");
+  EXPECT_TRUE(form.SpacingNone->isChecked());
+  EXPECT_FALSE(form.SpacingNbsp->isChecked());
+  EXPECT_EQ(form.SwitchLayoutButton->text(), "<< Basic");
   EXPECT_EQ(form.width(), 627);
-  EXPECT_FALSE(form.CheckBox1->isChecked());
-  EXPECT_EQ(Ticks(form.PickCat),
+  EXPECT_FALSE(form.ExcludePrivate->isChecked());
+  EXPECT_EQ(Ticks(form.Categories),
             (std::vector<Tick>{{"Unfiled", false}, {"Business", false}, {"Café", true}}));
-  EXPECT_TRUE(form.cbDrawings->isChecked());
-  EXPECT_TRUE(form.pDrawing->isHidden());  // no Memo PLUS backup beside the archive
-  EXPECT_EQ(form.ePrefix->text(), "Pic");
-  EXPECT_EQ(Lines(form.HeadText), BuiltInHeaderLines());
+  EXPECT_TRUE(form.ConvertDrawings->isChecked());
+  EXPECT_TRUE(form.DrawingPanel->isHidden());  // no Memo PLUS backup beside the archive
+  EXPECT_EQ(form.DrawingPrefix->text(), "Pic");
+  EXPECT_EQ(Lines(form.HeaderText), BuiltInHeaderLines());
   EXPECT_TRUE(form.App().HeadChanged);
   EXPECT_TRUE(form.App().FootChanged);
 
   // The run drops the drawing option for want of the backup, and stores the names' bytes.
-  form.Button1->click();
+  form.GoButton->click();
   ASSERT_EQ(boxes_.boxes.size(), 1u);
   EXPECT_EQ(boxes_.boxes[0].text, "Memo PLUS Drawings File Not Found");
-  EXPECT_FALSE(form.cbDrawings->isChecked());
+  EXPECT_FALSE(form.ConvertDrawings->isChecked());
   const std::string ini = ReadTestFile(Ini());
   EXPECT_NE(ini.find("Title=Caf\xE9 Notes\r\n"), std::string::npos) << ini;
   EXPECT_NE(ini.find("[Categories]\r\nUnfiled=0\r\nBusiness=0\r\nCaf\xE9=1\r\n"), std::string::npos)
@@ -744,11 +715,11 @@ TEST_F(TForm1Test, AStartUpErrorLeavesTheLaterStepsAsDesigned) {
   EXPECT_FALSE(startup_.AutoRun.has_value());
   ASSERT_EQ(boxes_.boxes.size(), 1u);
   EXPECT_EQ(boxes_.boxes[0].kind, Kind::kError);
-  EXPECT_EQ(form.Edit1->text(), Q(damaged));
+  EXPECT_EQ(form.InputPath->text(), Q(damaged));
   EXPECT_EQ(form.width(), 627);
-  EXPECT_EQ(form.ButtonAdv->text(), "Advanced >>");
-  EXPECT_TRUE(form.Edit3->isVisible());
-  EXPECT_EQ(form.HeadText->toPlainText(),
+  EXPECT_EQ(form.SwitchLayoutButton->text(), "Advanced >>");
+  EXPECT_TRUE(form.PageTitle->isVisible());
+  EXPECT_EQ(form.HeaderText->toPlainText(),
             QString::fromStdString(InitialHeaderText()).replace("\r\n", "\n"));
 }
 
@@ -771,7 +742,7 @@ TEST_F(TForm1Test, AutomaticModeRunsDuringStartUp) {
     ASSERT_TRUE(startup_.AutoRun.has_value());
     EXPECT_EQ(*startup_.AutoRun, c.outcome);
     EXPECT_EQ(boxes_.boxes.size(), c.boxes);
-    EXPECT_EQ(Lines(form.Memo1).size(), c.outcome == RunOutcome::kComplete ? 4u : 8u);
+    EXPECT_EQ(Lines(form.Log).size(), c.outcome == RunOutcome::kComplete ? 4u : 8u);
   }
   EXPECT_TRUE(fs::exists("page.htm"));
 }

@@ -14,7 +14,7 @@ cli="$build/scrivlet-cli.exe"
 archive="$root/samples/demo/Memopad/Memopad.dat"
 export WINEPREFIX="${WINEPREFIX:-$build/wine-window}"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-readonly title="Pilot Scrivlet   ver 1.1f"
+readonly title="Pilot Scrivlet   ver $(bash "$root/scripts/shown-version.sh")"
 
 for f in "$exe" "$cli" "$archive"; do
   [ -f "$f" ] || { echo "window_test: $f is missing" >&2; exit 2; }

@@ -4,44 +4,55 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/version.h"
+
 namespace scrivlet {
 namespace {
 
 using K = ControlKind;
+using I = ControlId;
 
 const std::vector<ControlDesign> kControls = {
-    {"Memo1", K::kMemo, "Form1", 0, 289, 313, 100, 0, "", ""},
-    {"Panel1", K::kPanel, "Form1", 0, 0, 627, 289, 1, "", ""},
-    {"RadioGroup1", K::kGroupBox, "Form1", 326, 296, 167, 89, 2,
+    {I::kLog, "Memo1", K::kMemo, "Form1", 0, 289, 313, 100, 0, "", ""},
+    {I::kTopPanel, "Panel1", K::kPanel, "Form1", 0, 0, 627, 289, 1, "", ""},
+    {I::kSpacingGroup, "RadioGroup1", K::kGroupBox, "Form1", 326, 296, 167, 89, 2,
      " Method to Preserve Spacing: ", ""},
-    {"RadioButtonNbsp", K::kRadioButton, "Form1", 335, 315, 150, 17, 3,
+    {I::kSpacingNbsp, "RadioButtonNbsp", K::kRadioButton, "Form1", 335, 315, 150, 17, 3,
      "&&nbsp; (good approximation)", ""},
-    {"RadioButtonPRE", K::kRadioButton, "Form1", 335, 338, 113, 17, 4, "<PRE> (fixed font)", ""},
-    {"RadioButtonNone", K::kRadioButton, "Form1", 335, 360, 113, 17, 5, "None", ""},
-    {"GroupBox1", K::kGroupBox, "Form1", 504, 296, 121, 88, 6, "Reset to Defaults:", ""},
-    {"Label1", K::kLabel, "Panel1", 5, 4, 43, 13, -1, "Input File", ""},
-    {"Edit1", K::kEdit, "Panel1", 5, 19, 272, 21, 0, "", "Select Memo Data File"},
-    {"Button2", K::kButton, "Panel1", 286, 19, 24, 21, 1, "...", "Select Memo Data File"},
-    {"Label2", K::kLabel, "Panel1", 5, 45, 51, 13, -1, "Output File", ""},
-    {"Edit2", K::kEdit, "Panel1", 5, 60, 272, 21, 2, "", "Select Output File"},
-    {"Button3", K::kButton, "Panel1", 286, 60, 24, 21, 3, "...", ""},
-    {"Label4", K::kLabel, "Panel1", 5, 88, 50, 13, -1, "Categories", ""},
-    {"PickCat", K::kCheckList, "Panel1", 5, 103, 121, 108, 4, "", ""},
-    {"CheckBox1", K::kCheckBox, "Panel1", 154, 96, 137, 25, 5, "Exclude Private Memos", ""},
-    {"pDrawing", K::kPanel, "Panel1", 131, 126, 179, 85, 11, "", ""},
-    {"Label3", K::kLabel, "Panel1", 5, 216, 48, 13, -1, "Page Title", ""},
-    {"Edit3", K::kEdit, "Panel1", 5, 232, 304, 21, 6, "", ""},
-    {"Button1", K::kButton, "Panel1", 126, 259, 57, 25, 8, "Go!", "Create the HTML file"},
-    {"ButtonAdv", K::kButton, "Panel1", 234, 259, 75, 25, 7, kAdvancedCaption, ""},
-    {"Label5", K::kLabel, "Panel1", 319, 2, 35, 13, -1, "Header", ""},
-    {"HeadText", K::kMemo, "Panel1", 319, 18, 307, 125, 9, "", ""},
-    {"Label6", K::kLabel, "Panel1", 319, 147, 30, 13, -1, "Footer", ""},
-    {"FootText", K::kMemo, "Panel1", 319, 162, 307, 125, 10, "", ""},
-    {"cbDrawings", K::kCheckBox, "pDrawing", 7, 8, 170, 17, 0, "Convert Memo PLUS drawings", ""},
-    {"Label7", K::kLabel, "pDrawing", 11, 32, 87, 13, -1, "Drawing File Prefix", ""},
-    {"ePrefix", K::kEdit, "pDrawing", 8, 48, 97, 21, 1, "MPD", ""},
-    {"Button4", K::kButton, "GroupBox1", 22, 19, 75, 25, 0, "Header", ""},
-    {"Button5", K::kButton, "GroupBox1", 22, 53, 75, 25, 1, "Footer", ""},
+    {I::kSpacingPre, "RadioButtonPRE", K::kRadioButton, "Form1", 335, 338, 113, 17, 4,
+     "<PRE> (fixed font)", ""},
+    {I::kSpacingNone, "RadioButtonNone", K::kRadioButton, "Form1", 335, 360, 113, 17, 5, "None",
+     ""},
+    {I::kResetGroup, "GroupBox1", K::kGroupBox, "Form1", 504, 296, 121, 88, 6,
+     "Reset to Defaults:", ""},
+    {I::kInputLabel, "Label1", K::kLabel, "Panel1", 5, 4, 43, 13, -1, "Input File", ""},
+    {I::kInputPath, "Edit1", K::kEdit, "Panel1", 5, 19, 272, 21, 0, "", "Select Memo Data File"},
+    {I::kChooseInput, "Button2", K::kButton, "Panel1", 286, 19, 24, 21, 1, "...",
+     "Select Memo Data File"},
+    {I::kOutputLabel, "Label2", K::kLabel, "Panel1", 5, 45, 51, 13, -1, "Output File", ""},
+    {I::kOutputPath, "Edit2", K::kEdit, "Panel1", 5, 60, 272, 21, 2, "", "Select Output File"},
+    {I::kChooseOutput, "Button3", K::kButton, "Panel1", 286, 60, 24, 21, 3, "...", ""},
+    {I::kCategoriesLabel, "Label4", K::kLabel, "Panel1", 5, 88, 50, 13, -1, "Categories", ""},
+    {I::kCategories, "PickCat", K::kCheckList, "Panel1", 5, 103, 121, 108, 4, "", ""},
+    {I::kExcludePrivate, "CheckBox1", K::kCheckBox, "Panel1", 154, 96, 137, 25, 5,
+     "Exclude Private Memos", ""},
+    {I::kDrawingPanel, "pDrawing", K::kPanel, "Panel1", 131, 126, 179, 85, 11, "", ""},
+    {I::kTitleLabel, "Label3", K::kLabel, "Panel1", 5, 216, 48, 13, -1, "Page Title", ""},
+    {I::kPageTitle, "Edit3", K::kEdit, "Panel1", 5, 232, 304, 21, 6, "", ""},
+    {I::kGo, "Button1", K::kButton, "Panel1", 126, 259, 57, 25, 8, "Go!", "Create the HTML file"},
+    {I::kSwitchLayout, "ButtonAdv", K::kButton, "Panel1", 234, 259, 75, 25, 7, kAdvancedCaption,
+     ""},
+    {I::kHeaderLabel, "Label5", K::kLabel, "Panel1", 319, 2, 35, 13, -1, "Header", ""},
+    {I::kHeaderText, "HeadText", K::kMemo, "Panel1", 319, 18, 307, 125, 9, "", ""},
+    {I::kFooterLabel, "Label6", K::kLabel, "Panel1", 319, 147, 30, 13, -1, "Footer", ""},
+    {I::kFooterText, "FootText", K::kMemo, "Panel1", 319, 162, 307, 125, 10, "", ""},
+    {I::kConvertDrawings, "cbDrawings", K::kCheckBox, "pDrawing", 7, 8, 170, 17, 0,
+     "Convert Memo PLUS drawings", ""},
+    {I::kPrefixLabel, "Label7", K::kLabel, "pDrawing", 11, 32, 87, 13, -1, "Drawing File Prefix",
+     ""},
+    {I::kDrawingPrefix, "ePrefix", K::kEdit, "pDrawing", 8, 48, 97, 21, 1, "MPD", ""},
+    {I::kResetHeader, "Button4", K::kButton, "GroupBox1", 22, 19, 75, 25, 0, "Header", ""},
+    {I::kResetFooter, "Button5", K::kButton, "GroupBox1", 22, 53, 75, 25, 1, "Footer", ""},
 };
 
 bool IsContainer(const ControlDesign& control) {
@@ -69,13 +80,22 @@ void AppendTabOrder(std::string_view parent, std::vector<const ControlDesign*>& 
   }
 }
 
-bool Named(const ControlDesign& control, std::initializer_list<std::string_view> names) {
-  return std::find(names.begin(), names.end(), std::string_view(control.Name)) != names.end();
+bool IsOneOf(const ControlDesign& control, std::initializer_list<ControlId> ids) {
+  return std::find(ids.begin(), ids.end(), control.Id) != ids.end();
 }
 
 }  // namespace
 
+std::string WindowCaption() { return std::string(kApplicationTitle) + "   ver " + kShownVersion; }
+
 const std::vector<ControlDesign>& MainWindowControls() { return kControls; }
+
+const ControlDesign& Design(ControlId id) { return kControls.at(static_cast<std::size_t>(id)); }
+
+const ControlDesign* ParentOf(const ControlDesign& control) {
+  if (std::string_view(control.Parent) == "Form1") return nullptr;
+  return &FindControl(control.Parent);
+}
 
 const ControlDesign& FindControl(std::string_view name) {
   for (const ControlDesign& c : kControls) {
@@ -102,8 +122,11 @@ std::vector<const ControlDesign*> TabOrder() {
 }
 
 bool ShownIn(const ControlDesign& control, bool advanced, bool drawings_found) {
-  if (Named(control, {"Label3", "Edit3"})) return !advanced;
-  if (Named(control, {"pDrawing", "cbDrawings", "Label7", "ePrefix"})) return drawings_found;
+  if (IsOneOf(control, {I::kTitleLabel, I::kPageTitle})) return !advanced;
+  if (IsOneOf(control,
+              {I::kDrawingPanel, I::kConvertDrawings, I::kPrefixLabel, I::kDrawingPrefix})) {
+    return drawings_found;
+  }
   return true;
 }
 

@@ -9,6 +9,43 @@
 
 namespace scrivlet {
 
+// Every control of the window, in the design table's order. The front ends and the window
+// model address controls by these; the design's names (ControlDesign::Name) are what the
+// window shows to tests and tools.
+enum class ControlId {
+  kLog,              // Memo1: the instructions, then what a run reports
+  kTopPanel,         // Panel1: everything above the log
+  kSpacingGroup,     // RadioGroup1
+  kSpacingNbsp,      // RadioButtonNbsp
+  kSpacingPre,       // RadioButtonPRE
+  kSpacingNone,      // RadioButtonNone
+  kResetGroup,       // GroupBox1
+  kInputLabel,       // Label1
+  kInputPath,        // Edit1
+  kChooseInput,      // Button2
+  kOutputLabel,      // Label2
+  kOutputPath,       // Edit2
+  kChooseOutput,     // Button3
+  kCategoriesLabel,  // Label4
+  kCategories,       // PickCat: the category tick list
+  kExcludePrivate,   // CheckBox1
+  kDrawingPanel,     // pDrawing: the Memo PLUS drawing options
+  kTitleLabel,       // Label3
+  kPageTitle,        // Edit3
+  kGo,               // Button1
+  kSwitchLayout,     // ButtonAdv
+  kHeaderLabel,      // Label5
+  kHeaderText,       // HeadText
+  kFooterLabel,      // Label6
+  kFooterText,       // FootText
+  kConvertDrawings,  // cbDrawings
+  kPrefixLabel,      // Label7
+  kDrawingPrefix,    // ePrefix
+  kResetHeader,      // Button4
+  kResetFooter,      // Button5
+};
+inline constexpr int kControlCount = static_cast<int>(ControlId::kResetFooter) + 1;
+
 enum class ControlKind {
   kMemo,   // multi-line text box
   kPanel,  // a container, drawn as a bevel or not at all
@@ -22,6 +59,7 @@ enum class ControlKind {
 };
 
 struct ControlDesign {
+  ControlId Id;
   const char* Name;
   ControlKind Kind;
   const char* Parent;            // "Form1" for the window itself
@@ -36,7 +74,6 @@ struct ClientRect {
   friend bool operator==(const ClientRect&, const ClientRect&) = default;
 };
 
-inline constexpr const char* kWindowCaption = "Pilot Scrivlet   ver 1.1f";
 inline constexpr const char* kApplicationTitle = "Pilot Scrivlet";
 inline constexpr int kClientHeight = 389;
 inline constexpr int kBasicClientWidth = 313;
@@ -44,12 +81,20 @@ inline constexpr int kAdvancedClientWidth = 627;
 inline constexpr int kWindowLeft = 181;
 inline constexpr int kWindowTop = 227;
 inline constexpr int kCheckListItemHeight = 13;
+inline constexpr int kFontPixelHeight = 11;         // the window's font: 8 point at 96 dpi
+inline constexpr int kChooserFontPixelHeight = 21;  // the "..." buttons' bold font
 inline constexpr const char* kAdvancedCaption = "Advanced >>";
 inline constexpr const char* kBasicCaption = "<< Basic";
 
-// Every control, parents before their children.
+// The window's title: the program's name and its version.
+std::string WindowCaption();
+
+// Every control, parents before their children, in ControlId's order.
 const std::vector<ControlDesign>& MainWindowControls();
+const ControlDesign& Design(ControlId id);
 const ControlDesign& FindControl(std::string_view name);
+// The control a container's children name as their parent; "Form1" (the window) has none.
+const ControlDesign* ParentOf(const ControlDesign& control);
 
 // Where a control lies in the window's client area: its place plus its parents' places.
 ClientRect ClientPlace(const ControlDesign& control);
