@@ -232,7 +232,7 @@ TEST_F(CliRunTest, ConsoleLinesEndAsThePlatformsTextLines) {
   WriteTestFile(dir_.File("Memopad.dat"), "");
   EXPECT_EQ(Run().raw_err, "Pilot Scrivlet: Memopad.dat is damaged: it ends early" + eol);
   EXPECT_EQ(RunCli({"--version"}, dir_.Path(), "").raw_out,
-            "scrivlet-cli (Pilot Scrivlet) ver 1.1f" + eol);
+            std::string("scrivlet-cli (Pilot Scrivlet) ver ") + kShownVersion + eol);
 }
 
 // Paths are bytes in the ANSI code page (Windows-1252 here): a folder named "Café" in the
