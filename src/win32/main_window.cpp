@@ -104,20 +104,42 @@ bool IsPushButton(HWND control) {
   return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
 }
 
-// The header and footer editors take Tab as a character, as they take Enter; the log, a
-// read-only multi-line box, leaves both to the dialog manager (Tab moves on).
+// The header and footer editors take Tab and Shift+Tab as a character, as they take Enter;
+// Ctrl+Tab and Ctrl+Shift+Tab leave them for the next and previous control, as in Windows'
+// own multi-line boxes that take tabs. The editor types the tab itself: a multi-line box
+// inside a dialog's keyboard handling may pass Tab to its parent instead (wine's does), and
+// this window is no dialog. The log, a read-only multi-line box, leaves Tab to the dialog
+// manager (Tab moves on).
 constexpr wchar_t kEditorOldProc[] = L"ScrivletEditorProc";
 constexpr wchar_t kEditorTakesTabs[] = L"ScrivletEditorTakesTabs";
 LRESULT CALLBACK EditorProc(HWND editor, UINT message, WPARAM wparam, LPARAM lparam) {
   const auto old_proc = reinterpret_cast<WNDPROC>(GetPropW(editor, kEditorOldProc));
-  if (message == WM_GETDLGCODE) {
-    const LRESULT code = CallWindowProcW(old_proc, editor, message, wparam, lparam);
-    if (GetPropW(editor, kEditorTakesTabs) != nullptr) return code | DLGC_WANTTAB;
-    return code & ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTTAB);
-  }
-  if (message == WM_NCDESTROY) {
-    RemovePropW(editor, kEditorOldProc);
-    RemovePropW(editor, kEditorTakesTabs);
+  const bool takes_tabs = GetPropW(editor, kEditorTakesTabs) != nullptr;
+  switch (message) {
+    case WM_GETDLGCODE: {
+      const LRESULT code = CallWindowProcW(old_proc, editor, message, wparam, lparam);
+      if (takes_tabs) return code | DLGC_WANTTAB;
+      return code & ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTTAB);
+    }
+    case WM_KEYDOWN:
+      if (takes_tabs && wparam == VK_TAB) {
+        if (GetKeyState(VK_CONTROL) < 0) {
+          HWND parent = GetParent(editor);
+          const bool back = GetKeyState(VK_SHIFT) < 0;
+          if (HWND next = GetNextDlgTabItem(parent, editor, back ? TRUE : FALSE)) SetFocus(next);
+        } else {
+          SendMessageA(editor, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("\t"));
+        }
+        return 0;
+      }
+      break;
+    case WM_CHAR:
+      if (takes_tabs && wparam == '\t') return 0;  // typed at the key press
+      break;
+    case WM_NCDESTROY:
+      RemovePropW(editor, kEditorOldProc);
+      RemovePropW(editor, kEditorTakesTabs);
+      break;
   }
   return CallWindowProcW(old_proc, editor, message, wparam, lparam);
 }

@@ -155,6 +155,26 @@ else
 fi
 stop
 
+echo "window_test: Tab in the header and footer editors"
+write_ini "$work/t.ini" "$input" "$(winpath "$work/site/tabs.htm")" "[Page Settings]" "Advanced=0"
+start "$work/t.ini"
+if id="$(wait_window "$title")"; then
+  # In the header editor Tab types a tab; Ctrl+Tab moves on to the footer editor and
+  # Ctrl+Shift+Tab back to the header editor.
+  click "$id" 420 60
+  keys "$id" ctrl+Home Tab q q 9 ctrl+Tab ctrl+End r r 7 ctrl+shift+Tab ctrl+Home s s 5
+  click "$id" 154 271
+  for _ in $(seq 100); do [ -s "$work/site/tabs.htm" ] && break; sleep 0.1; done
+  check "Tab types a tab in the header editor" grep -q "ss5$(printf '\t')qq9<HTML>" "$work/site/tabs.htm"
+  # The footer ends the page: "rr7" after its last line.
+  check "Ctrl+Tab moves on to the footer editor" \
+    [ "$(tr -d '\r\n' <"$work/site/tabs.htm" | tail -c 10)" = "</HTML>rr7" ]
+  check "Ctrl+Shift+Tab moves back to the header editor" grep -q '^ss5' "$work/site/tabs.htm"
+else
+  fail "the window appears for the editors"
+fi
+stop
+
 echo "window_test: a run driven with the mouse writes the page scrivlet-cli.exe writes"
 write_ini "$work/b.ini" "$input" "$(winpath "$work/site/memos.htm")" "[Categories]" "Unfiled=0"
 start "$work/b.ini"
