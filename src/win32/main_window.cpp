@@ -9,8 +9,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <utility>
 
+#include "core/errors.h"
+#include "core/settings/profile_file.h"
 #include "win32/check_list.h"
 
 namespace scrivlet::win32 {
@@ -53,6 +57,8 @@ HFONT DesignFont(int pixel_height, bool bold) {
 }
 
 constexpr UINT kDesignDpi = 96;
+constexpr char kPlaceSection[] = "Window";
+constexpr char kPlaceKey[] = "Place";
 #ifndef WM_DPICHANGED
 #define WM_DPICHANGED 0x02E0
 #endif
@@ -166,10 +172,64 @@ void FitLabel(HWND label, HFONT font, const char* text) {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The stored "left,top" of the window's frame in screen pixels; nullopt when there is none.
+std::optional<POINT> StoredPlace(const SettingsFiles& files) {
+  try {
+    const ProfileFile ini(files.Path, files.Fallback);
+    const std::string place = ini.ReadString(kPlaceSection, kPlaceKey, "");
+    const std::size_t comma = place.find(',');
+    if (comma == std::string::npos) return std::nullopt;
+    const auto left = ParseProfileInteger(std::string_view(place).substr(0, comma));
+    const auto top = ParseProfileInteger(std::string_view(place).substr(comma + 1));
+    if (!left || !top) return std::nullopt;
+    return POINT{*left, *top};
+  } catch (const ScrivletError&) {
+    return std::nullopt;  // an unreadable file: the designed place
+  }
+}
+
+// Within the work area of the screen nearest the window, whole where it fits.
+void KeepOnScreen(HWND window) {
+  RECT rect;
+  GetWindowRect(window, &rect);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoA(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+  const RECT& work = monitor.rcWork;
+  const LONG left = std::max(work.left, std::min(rect.left, work.right - (rect.right - rect.left)));
+  const LONG top = std::max(work.top, std::min(rect.top, work.bottom - (rect.bottom - rect.top)));
+  if (left != rect.left || top != rect.top) {
+    SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
 }  // namespace
 
+void TForm1::RestorePlace() {
+  if (std::optional<POINT> place = StoredPlace(settings_files_)) {
+    SetWindowPos(window_, nullptr, place->x, place->y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+// Only into a settings file that a run has written: a window closed before any run leaves
+// the old settings folder in use (a new file would hide it).
+void TForm1::StorePlace() const {
+  RECT rect;
+  if (IsIconic(window_) || !GetWindowRect(window_, &rect)) return;
+  if (GetFileAttributesA(settings_files_.Path.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+  try {
+    ProfileFile ini(settings_files_.Path);
+    ini.WriteString(kPlaceSection, kPlaceKey,
+                    std::to_string(rect.left) + "," + std::to_string(rect.top));
+    ini.Save();
+  } catch (const ScrivletError&) {
+    // Closing never fails on the window's place: it comes back at the designed one.
+  }
+}
+
 TForm1::TForm1(HINSTANCE instance, SettingsFiles settings)
-    : instance_(instance), model_(*this, std::move(settings)) {}
+    : instance_(instance), settings_files_(settings), model_(*this, std::move(settings)) {}
 
 TForm1::~TForm1() {
   if (window_ != nullptr) DestroyWindow(window_);
@@ -198,8 +258,10 @@ bool TForm1::Create() {
                             nullptr, nullptr, instance_, this);
   if (window_ == nullptr) return false;
   // The window's DPI is known once it exists, on the screen it is on.
+  RestorePlace();
   dpi_ = WindowDpi(window_);
   SetClientWidth(client_width_);
+  KeepOnScreen(window_);
   CreateFonts(Scaled(kFontPixelHeight));
   CreateControls();
   ApplyDpi();
@@ -696,7 +758,8 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       }
       return 0;
     case WM_CLOSE:
-      // Closing the window stores nothing.
+      // Closing the window stores only where it was, in a section of its own.
+      StorePlace();
       DestroyWindow(window_);
       return 0;
     case WM_DESTROY:

@@ -73,6 +73,10 @@ class TForm1 : private WindowView {
   // A test aid: with SCRIVLET_LAYOUT_FILE set, the client area and each control's place and
   // caption width are written to that file once the window shows.
   void WriteLayout() const;
+  // Where the window was when last closed, kept in a section of its own in the settings
+  // file; the window comes back there, or as near as a screen shows it whole.
+  void RestorePlace();
+  void StorePlace() const;
   void AddHints();
   void CreateControl(const ControlDesign& control, DWORD extra_style);
   // The control's window; none for the panels, which the window draws itself.
@@ -91,6 +95,7 @@ class TForm1 : private WindowView {
   UINT dpi_ = 96;
   int client_width_ = kAdvancedClientWidth;  // in the design's pixels
   std::array<HWND, kControlCount> controls_{};
+  SettingsFiles settings_files_;
   WindowModel model_;
   OpenDialog open_dialog_;
   bool drawings_shown_ = false;
