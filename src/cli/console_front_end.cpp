@@ -7,13 +7,22 @@
 
 namespace scrivlet {
 
-void ConsoleFrontEnd::MessageBox(const std::string& text) {
-  std::cerr << "Error: " << text << '\n';
+namespace {
+
+// A box's text on standard error; on standard output where standard error takes nothing
+// (closed, or a handle that fails), so a run that ends on a message always says why.
+void SayWhy(const std::string& line) {
+  std::cerr << line << std::endl;
+  if (std::cerr) return;
+  std::cerr.clear();
+  std::cout << line << std::endl;
 }
 
-void ConsoleFrontEnd::ErrorBox(const std::string& message) {
-  std::cerr << "Pilot Scrivlet: " << message << '\n';
-}
+}  // namespace
+
+void ConsoleFrontEnd::MessageBox(const std::string& text) { SayWhy("Error: " + text); }
+
+void ConsoleFrontEnd::ErrorBox(const std::string& message) { SayWhy("Pilot Scrivlet: " + message); }
 
 void ConsoleFrontEnd::AppendLog(const std::string& line) { std::cout << line << std::endl; }
 
@@ -32,8 +41,13 @@ int AutoRunExitStatus(const StartupResult& result) {
 
 int RunWithoutWindow(std::string_view first_argument) {
   ConsoleFrontEnd front_end;
-  ScrivletApp app(front_end, FindSettingsFiles());
-  return AutoRunExitStatus(app.Startup(first_argument));
+  // Start-up guards the run; what escapes it (the settings' place, memory) still says why.
+  int status = 2;
+  RunGuarded(front_end, [&] {
+    ScrivletApp app(front_end, FindSettingsFiles());
+    status = AutoRunExitStatus(app.Startup(first_argument));
+  });
+  return status;
 }
 
 }  // namespace scrivlet

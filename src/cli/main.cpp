@@ -34,7 +34,7 @@ constexpr const char* kUsage =
 // Arguments arrive in the ANSI code page on Windows, like every other string here. Standard
 // output and error stay in text mode there, so each line ends with CR LF as Windows
 // programs' output does (a log redirected to a file reads right in Notepad).
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   const std::string_view first = argc > 1 ? argv[1] : "";
   if (first == "--help") {
     std::cout << kUsage;
@@ -49,4 +49,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   return scrivlet::RunWithoutWindow(first);
+} catch (...) {
+  // Every way out says why: nothing escapes silently into std::terminate.
+  std::cerr << "Pilot Scrivlet: an unexpected error ended the program" << std::endl;
+  return 2;
 }
