@@ -10,6 +10,13 @@
 #   ROUNDS=n                             timed rounds (5)
 #   BENCH_DIR=dir                        where the archive and the page go (build/bench-run)
 #   SCRIVLET_CLI=path                    the program to time (the one built here by default)
+#   FORMS="auto direct enex md"          what to time (auto by default):
+#     auto    `scrivlet-cli /AUTO` with a settings file, against cp of the archive and the page
+#     direct  `scrivlet-cli --private --no-drawings ARCHIVE -o PAGE`, no settings file
+#     enex    /AUTO with an .enex output, against cp of the archive and the ENEX file
+#     md      /AUTO with an .md output, against cp of the archive, the index note and cp -r
+#             of the notes' folder over an existing copy (a note a memo: slow on a busy disk)
+#   A form the program doesn't have (its first run fails) is reported and skipped.
 #
 # Every category is ticked and private memos are shown, so every memo but the deleted ones
 # is on the page. Uses its own settings file; the user's settings are never touched.
@@ -39,76 +46,126 @@ readonly maker="$PWD/$(find "$build" -type f -name make_bench_archive -perm -u+x
 mkdir -p "$dir"
 cd "$dir"
 readonly archive="Memopad-$memos.dat"
-readonly page="Memopad-$memos.htm"
 [ -f "$archive" ] || "$maker" "$archive" "$memos"
 
-{
-  echo "[File Locations]"
-  echo "Input=$archive"
-  echo "Output=$page"
-  echo "[Page Settings]"
-  echo "Title=Benchmark"
-  echo "SpaceMode=1"
-  echo "Advanced=1"
-  echo "ExcludePrivate=0"
-  echo "[Categories]"
-  echo "Unfiled=1"
-  for c in $(seq 1 15); do echo "Category $c=1"; done
-  echo "[Memo PLUS]"
-  echo "DoDrawings=0"
-  echo "Prefix=MPD"
-} >SCRIVLET.INI
+# The settings file of a /AUTO run writing `output`.
+write_settings() {
+  {
+    echo "[File Locations]"
+    echo "Input=$archive"
+    echo "Output=$1"
+    echo "[Page Settings]"
+    echo "Title=Benchmark"
+    echo "SpaceMode=1"
+    echo "Advanced=1"
+    echo "ExcludePrivate=0"
+    echo "[Categories]"
+    echo "Unfiled=1"
+    for c in $(seq 1 15); do echo "Category $c=1"; done
+    echo "[Memo PLUS]"
+    echo "DoDrawings=0"
+    echo "Prefix=MPD"
+  } >SCRIVLET.INI
+}
 export SCRIVLET_INI="$dir/SCRIVLET.INI"
 
 now_ns() { date +%s%N; }
 
 # Runs a command under /usr/bin/time; prints "wall_us cpu_us peak_rss_kib" (cpu: user + system).
+# Returns the command's status.
 measure() {
-  local start end
+  local start end status=0
   start=$(now_ns)
-  /usr/bin/time -f "%U %S %M" -o usage.txt "$@" >/dev/null
+  /usr/bin/time -f "%U %S %M" -o usage.txt "$@" >/dev/null || status=$?
   end=$(now_ns)
   awk -v wall=$(( (end - start) / 1000 )) \
     '{ printf "%d %d %d\n", wall, ($1 + $2) * 1e6, $3 }' <(tail -n 1 usage.txt)
+  return "$status"
 }
 
-# The conversion; and the copies of the archive and the page over existing copies.
-convert_once() { measure "$cli" /AUTO; }
-copy_once() { measure sh -c 'cp "$1" copy-of-archive && cp "$2" copy-of-page' sh "$archive" "$page"; }
-
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-
-# Warm-up: the page, the templates and the copies exist before the first timed round.
-convert_once >/dev/null
-copy_once >/dev/null
-
-run_us=() run_cpu=() rss_kib=() copy_us=() copy_cpu=()
-for ((i = 1; i <= rounds; i++)); do
-  read -r us cpu kib < <(convert_once)
-  run_us+=("$us") run_cpu+=("$cpu") rss_kib+=("$kib")
-  read -r us cpu kib < <(copy_once)
-  copy_us+=("$us") copy_cpu+=("$cpu")
-done
-
 med() { printf '%s\n' "$@" | median; }
-readonly archive_bytes=$(stat -c %s "$archive")
-readonly page_bytes=$(stat -c %s "$page")
 
-awk -v memos="$memos" -v ab="$archive_bytes" -v pb="$page_bytes" \
-    -v run="$(med "${run_us[@]}")" -v copy="$(med "${copy_us[@]}")" \
-    -v run_cpu="$(med "${run_cpu[@]}")" -v copy_cpu="$(med "${copy_cpu[@]}")" \
-    -v rss="$(med "${rss_kib[@]}")" -v runs="${run_us[*]}" -v copies="${copy_us[*]}" \
-    -v load="$(cut -d' ' -f1-3 /proc/loadavg)" -v cores="$(nproc)" '
-  function ms(list,   n, a, i, s) {
-    n = split(list, a, " "); s = ""
-    for (i = 1; i <= n; i++) s = s sprintf("%s%.0f", i > 1 ? " " : "", a[i] / 1000)
-    return s
-  }
-  BEGIN {
-    printf "archive: %d memos, %.1f MB; page: %.1f MB\n", memos, ab / 1e6, pb / 1e6
-    printf "load average after the runs: %s (%d cores)\n", load, cores
-    printf "scrivlet-cli /AUTO   median %6.3f s wall, %6.3f s cpu  (wall ms: %s)\n", run / 1e6, run_cpu / 1e6, ms(runs)
-    printf "cp archive + page    median %6.3f s wall, %6.3f s cpu  (wall ms: %s)\n", copy / 1e6, copy_cpu / 1e6, ms(copies)
-    printf "ratio (run / cp)     %.2f wall, %.2f cpu\n", run / copy, (copy_cpu > 0 ? run_cpu / copy_cpu : 0)
-    printf "peak RSS             %.1f MiB = %.2f x the archive\n", rss / 1024, rss * 1024 / ab
-  }'
+# Times one form: the command after the first four arguments against `copy_script` (sh -c
+# text; $1 is the archive), alternating, and prints the figures. `written` is the output whose
+# size is shown; `written_test` (sh -c text) tells whether the run wrote what the form writes.
+bench_form() {
+  local form=$1 written=$2 written_test=$3 copy_script=$4
+  shift 4
+  local -a run_cmd=("$@")
+  # Warm-up: the output and the copies exist before the first timed round.
+  if ! measure "${run_cmd[@]}" >/dev/null 2>run-error.txt; then
+    echo "$form: skipped, this build can't run it: $(head -n 1 run-error.txt | head -c 300)"
+    return 0
+  fi
+  if ! sh -c "$written_test"; then
+    echo "$form: skipped, this build doesn't write it ($written is not what the form writes)"
+    return 0
+  fi
+  measure sh -c "$copy_script" sh "$archive" >/dev/null
+
+  local run_us=() run_cpu=() rss_kib=() copy_us=() copy_cpu=() us cpu kib i
+  for ((i = 1; i <= rounds; i++)); do
+    read -r us cpu kib < <(measure "${run_cmd[@]}")
+    run_us+=("$us") run_cpu+=("$cpu") rss_kib+=("$kib")
+    read -r us cpu kib < <(measure sh -c "$copy_script" sh "$archive")
+    copy_us+=("$us") copy_cpu+=("$cpu")
+  done
+
+  local archive_bytes written_bytes
+  archive_bytes=$(stat -c %s "$archive")
+  written_bytes=$(du -sb "$written" | cut -f1)
+  awk -v form="$form" -v memos="$memos" -v ab="$archive_bytes" -v wb="$written_bytes" \
+      -v run="$(med "${run_us[@]}")" -v copy="$(med "${copy_us[@]}")" \
+      -v run_cpu="$(med "${run_cpu[@]}")" -v copy_cpu="$(med "${copy_cpu[@]}")" \
+      -v rss="$(med "${rss_kib[@]}")" -v runs="${run_us[*]}" -v copies="${copy_us[*]}" \
+      -v load="$(cut -d' ' -f1-3 /proc/loadavg)" -v cores="$(nproc)" '
+    function ms(list,   n, a, i, s) {
+      n = split(list, a, " "); s = ""
+      for (i = 1; i <= n; i++) s = s sprintf("%s%.0f", i > 1 ? " " : "", a[i] / 1000)
+      return s
+    }
+    BEGIN {
+      printf "%s: archive: %d memos, %.1f MB; output: %.1f MB\n", form, memos, ab / 1e6, wb / 1e6
+      printf "load average after the runs: %s (%d cores)\n", load, cores
+      printf "conversion           median %6.3f s wall, %6.3f s cpu  (wall ms: %s)\n", run / 1e6, run_cpu / 1e6, ms(runs)
+      printf "cp archive + output  median %6.3f s wall, %6.3f s cpu  (wall ms: %s)\n", copy / 1e6, copy_cpu / 1e6, ms(copies)
+      printf "ratio (run / cp)     %.2f wall, %.2f cpu\n", run / copy, (copy_cpu > 0 ? run_cpu / copy_cpu : 0)
+      printf "peak RSS             %.1f MiB = %.2f x the archive\n", rss / 1024, rss * 1024 / ab
+    }'
+}
+
+for form in ${FORMS:-auto}; do
+  case "$form" in
+    auto)
+      page="Memopad-$memos.htm"
+      write_settings "$page"
+      bench_form "scrivlet-cli /AUTO" "$page" true \
+        "cp \"\$1\" copy-of-archive && cp $page copy-of-page" "$cli" /AUTO
+      ;;
+    direct)
+      page="Memopad-$memos-direct.htm"
+      bench_form "scrivlet-cli ARCHIVE -o PAGE" "$page" true \
+        "cp \"\$1\" copy-of-archive && cp $page copy-of-page" \
+        "$cli" --private --no-drawings --spacing nbsp "$archive" -o "$page"
+      ;;
+    enex)
+      notes="Memopad-$memos.enex"
+      write_settings "$notes"
+      bench_form "ENEX export (/AUTO)" "$notes" "[ \"\$(head -c 5 $notes)\" = '<?xml' ]" \
+        "cp \"\$1\" copy-of-archive && cp $notes copy-of-notes.enex" "$cli" /AUTO
+      ;;
+    md)
+      # The index note and the folder of notes beside it, named as the index is.
+      index="Memopad-$memos.md"
+      write_settings "$index"
+      bench_form "Markdown export (/AUTO)" "Memopad-$memos" "[ -d Memopad-$memos ]" \
+        "cp \"\$1\" copy-of-archive && cp $index copy-of-index.md && mkdir -p copy-of-notes && cp -r Memopad-$memos/. copy-of-notes/" \
+        "$cli" /AUTO
+      ;;
+    *)
+      echo "bench-run: unknown form \"$form\" (auto, direct, enex, md)" >&2
+      exit 2
+      ;;
+  esac
+done

@@ -77,8 +77,9 @@ stage_fuzz() {
 }
 
 # The Debian package: built by the "package" workflow, unpacked into a temporary folder, its
-# scrivlet-cli asked for its version and both programs run on the demo from there; lintian
-# must report no error.
+# scrivlet-cli asked for its version, both programs run on the demo from there with /AUTO and
+# scrivlet-cli without a settings file too, the bash completion in place; lintian must report
+# no error.
 stage_package() {
   rm -f build/package/scrivlet_*.deb
   cmake --workflow --preset package || return 1
@@ -101,7 +102,7 @@ stage_package() {
     for file in bin/scrivlet bin/scrivlet-cli share/applications/scrivlet.desktop \
         share/icons/hicolor/scalable/apps/scrivlet.svg share/man/man1/scrivlet.1.gz \
         share/man/man1/scrivlet-cli.1.gz share/doc/scrivlet/copyright \
-        share/doc/scrivlet/changelog.gz; do
+        share/doc/scrivlet/changelog.gz share/bash-completion/completions/scrivlet-cli; do
       [ -f "$usr/$file" ] || fail "/usr/$file is missing"
     done
     local version shown depends
@@ -128,6 +129,22 @@ stage_package() {
       grep -q "</HTML>" "$root/demo/MemoPad.htm" || fail "$program wrote no page"
       compgen -G "$root/demo/MPD*.jpg" >/dev/null || fail "$program wrote no drawing"
     done
+
+    # The direct form, as unpacked: no settings file read or written, the page and the
+    # Business memo's drawing written, the categories listed.
+    local direct=$root/direct
+    mkdir -p "$direct/home"
+    (cd "$direct" && HOME="$direct/home" SCRIVLET_INI="$direct/home/SCRIVLET.INI" \
+      "$usr/bin/scrivlet-cli" -c business "$root/demo/Memopad/Memopad.dat" -o page.htm) ||
+      fail "scrivlet-cli INPUT -o OUTPUT failed"
+    grep -q "</HTML>" "$direct/page.htm" || fail "the direct form wrote no page"
+    [ -f "$direct/MPD9000002.jpg" ] || fail "the direct form wrote no drawing"
+    [ -z "$(ls -A "$direct/home")" ] || fail "the direct form wrote into the home folder"
+    local listing
+    listing=$("$usr/bin/scrivlet-cli" --list "$root/demo/Memopad/Memopad.dat") ||
+      fail "scrivlet-cli --list failed"
+    grep -q $'^Business\t2$' <<<"$listing" || fail "scrivlet-cli --list did not list the demo's categories"
+    echo "test-all: the direct form converted and listed the demo"
 
     lintian --fail-on error "$deb" || fail "lintian reports errors"
     echo "test-all: lintian reports no error"

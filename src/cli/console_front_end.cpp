@@ -24,7 +24,9 @@ void ConsoleFrontEnd::MessageBox(const std::string& text) { SayWhy("Error: " + t
 
 void ConsoleFrontEnd::ErrorBox(const std::string& message) { SayWhy("Pilot Scrivlet: " + message); }
 
-void ConsoleFrontEnd::AppendLog(const std::string& line) { std::cout << line << std::endl; }
+void ConsoleFrontEnd::AppendLog(const std::string& line) {
+  if (show_log_) std::cout << line << std::endl;
+}
 
 int AutoRunExitStatus(const StartupResult& result) {
   if (result.Failed || !result.AutoRun) return 2;

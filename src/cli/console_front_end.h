@@ -9,14 +9,19 @@
 
 namespace scrivlet {
 
-// Log lines go to standard output as they come; boxes go to standard error and wait for
-// nobody.
+// Log lines go to standard output as they come (unless told to keep quiet); boxes go to
+// standard error and wait for nobody.
 class ConsoleFrontEnd : public FrontEnd {
  public:
+  explicit ConsoleFrontEnd(bool show_log = true) : show_log_(show_log) {}
+
   void MessageBox(const std::string& text) override;
   void ErrorBox(const std::string& message) override;
   void ClearLog() override {}
   void AppendLog(const std::string& line) override;
+
+ private:
+  bool show_log_;
 };
 
 // The exit status of a start-up in automatic mode: 0 the page was written, 1 a message box

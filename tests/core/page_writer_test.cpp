@@ -213,6 +213,32 @@ TEST(WritePageTest, PagesOfALargeArchiveKeepTheirBytes) {
   }
 }
 
+// A page of many blocks whose writing fails part way: the writer's own failure is raised, with
+// its message, and what was written before it is the page's start.
+TEST(WritePageTest, AFailedWriteOfALargePageRaisesTheWritersOwnFailure) {
+  TPMemoPad pad;
+  pad.LoadFromBytes(testing::SyntheticArchive(3000), "synthetic.dat");
+  ConversionSettings settings;
+  for (int p = 0; p < pad.CategoryCount(); ++p) settings.CategoryTicks.push_back({"", true});
+  settings.ExcludePrivate = false;
+  const std::string whole = Page(pad, settings, false);
+
+  class FailingWriter final : public testing::StringLineWriter {
+   public:
+    void Write(std::string_view bytes) override {
+      if (++writes_ == 3) throw ScrivletError("Disk full: page.htm");
+      StringLineWriter::Write(bytes);
+    }
+
+   private:
+    int writes_ = 0;
+  };
+  FailingWriter out;
+  EXPECT_THROW_MSG(WritePage(out, pad, settings), ScrivletError, "Disk full: page.htm");
+  ASSERT_GT(out.Text().size(), 0u);
+  EXPECT_EQ(out.Text(), whole.substr(0, out.Text().size()));
+}
+
 #ifndef _WIN32  // file modes and hard links are POSIX's
 // The page replaces the earlier one as a new file: a hard link to the earlier page still
 // reads it whole, and nothing else is left in the folder.

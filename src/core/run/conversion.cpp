@@ -6,6 +6,7 @@
 
 #include "core/platform/file_system.h"
 #include "core/platform/paths.h"
+#include "core/platform/standard_output.h"
 #include "core/readers/palm_memo_db.h"
 #include "core/writers/drawing_export.h"
 #include "core/writers/page_writer.h"
@@ -75,13 +76,23 @@ bool DropMissingDrawings(ConversionSettings& settings, const std::string& drawin
 
 void ConvertInput(const ConversionSettings& settings, TPMemoPad& memos,
                   TMemoPlusDrawingDB& drawing_db, const std::string& drawing_file,
-                  FrontEnd& front_end, const AfterArchiveLoad& after_load) {
+                  FrontEnd& front_end, const AfterArchiveLoad& after_load, PageTarget target) {
   front_end.ClearLog();
   front_end.AppendLog("Loading MemoPad File...");
   memos.SetInputFile(settings.InputPath);
   memos.Clear();
   memos.Load();
   if (after_load) after_load(memos);
+  if (target == PageTarget::kStandardOutput) {
+    front_end.AppendLog("Starting Conversion...");
+    ConversionSettings without_drawings = settings;
+    without_drawings.DoDrawings = false;
+    StandardOutputWriter page;
+    WritePage(page, memos, without_drawings);
+    page.Flush();
+    front_end.AppendLog("Conversion Complete.");
+    return;
+  }
   if (settings.DoDrawings) LoadDrawings(drawing_db, drawing_file, front_end);
 
   front_end.AppendLog("Starting Conversion...");

@@ -40,14 +40,20 @@ bool DropMissingDrawings(ConversionSettings& settings, const std::string& drawin
 // the tick list up with the categories as loaded.
 using AfterArchiveLoad = std::function<void(const TPMemoPad& memos)>;
 
+// Where the page goes: the file settings.OutputPath names (replaced only when complete,
+// with its JPEG files beside it), or standard output as it is written.
+enum class PageTarget { kFile, kStandardOutput };
+
 // The conversion itself, once the checks have passed: clears the log, logs
 // "Loading MemoPad File...", loads the input afresh into `memos`, then the drawing database
 // when the drawing option is on ("Loading Memo PLUS Drawings..."; a reader without a path
 // takes `drawing_file`), logs "Starting Conversion...", writes the page with its JPEG files
-// and logs "Conversion Complete." and "<page> has been created.". Raises the first error,
-// and then the page is left as it was.
+// and logs "Conversion Complete." and "<page> has been created." (for standard output only
+// the first). Raises the first error, and then a page file is left as it was. A page sent
+// to standard output has no drawings: no file beside it can take them.
 void ConvertInput(const ConversionSettings& settings, TPMemoPad& memos,
                   TMemoPlusDrawingDB& drawing_db, const std::string& drawing_file,
-                  FrontEnd& front_end, const AfterArchiveLoad& after_load = {});
+                  FrontEnd& front_end, const AfterArchiveLoad& after_load = {},
+                  PageTarget target = PageTarget::kFile);
 
 }  // namespace scrivlet

@@ -91,6 +91,12 @@ std::optional<std::int32_t> ParseProfileInteger(std::string_view text) {
   return static_cast<std::int32_t>(bits);
 }
 
+bool SameProfileName(std::string_view a, std::string_view b) {
+  const std::string one_a = OneLine(a);
+  const std::string one_b = OneLine(b);
+  return EqualsIgnoringAsciiCase(Trim(one_a), Trim(one_b));
+}
+
 ProfileFile::ProfileFile(std::string path, const std::string& fallback) : path_(std::move(path)) {
   if (PathExists(path_)) {
     lines_ = SplitLines(ReadFileBytes(path_).View());

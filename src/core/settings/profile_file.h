@@ -73,6 +73,10 @@ class ProfileFile {
   std::vector<std::string> lines_;
 };
 
+// True when both texts name the same section or key: blanks around them left out, CR and LF
+// taken as blanks, the letters a to z in either case.
+bool SameProfileName(std::string_view a, std::string_view b);
+
 // Parses a profile integer as ReadInteger does; nullopt when it is not a number.
 std::optional<std::int32_t> ParseProfileInteger(std::string_view text);
 

@@ -12,6 +12,7 @@
 
 #include "core/errors.h"
 #include "core/writers/memo_selection.h"
+#include "core/writers/write_behind.h"
 
 namespace scrivlet {
 namespace {
@@ -20,19 +21,20 @@ constexpr std::string_view kIndent = "&nbsp;&nbsp;&nbsp;";
 constexpr std::string_view kBackToCategories =
     "<P>Back to <a href=\"#Categories\"> Categories </a>";
 
-// Collects the page in one reused buffer and hands it on in large blocks, so that a memo
-// costs appends to that buffer and no write of its own. Lines are appended to Text()
-// directly and ended with EndLine; other writers (the drawing step) go through WriteLine.
+// Collects the page in reused buffers and hands it on in large blocks, so that a memo costs
+// appends to a buffer and no write of its own; the blocks are written on a second thread
+// while the next is filled. Lines are appended to Text() directly and ended with EndLine;
+// other writers (the drawing step) go through WriteLine. Finish writes the rest.
 class PageBuffer final : public LineWriter {
  public:
   static constexpr std::size_t kBlock = std::size_t{256} << 10;
 
-  explicit PageBuffer(LineWriter& out) : out_(out) { text_.reserve(kBlock + kBlock / 2); }
+  explicit PageBuffer(LineWriter& out) : behind_(out) { text_.reserve(kBlock + kBlock / 2); }
 
   std::string& Text() { return text_; }
   void EndLine() {
     text_ += "\r\n";
-    if (text_.size() >= kBlock) Flush();
+    if (text_.size() >= kBlock) behind_.Hand(text_);
   }
   void WriteLine(std::string_view line) override {
     text_ += line;
@@ -40,16 +42,15 @@ class PageBuffer final : public LineWriter {
   }
   void Write(std::string_view bytes) override {
     text_ += bytes;
-    if (text_.size() >= kBlock) Flush();
+    if (text_.size() >= kBlock) behind_.Hand(text_);
   }
-  void Flush() {
-    if (text_.empty()) return;
-    out_.Write(text_);
+  void Finish() {
+    behind_.Finish(text_);
     text_.clear();
   }
 
  private:
-  LineWriter& out_;
+  WriteBehind behind_;
   std::string text_;
 };
 
@@ -100,7 +101,8 @@ inline void PrefetchForReading([[maybe_unused]] const void* address) {
 void AppendNumber(std::string& text, std::size_t number) {
   char digits[24];
   const std::to_chars_result end = std::to_chars(std::begin(digits), std::end(digits), number);
-  text.append(digits, end.ptr);
+  // Pointer and length: the iterator pair form goes through replace().
+  text.append(digits, static_cast<std::size_t>(end.ptr - digits));
 }
 
 void WriteTitleLine(PageBuffer& page, std::size_t j, std::string_view title) {
@@ -232,7 +234,7 @@ void WritePage(LineWriter& out, const TPMemoPad& memos, const ConversionSettings
   }
 
   WriteFooter(page, settings);
-  page.Flush();
+  page.Finish();
 }
 
 void WritePage(const std::string& path, const TPMemoPad& memos, const ConversionSettings& settings,

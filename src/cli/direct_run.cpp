@@ -1,0 +1,172 @@
+// The command-line form that needs no settings file: the options become the settings record
+// that a stored run would read, and the run's own conversion takes it from there.
+#include "cli/direct_run.h"
+
+#ifndef _WIN32
+#include <csignal>
+#endif
+
+#include <algorithm>
+#include <iostream>
+#include <optional>
+
+#include "cli/console_front_end.h"
+#include "core/platform/file_reader.h"
+#include "core/platform/file_system.h"
+#include "core/readers/pilot_memo_pad.h"
+#include "core/run/conversion.h"
+#include "core/settings/conversion_settings.h"
+#include "core/settings/profile_file.h"
+#include "core/text/text_lines.h"
+
+namespace scrivlet {
+namespace {
+
+// One line per listed category: its name, a tab, and how many memos it holds (private ones
+// included; deleted and archived ones, which no page shows, not).
+void PrintCategories(const TPMemoPad& memos) {
+  std::vector<std::int32_t> counts(memos.CategoryList().size(), 0);
+  for (const MemoListItem& item : memos.MemoList()) {
+    const auto position = static_cast<std::size_t>(item.Memo.Category);
+    if (!item.Memo.Omitted && position < counts.size()) ++counts[position];
+  }
+  for (std::size_t p = 0; p < counts.size(); ++p) {
+    std::cout << memos.CategoryList()[p] << '\t' << counts[p] << '\n';
+  }
+}
+
+// A tick per listed category: all of them without --category, else those that a name
+// matches as it would match the category's key in the settings file.
+std::vector<CategoryTick> ChosenCategories(const TPMemoPad& memos,
+                                           const std::vector<std::string>& names) {
+  std::vector<CategoryTick> ticks;
+  for (const std::string& category : memos.CategoryList()) {
+    bool ticked = names.empty();
+    for (const std::string& name : names) ticked = ticked || SameProfileName(name, category);
+    ticks.push_back({category, ticked});
+  }
+  return ticks;
+}
+
+// The first name that matches none of the input's categories.
+std::optional<std::string> UnknownCategory(const TPMemoPad& memos,
+                                           const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    const auto& categories = memos.CategoryList();
+    if (std::none_of(categories.begin(), categories.end(), [&](const std::string& category) {
+          return SameProfileName(name, category);
+        })) {
+      return name;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string CategoryNames(const TPMemoPad& memos) {
+  std::string text;
+  for (const std::string& name : memos.CategoryList()) {
+    if (!text.empty()) text += ", ";
+    text += name;
+  }
+  return text;
+}
+
+// Template lines from a file, read as the template files are, or the built-in ones.
+LineList TemplateLines(const std::optional<std::string>& file, LineList built_in) {
+  return file ? SplitLines(ReadFileBytes(*file).View()) : built_in;
+}
+
+// The layout and page choices, as a stored run restores them. Raises when a template file
+// can't be read.
+void TakeChoices(const DirectOptions& options, ConversionSettings& settings) {
+  if (options.Title) settings.PageTitle = *options.Title;
+  settings.AdvancedLayout = options.AdvancedLayout();
+  if (options.SpaceMode) settings.SpaceMode = *options.SpaceMode;
+  settings.ExcludePrivate = !options.KeepPrivate;
+  if (options.Prefix) settings.DrawingPrefix = *options.Prefix;
+  settings.HeaderLines = TemplateLines(options.HeaderFile, BuiltInHeaderLines());
+  settings.FooterLines = TemplateLines(options.FooterFile, BuiltInFooterLines());
+}
+
+int ListCategories(const DirectOptions& options, FrontEnd& front_end) {
+  if (!FileExists(options.InputPath)) {
+    front_end.MessageBox(RunRefusalText(RunRefusal::kInputNotFound));
+    return 1;
+  }
+  TPMemoPad memos;
+  memos.SetInputFile(options.InputPath);
+  if (!RunGuarded(front_end, [&] { memos.Load(); })) return 2;
+  PrintCategories(memos);
+  return 0;
+}
+
+}  // namespace
+
+int RunDirect(const DirectOptions& options) {
+  ConsoleFrontEnd front_end(!options.Quiet && !options.ToStandardOutput());
+  if (options.List) return ListCategories(options, front_end);
+
+  ConversionSettings settings;
+  settings.InputPath = options.InputPath;
+  settings.OutputPath = options.OutputPath;
+  // The checks of a stored run, in its order; "-" is no file to compare with the input.
+  RunRefusal refusal = CheckRunPaths(settings);
+  if (options.ToStandardOutput() && refusal == RunRefusal::kOutputIsInput) {
+    refusal = RunRefusal::kNone;
+  }
+  if (refusal != RunRefusal::kNone) {
+    front_end.MessageBox(RunRefusalText(refusal));
+    return 1;
+  }
+
+  TPMemoPad memos;
+  std::string drawing_file;
+  const bool ready = RunGuarded(front_end, [&] {
+    memos.SetInputFile(options.InputPath);
+    memos.Load();
+    TakeChoices(options, settings);
+    drawing_file =
+        options.DrawingsFile ? *options.DrawingsFile : FindDrawingFile(options.InputPath);
+  });
+  if (!ready) return 2;
+  if (const auto unknown = UnknownCategory(memos, options.Categories)) {
+    std::cerr << UsageErrorText(options.InputPath + " has no category \"" + *unknown +
+                                "\" (its categories: " + CategoryNames(memos) + ")");
+    return 2;
+  }
+
+  // Drawings go with the page when the database is where a run looks for it, or where
+  // --drawings says; a database named but not there ends the run as a missing input does.
+  if (options.DrawingsFile && !FileExists(drawing_file)) {
+    front_end.MessageBox("Memo PLUS Drawings File Not Found");
+    return 1;
+  }
+  settings.DoDrawings = !options.NoDrawings && FileExists(drawing_file);
+  PageTarget target = PageTarget::kFile;
+  if (options.ToStandardOutput()) {
+    target = PageTarget::kStandardOutput;
+    if (settings.DoDrawings) {
+      settings.DoDrawings = false;
+      std::cerr << "scrivlet-cli: no drawings are written when the page goes to standard "
+                   "output\n";
+    }
+#ifndef _WIN32
+    // A reader that leaves early gets the file writer's "Broken pipe" message and status 2,
+    // as a named pipe does, rather than the signal.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+  }
+  TMemoPlusDrawingDB drawing_db;
+  const bool converted = RunGuarded(front_end, [&] {
+    // The run loads the input afresh; the ticks follow its categories as loaded then.
+    ConvertInput(
+        settings, memos, drawing_db, drawing_file, front_end,
+        [&](const TPMemoPad& loaded) {
+          settings.CategoryTicks = ChosenCategories(loaded, options.Categories);
+        },
+        target);
+  });
+  return converted ? 0 : 2;
+}
+
+}  // namespace scrivlet
