@@ -9,20 +9,23 @@ namespace scrivlet {
 
 namespace {
 
-// A box's text on standard error; on standard output where standard error takes nothing
-// (closed, or a handle that fails), so a run that ends on a message always says why.
-void SayWhy(const std::string& line) {
+// A box's text on standard error; where standard error takes nothing (closed, or a handle
+// that fails) and standard output carries the log, there, so a run that ends on a message
+// says why. A page on standard output is never mixed with it.
+void SayWhy(const std::string& line, bool log_shown) {
   std::cerr << line << std::endl;
-  if (std::cerr) return;
+  if (std::cerr || !log_shown) return;
   std::cerr.clear();
   std::cout << line << std::endl;
 }
 
 }  // namespace
 
-void ConsoleFrontEnd::MessageBox(const std::string& text) { SayWhy("Error: " + text); }
+void ConsoleFrontEnd::MessageBox(const std::string& text) { SayWhy("Error: " + text, show_log_); }
 
-void ConsoleFrontEnd::ErrorBox(const std::string& message) { SayWhy("Pilot Scrivlet: " + message); }
+void ConsoleFrontEnd::ErrorBox(const std::string& message) {
+  SayWhy("Pilot Scrivlet: " + message, show_log_);
+}
 
 void ConsoleFrontEnd::AppendLog(const std::string& line) {
   if (show_log_) std::cout << line << std::endl;
