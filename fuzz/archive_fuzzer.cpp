@@ -1,5 +1,5 @@
-// Fuzzes the Memo Pad archive reader through Load, and the page writer and both readings of
-// the memo text conversion on what it loads.
+// Fuzzes the Memo Pad archive reader through Load, and the page writer, both readings of the
+// memo text conversion and both exports on what it loads.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -9,6 +9,7 @@
 #include "core/settings/conversion_settings.h"
 #include "core/writers/memo_text_html.h"
 #include "core/writers/page_writer.h"
+#include "export_checks.h"
 #include "fuzz_input_file.h"
 #include "support/string_line_writer.h"
 
@@ -56,5 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     scrivlet::testing::StringLineWriter page;
     scrivlet::WritePage(page, memos, settings);
   }
+  // Both exports of the same memos.
+  scrivlet::fuzzing::CheckExports(memos, settings);
   return 0;
 }

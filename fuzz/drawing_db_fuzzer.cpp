@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   for (const scrivlet::MemoPlusEntry& entry : db.Entries()) {
-    if (!db.FindRecord(entry.record_id)) std::abort();
+    if (!db.FindRecord(entry.RecordId)) std::abort();
     if (db.HasDrawing()) {
       const auto number = static_cast<std::size_t>(db.DrawingNumber());
       if (number >= db.Drawings().size()) std::abort();

@@ -1,5 +1,5 @@
 // Fuzzes the handheld's memo database as the archive reader's Load reads it, then the page
-// writer on what it loads.
+// writer and both exports on what it loads.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -9,6 +9,7 @@
 #include "core/readers/pilot_memo_pad.h"
 #include "core/settings/conversion_settings.h"
 #include "core/writers/page_writer.h"
+#include "export_checks.h"
 #include "fuzz_input_file.h"
 #include "support/string_line_writer.h"
 
@@ -51,5 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings.ExcludePrivate = false;
   scrivlet::testing::StringLineWriter page;
   scrivlet::WritePage(page, memos, settings);
+  // Both exports of the same memos.
+  scrivlet::fuzzing::CheckExports(memos, settings);
   return 0;
 }

@@ -15,8 +15,15 @@ mkdir -p "$demo"
 cp -R samples/demo/. "$demo/"
 
 cd "$demo"
+# The exports: the demo's settings with an output whose extension picks the kind.
+sed 's/^Output=.*/Output=Demo.enex/' SCRIVLET.INI >Enex.INI
+sed 's/^Output=.*/Output=Demo.md/' SCRIVLET.INI >Markdown.INI
 SCRIVLET_INI="$PWD/SCRIVLET.INI" ../default/src/cli/scrivlet-cli /AUTO
 SCRIVLET_INI="$PWD/MemoDB.INI" ../default/src/cli/scrivlet-cli /AUTO
+SCRIVLET_INI="$PWD/Enex.INI" ../default/src/cli/scrivlet-cli /AUTO
+SCRIVLET_INI="$PWD/Markdown.INI" ../default/src/cli/scrivlet-cli /AUTO
 echo
 echo "The page of the archive is at $PWD/MemoPad.htm"
 echo "The page of the memo database is at $PWD/MemoDB.htm"
+echo "The Evernote export is at $PWD/Demo.enex"
+echo "The Markdown notes are at $PWD/Demo.md and $PWD/Demo/"

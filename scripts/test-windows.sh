@@ -3,9 +3,10 @@
 # Windows unit tests under wine64 through ctest, checks the zip, and converts the demo
 # archive with its drawings by scrivlet-cli.exe under wine64 and by the Linux build: the
 # page, the JPEG files, the templates and the settings file must be byte-identical, the
-# paths in the settings written in each platform's own form. Then it installs, upgrades and
-# uninstalls the installer package (tests/windows/installer_test.sh) and drives the window
-# (tests/windows/window_test.sh), also at high DPI (tests/windows/dpi_test.sh).
+# paths in the settings written in each platform's own form; then to an ENEX file and a
+# Markdown folder, byte-identical apart from the ENEX file's export date. Then it installs,
+# upgrades and uninstalls the installer package (tests/windows/installer_test.sh) and drives
+# the window (tests/windows/window_test.sh), also at high DPI (tests/windows/dpi_test.sh).
 #
 #   scripts/test-windows.sh
 #
@@ -76,7 +77,7 @@ grep -qx "Version $version"$'\r' <<<"$readme" || fail "README.txt doesn't show v
 dlls=$(x86_64-w64-mingw32-objdump -p "$out/scrivlet-cli.exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u | tr '\n' ' ')
 for dll in $dlls; do
   case "$dll" in
-    kernel32.dll | msvcrt.dll | shell32.dll | user32.dll | gdi32.dll | comdlg32.dll | comctl32.dll | advapi32.dll | ole32.dll) ;;
+    kernel32.dll | msvcrt.dll | shell32.dll | user32.dll | gdi32.dll | comdlg32.dll | comctl32.dll | advapi32.dll | ole32.dll | bcrypt.dll) ;;
     *) fail "scrivlet-cli.exe needs $dll, which Windows doesn't have" ;;
   esac
 done
@@ -140,6 +141,26 @@ printf '%s\n' "${windows_log//"$windows_dir\\MemoPad.htm"/"$linux_dir/MemoPad.ht
 compare "$demo/linux.log" "$demo/windows-log-as-linux.log"
 [ "$(grep -c $'\r$' "$demo/windows.log")" -eq "$(wc -l <"$demo/windows.log")" ] ||
   { echo "test-windows: a Windows log line does not end with CR LF" >&2; status=1; }
+
+# The exports of the same demo: an ENEX file and a Markdown folder, the same bytes on both
+# platforms apart from the ENEX file's export date.
+for kind in enex md; do
+  for platform in linux windows; do
+    sed -e "s|^Output=.*|Output=Demo.$kind\r|" "$demo/$platform/SCRIVLET.INI" >"$demo/$platform/Export-$kind.INI"
+  done
+  (cd "$demo/linux" && SCRIVLET_INI="$linux_dir/Export-$kind.INI" "$OLDPWD/$linux_cli" /AUTO) \
+    >"$demo/linux-$kind.log" 2>&1 || fail "the Linux $kind export failed: $(cat "$demo/linux-$kind.log")"
+  (cd "$demo/windows" && SCRIVLET_INI="$windows_dir\\Export-$kind.INI" "$wine" "$OLDPWD/$out/scrivlet-cli.exe" /AUTO) \
+    >"$demo/windows-$kind.log" 2>&1 || fail "the Windows $kind export failed: $(cat "$demo/windows-$kind.log")"
+done
+for platform in linux windows; do
+  sed 's/export-date="[0-9]*T[0-9]*Z"/export-date=""/' "$demo/$platform/Demo.enex" >"$demo/$platform-undated.enex"
+  (cd "$demo/$platform" && find Demo.md Demo -type f | LC_ALL=C sort) >"$demo/$platform.markdown-files"
+done
+grep -q '<resource>' "$demo/linux/Demo.enex" || { echo "test-windows: the demo's ENEX file has no drawing" >&2; status=1; }
+compare "$demo/linux-undated.enex" "$demo/windows-undated.enex"
+compare "$demo/linux.markdown-files" "$demo/windows.markdown-files"
+while read -r name; do compare "$demo/linux/$name" "$demo/windows/$name"; done <"$demo/linux.markdown-files"
 
 [ "$status" -eq 0 ] || fail "the Windows conversion differs from the Linux one"
 echo "test-windows: the demo converts to the same bytes on Windows and Linux"

@@ -86,6 +86,9 @@ TEST(ChooserFiltersTest, TheWindowsDialogTakesTheFilterNulSeparated) {
   EXPECT_EQ(NulSeparatedFilter("A (*.a)|*.a|All|*.*"),
             std::string("A (*.a)\0*.a\0All\0*.*\0\0", 21));
   EXPECT_EQ(BareExtension(InputChooserSetup().DefaultExt), "dat");
+  EXPECT_EQ(OutputChooserSetup().Filter,
+            "HTML files (*.HTM)|*.HTM|All files (*.*)|*.*|"
+            "Evernote export files (*.enex)|*.enex|Markdown notes (*.md)|*.md");
   EXPECT_EQ(BareExtension(OutputChooserSetup().DefaultExt), "htm");
   EXPECT_EQ(OutputChooserSetup().Options, ofOverwritePrompt | ofHideReadOnly | ofCreatePrompt);
 }

@@ -1,6 +1,7 @@
 // The conversion run's steps that need no settings file.
 #include "core/run/conversion.h"
 
+#include <ctime>
 #include <optional>
 #include <string_view>
 
@@ -8,7 +9,9 @@
 #include "core/platform/paths.h"
 #include "core/platform/standard_output.h"
 #include "core/readers/palm_memo_db.h"
+#include "core/run/export_output.h"
 #include "core/writers/drawing_export.h"
+#include "core/writers/output_kind.h"
 #include "core/writers/page_writer.h"
 
 namespace scrivlet {
@@ -96,6 +99,16 @@ void ConvertInput(const ConversionSettings& settings, TPMemoPad& memos,
   if (settings.DoDrawings) LoadDrawings(drawing_db, drawing_file, front_end);
 
   front_end.AppendLog("Starting Conversion...");
+  if (const OutputKind kind = OutputKindOf(settings.OutputPath); kind != OutputKind::kPage) {
+    // An export carries its drawings itself: no image files beside it.
+    for (const std::string& line :
+         WriteExportOutput(kind, settings, memos, drawing_db, std::time(nullptr))) {
+      front_end.AppendLog(line);
+    }
+    front_end.AppendLog("Conversion Complete.");
+    front_end.AppendLog(settings.OutputPath + " has been created.");
+    return;
+  }
   // The images are written while the page goes on, and are all in place before the page
   // that shows them replaces the old one.
   std::optional<DrawingExporter> drawings;

@@ -48,9 +48,10 @@ enum class PageTarget { kFile, kStandardOutput };
 // "Loading MemoPad File...", loads the input afresh into `memos`, then the drawing database
 // when the drawing option is on ("Loading Memo PLUS Drawings..."; a reader without a path
 // takes `drawing_file`), logs "Starting Conversion...", writes the page with its JPEG files
-// and logs "Conversion Complete." and "<page> has been created." (for standard output only
-// the first). Raises the first error, and then a page file is left as it was. A page sent
-// to standard output has no drawings: no file beside it can take them.
+// (or the export the output's extension names, output_kind.h) and logs "Conversion
+// Complete." and "<output> has been created." (for standard output only the first). Raises
+// the first error, and then a page file (an ENEX file, an index note) is left as it was. A
+// page sent to standard output has no drawings: no file beside it can take them.
 void ConvertInput(const ConversionSettings& settings, TPMemoPad& memos,
                   TMemoPlusDrawingDB& drawing_db, const std::string& drawing_file,
                   FrontEnd& front_end, const AfterArchiveLoad& after_load = {},

@@ -11,8 +11,11 @@ ChooserSetup InputChooserSetup() {
 }
 
 ChooserSetup OutputChooserSetup() {
+  // The output's extension picks what is written (output_kind.h): the page, an ENEX file or
+  // a Markdown folder.
   return {ofOverwritePrompt | ofHideReadOnly | ofCreatePrompt, "*.htm",
-          "HTML files (*.HTM)|*.HTM|All files (*.*)|*.*"};
+          "HTML files (*.HTM)|*.HTM|All files (*.*)|*.*|"
+          "Evernote export files (*.enex)|*.enex|Markdown notes (*.md)|*.md"};
 }
 
 std::string NulSeparatedFilter(const std::string& filter) {

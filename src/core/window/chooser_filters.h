@@ -26,7 +26,7 @@ struct ChooserSetup {
 
 // The input chooser: the Memo Pad archive, or the handheld's memo database.
 ChooserSetup InputChooserSetup();
-// The output chooser: the page.
+// The output chooser: the page, or an export.
 ChooserSetup OutputChooserSetup();
 
 // A filter as the Windows open dialog takes it: each "|" a NUL, and two NULs at the end.

@@ -1,0 +1,180 @@
+// Both exports of what a fuzz target loaded: the ENEX file must be well-formed XML (checked
+// here, without an XML library in the fuzz build) and its notes' ENML too; the Markdown
+// folder, written into a temporary folder, must keep every file inside it.
+#pragma once
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/readers/pilot_memo_pad.h"
+#include "core/settings/conversion_settings.h"
+#include "core/text/handheld_text.h"
+#include "core/writers/enex_writer.h"
+#include "core/writers/markdown_names.h"
+#include "core/writers/markdown_writer.h"
+#include "support/string_line_writer.h"
+
+namespace scrivlet::fuzzing {
+
+// A small XML 1.0 well-formedness check for what the ENEX writer can write: the XML
+// declaration, DOCTYPEs without an internal subset, elements with double-quoted
+// attributes, character data with the five named and numeric references, CDATA sections.
+// The text of each CDATA section (the note's ENML, rejoined where "]]>" split it) is
+// checked as a document of its own. False at the first fault.
+class XmlCheck {
+ public:
+  static bool Document(std::string_view xml, int depth = 0) {
+    if (!Utf8WithoutForbidden(xml)) return false;
+    std::vector<std::string_view> open;
+    std::string cdata;
+    bool had_root = false;
+    std::size_t i = 0;
+    while (i < xml.size()) {
+      if (xml[i] != '<') {
+        const std::size_t end = std::min(xml.find('<', i), xml.size());
+        const std::string_view text = xml.substr(i, end - i);
+        if (open.empty() && text.find_first_not_of(" \t\r\n") != std::string_view::npos) {
+          return false;
+        }
+        if (!CharacterData(text)) return false;
+        i = end;
+        continue;
+      }
+      const std::string_view rest = xml.substr(i);
+      if (rest.starts_with("<?")) {
+        const std::size_t end = rest.find("?>");
+        if (end == std::string_view::npos || i != 0) return false;
+        i += end + 2;
+      } else if (rest.starts_with("<!DOCTYPE ")) {
+        const std::size_t end = rest.find('>');
+        if (end == std::string_view::npos || had_root ||
+            rest.substr(0, end).find('[') != std::string_view::npos) {
+          return false;
+        }
+        i += end + 1;
+      } else if (rest.starts_with("<![CDATA[")) {
+        const std::size_t end = rest.find("]]>");
+        if (end == std::string_view::npos || open.empty()) return false;
+        cdata.append(rest.substr(9, end - 9));
+        i += end + 3;
+        // A section that follows straight on continues the same text.
+        if (!xml.substr(i).starts_with("<![CDATA[")) {
+          if (depth == 0 && !Document(cdata, depth + 1)) return false;
+          cdata.clear();
+        }
+      } else if (rest.starts_with("</")) {
+        const std::size_t end = rest.find('>');
+        if (end == std::string_view::npos || open.empty() ||
+            rest.substr(2, end - 2) != open.back()) {
+          return false;
+        }
+        open.pop_back();
+        i += end + 1;
+      } else {
+        const std::size_t end = rest.find('>');
+        if (end == std::string_view::npos) return false;
+        std::string_view tag = rest.substr(1, end - 1);
+        const bool empty = tag.ends_with('/');
+        if (empty) tag.remove_suffix(1);
+        const std::size_t name_end = std::min(tag.find(' '), tag.size());
+        const std::string_view name = tag.substr(0, name_end);
+        if (name.empty() || !Attributes(tag.substr(name_end))) return false;
+        if (open.empty() && had_root) return false;
+        had_root = true;
+        if (!empty) open.push_back(name);
+        i += end + 1;
+      }
+    }
+    return had_root && open.empty();
+  }
+
+ private:
+  static bool Utf8WithoutForbidden(std::string_view text) {
+    for (const char c : text) {
+      const auto b = static_cast<unsigned char>(c);
+      if (b < 0x20 && b != '\t' && b != '\n' && b != '\r') return false;
+    }
+    return IsUtf8(text);
+  }
+
+  static bool Reference(std::string_view text, std::size_t& i) {
+    const std::size_t end = text.find(';', i);
+    if (end == std::string_view::npos) return false;
+    const std::string_view name = text.substr(i + 1, end - i - 1);
+    bool known = name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos";
+    if (name.size() > 1 && name[0] == '#') {
+      known = name.substr(1).find_first_not_of("0123456789") == std::string_view::npos;
+    }
+    i = end;
+    return known;
+  }
+
+  static bool CharacterData(std::string_view text) {
+    if (text.find("]]>") != std::string_view::npos) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '&' && !Reference(text, i)) return false;
+    }
+    return true;
+  }
+
+  // ` name="value"` pairs.
+  static bool Attributes(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+      if (text[i] != ' ') return false;
+      const std::size_t equals = text.find("=\"", i);
+      if (equals == std::string_view::npos || equals == i + 1) return false;
+      const std::size_t close = text.find('"', equals + 2);
+      if (close == std::string_view::npos) return false;
+      const std::string_view value = text.substr(equals + 2, close - equals - 2);
+      if (value.find('<') != std::string_view::npos || !CharacterData(value)) return false;
+      i = close + 1;
+    }
+    return true;
+  }
+};
+
+// A folder of this process's own for the Markdown exports, emptied for each input.
+inline const std::filesystem::path& ExportFolder() {
+  static const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("scrivlet-fuzz-export-" + std::to_string(getpid()));
+  return folder;
+}
+
+// Writes both exports of the loaded memos with these settings; aborts on a finding.
+inline void CheckExports(const TPMemoPad& memos, const ConversionSettings& settings) {
+  testing::StringLineWriter enex;
+  WriteEnex(enex, memos, settings, {}, "20000101T000000Z");
+  if (!XmlCheck::Document(enex.Text())) std::abort();
+
+  namespace fs = std::filesystem;
+  const fs::path root = ExportFolder();
+  std::error_code error;
+  fs::remove_all(root, error);
+  fs::create_directories(root / "out");
+  WriteMarkdownFolder((root / "out" / "Memos.md").string(), memos, settings, {});
+  // Everything the run made lies in out/: the index, and the folder of its notes.
+  for (const auto& entry : fs::directory_iterator(root)) {
+    if (entry.path().filename() != "out") std::abort();
+  }
+  for (const auto& entry : fs::directory_iterator(root / "out")) {
+    const std::string name = entry.path().filename().string();
+    if (name != "Memos.md" && name != "Memos") std::abort();
+  }
+  for (const auto& entry : fs::recursive_directory_iterator(root / "out" / "Memos")) {
+    if (entry.is_symlink()) std::abort();
+    const fs::path relative = fs::relative(entry.path(), root / "out" / "Memos");
+    if (std::distance(relative.begin(), relative.end()) > 2) std::abort();
+    if (relative.filename().string().size() > 4 * kMostFileNameCharacters) std::abort();
+  }
+  fs::remove_all(root, error);
+}
+
+}  // namespace scrivlet::fuzzing

@@ -1,0 +1,12 @@
+// POSIX paths are UTF-8 bytes: nothing to convert.
+#include "core/platform/path_text.h"
+
+namespace scrivlet {
+
+std::string HoldableInPaths(std::string_view utf8) { return std::string(utf8); }
+
+std::string PathFromUtf8(std::string_view utf8) { return std::string(utf8); }
+
+std::string Utf8FromPath(std::string_view path) { return std::string(path); }
+
+}  // namespace scrivlet

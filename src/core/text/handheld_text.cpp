@@ -1,0 +1,116 @@
+// The handheld's byte table and its decoding to UTF-8.
+#include "core/text/handheld_text.h"
+
+#include <cstdint>
+
+#include "core/text/windows_1252.h"
+
+namespace scrivlet {
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Bytes 0x80..0x9F; the rest above 0x9F is Latin-1.
+constexpr std::array<char32_t, 32> kHighCharacters = {
+    0x20AC, kReplacement, 0x201A, 0x0192, 0x201E, 0x2026,       0x2020, 0x2021,  // 0x80
+    0x02C6, 0x2030,       0x0160, 0x2039, 0x0152, 0x2666,       0x017D, 0x2665,  // 0x88
+    0x2660, 0x2018,       0x2019, 0x201C, 0x201D, 0x2022,       0x2013, 0x2014,  // 0x90
+    0x02DC, 0x2122,       0x0161, 0x203A, 0x0153, kReplacement, 0x017E, 0x0178,  // 0x98
+};
+
+struct Utf8Table {
+  std::array<std::string, 256> bytes;
+  std::array<std::string_view, 256> views;
+
+  Utf8Table() {
+    for (std::size_t b = 0; b < 256; ++b) {
+      AppendUtf8(bytes[b], HandheldCharacter(static_cast<unsigned char>(b)));
+      views[b] = bytes[b];
+    }
+  }
+};
+
+}  // namespace
+
+char32_t HandheldCharacter(unsigned char byte) {
+  if (byte == 0x18) return 0x2026;
+  if (byte == 0x19) return 0x2007;
+  if (byte >= 0x80 && byte < 0xA0) return kHighCharacters[byte - 0x80];
+  return byte;
+}
+
+const std::array<std::string_view, 256>& HandheldUtf8Table() {
+  static const Utf8Table table;
+  return table.views;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+std::string DecodeHandheldText(std::string_view bytes) {
+  const std::array<std::string_view, 256>& table = HandheldUtf8Table();
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 8);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b == '\r') {
+      out += '\n';
+      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else {
+      out += table[b];
+    }
+  }
+  return out;
+}
+
+bool IsUtf8(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto lead = static_cast<std::uint8_t>(bytes[i]);
+    std::size_t length = 0;
+    char32_t c = 0;
+    char32_t minimum = 0;
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    } else if ((lead & 0xE0) == 0xC0) {
+      length = 2, c = lead & 0x1F, minimum = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+      length = 3, c = lead & 0x0F, minimum = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+      length = 4, c = lead & 0x07, minimum = 0x10000;
+    } else {
+      return false;
+    }
+    if (i + length > bytes.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<std::uint8_t>(bytes[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      c = (c << 6) | (next & 0x3F);
+    }
+    if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    i += length;
+  }
+  return true;
+}
+
+std::string SettingText(std::string_view bytes) {
+  return IsUtf8(bytes) ? std::string(bytes) : DecodeWindows1252(bytes);
+}
+
+}  // namespace scrivlet

@@ -1,0 +1,37 @@
+// The handheld's single-byte text (memo texts, titles, category names) as Unicode.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace scrivlet {
+
+// The character of each byte: Windows-1252, with the handheld's own characters where the
+// code page has none or where the handheld differs: 0x18 "…", 0x19 a figure space, 0x8D
+// "♦", 0x8F "♥", 0x90 "♠". 0x8E stays "Ž" (older handhelds had "♣" there; later ones use
+// it as Windows-1252 does). 0x81 and 0x9D have no character and give U+FFFD. The other
+// bytes below 0x20 are the control characters of the same number.
+char32_t HandheldCharacter(unsigned char byte);
+
+// The UTF-8 bytes of each byte's character, looked up by the byte.
+const std::array<std::string_view, 256>& HandheldUtf8Table();
+
+// Appends the character as UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
+
+// The text as UTF-8, every CR LF, lone CR and lone LF made one LF.
+std::string DecodeHandheldText(std::string_view bytes);
+
+// Characters XML 1.0 has no place for: the C0 controls other than tab, LF and CR.
+inline bool ForbiddenInXml(char32_t c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
+
+// True when the bytes are well-formed UTF-8.
+bool IsUtf8(std::string_view bytes);
+
+// A setting's text (a title, a file-name prefix) as UTF-8: as it is when it is UTF-8
+// already (a settings file written on Linux), else decoded as Windows-1252 (a settings
+// file written on Windows).
+std::string SettingText(std::string_view bytes);
+
+}  // namespace scrivlet

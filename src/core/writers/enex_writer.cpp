@@ -1,0 +1,384 @@
+// The ENEX writer.
+//
+// The XML is written by hand rather than through an XML library: the file must have exactly
+// the form importers expect (the DOCTYPE lines, the note's ENML held in a CDATA section,
+// entity references such as &#160; inside it), it is streamed as the memos are read so that
+// a run's memory doesn't grow with the archive, and every character that goes in passes
+// through the escaping below, which also keeps out what XML 1.0 forbids. The Linux tests
+// parse the output with libxml2.
+#include "core/writers/enex_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "core/platform/md5.h"
+#include "core/text/base64.h"
+#include "core/text/handheld_text.h"
+#include "core/version.h"
+#include "core/writers/drawing_export.h"
+#include "core/writers/memo_selection.h"
+#include "core/writers/note_names.h"
+
+namespace scrivlet {
+namespace {
+
+constexpr std::string_view kHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<!DOCTYPE en-export SYSTEM \"http://xml.evernote.com/pub/evernote-export4.dtd\">\n";
+constexpr std::string_view kEnmlHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+    "<!DOCTYPE en-note SYSTEM \"http://xml.evernote.com/pub/enml2.dtd\">\n"
+    "<en-note>";
+constexpr std::string_view kNbsp = "&#160;";
+// A tab shows as on the page: the tab, then ten fixed blanks.
+constexpr std::string_view kTab = "\t&#160;&#160;&#160;&#160;&#160;&#160;&#160;&#160;&#160;&#160;";
+
+// Text from the rest of the program (already UTF-8) as XML character data or an attribute
+// value in double quotes.
+void AppendEscaped(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+}
+
+// The bytes one mask covers.
+constexpr std::size_t kSlice = 64;
+
+// Bit k is set when byte k of the 64 at `block` needs more than a copy of itself: control
+// characters, line ends and tabs, markup characters, bytes above 0x7F (their UTF-8 takes
+// more), and a blank after a blank or at a line's start (a fixed blank, as one there would
+// vanish). `before` is the byte before the block; a line end at the text's start.
+#if defined(__SSE2__)
+std::uint64_t Specials(const unsigned char* block, unsigned char before) {
+  const __m128i space = _mm_set1_epi8(' ');
+  std::uint64_t specials = 0;
+  for (int k = 0; k < 4; ++k) {
+    const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * k));
+    const __m128i prev =
+        k == 0 ? _mm_or_si128(_mm_slli_si128(now, 1), _mm_cvtsi32_si128(before))
+               : _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * k - 1));
+    // Signed: bytes from 0x80 are negative, so below 0x21 as well.
+    const __m128i low = _mm_cmplt_epi8(now, _mm_set1_epi8(0x21));
+    const __m128i after_blank = _mm_or_si128(
+        _mm_cmpeq_epi8(prev, space), _mm_or_si128(_mm_cmpeq_epi8(prev, _mm_set1_epi8('\r')),
+                                                  _mm_cmpeq_epi8(prev, _mm_set1_epi8('\n'))));
+    const __m128i plain_space = _mm_andnot_si128(after_blank, _mm_cmpeq_epi8(now, space));
+    const __m128i markup = _mm_or_si128(_mm_cmpeq_epi8(now, _mm_set1_epi8('&')),
+                                        _mm_or_si128(_mm_cmpeq_epi8(now, _mm_set1_epi8('<')),
+                                                     _mm_cmpeq_epi8(now, _mm_set1_epi8('>'))));
+    const __m128i special = _mm_or_si128(_mm_andnot_si128(plain_space, low), markup);
+    specials |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(special))} << (16 * k);
+  }
+  return specials;
+}
+#else
+std::uint64_t Specials(const unsigned char* block, unsigned char before) {
+  std::uint64_t specials = 0;
+  for (std::size_t k = 0; k < kSlice; ++k) {
+    const unsigned char c = block[k];
+    const unsigned char prev = k == 0 ? before : block[k - 1];
+    const bool after_blank = prev == ' ' || prev == '\r' || prev == '\n';
+    const bool special =
+        (c < 0x21 && !(c == ' ' && !after_blank)) || c >= 0x80 || c == '&' || c == '<' || c == '>';
+    specials |= std::uint64_t{special} << k;
+  }
+  return specials;
+}
+#endif
+
+// A local block in front of the output string, so that the string grows once per block
+// rather than once per run of plain bytes.
+class StagedOutput {
+ public:
+  explicit StagedOutput(std::string& out) : out_(out) {}
+  ~StagedOutput() { Drain(); }
+
+  // Where the next `size` bytes at most go; Advance then says how far they reached.
+  char* Room(std::size_t size) {
+    if (used_ + size > kSize) Drain();
+    return block_ + used_;
+  }
+  void Advance(char* end) { used_ = static_cast<std::size_t>(end - block_); }
+  void Drain() {
+    out_.append(block_, used_);
+    used_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kSize = 16384;
+  std::string& out_;
+  std::size_t used_ = 0;
+  char block_[kSize];
+};
+
+char* Put(char* to, std::string_view text) {
+  std::memcpy(to, text.data(), text.size());
+  return to + text.size();
+}
+
+// The memo's text as ENML: one <div> per line, an empty line <div><br/></div>; markup
+// characters escaped so that typed HTML shows as text; blank runs and tabs kept as the page
+// keeps them; characters XML forbids made U+FFFD and counted. Most of an export is memo
+// text, so this is the export's inner loop: a mask marks the bytes of each 64 that need more
+// than a copy, and the runs between them are copied whole.
+void AppendEnmlText(std::string& out, std::string_view text, std::size_t& replaced) {
+  const std::array<std::string_view, 256>& utf8 = HandheldUtf8Table();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  out += "<div>";
+  std::size_t line_begin = 0;  // where the current line starts in the text
+  {
+    StagedOutput staged(out);
+    // The slice at hand, padded with plain bytes past the text's end.
+    unsigned char slice[kSlice];
+    for (std::size_t base = 0; base < text.size(); base += kSlice) {
+      const std::size_t length = std::min(kSlice, text.size() - base);
+      if (length < kSlice) std::memset(slice, 'a', kSlice);
+      std::memcpy(slice, bytes + base, length);
+      std::uint64_t specials = Specials(slice, base == 0 ? '\n' : bytes[base - 1]);
+      if (length < kSlice) specials &= (std::uint64_t{1} << length) - 1;
+      // The worst case: every byte a tab.
+      char* to = staged.Room(kSlice * kTab.size());
+      std::size_t run_start = 0;
+      while (specials != 0) {
+        const auto k = static_cast<std::size_t>(std::countr_zero(specials));
+        specials &= specials - 1;
+        std::memcpy(to, slice + run_start, k - run_start);
+        to += k - run_start;
+        run_start = k + 1;
+        const std::size_t at = base + k;
+        const unsigned char b = slice[k];
+        switch (b) {
+          case '\n':
+            // The LF of a CR LF: the CR ended the line.
+            if (at > 0 && bytes[at - 1] == '\r') {
+              line_begin = at + 1;
+              break;
+            }
+            [[fallthrough]];
+          case '\r':
+            to = Put(to, at == line_begin ? "<br/></div>\n<div>" : "</div>\n<div>");
+            line_begin = at + 1;
+            break;
+          case ' ':
+            to = Put(to, kNbsp);
+            break;
+          case '\t':
+            to = Put(to, kTab);
+            break;
+          case '&':
+            to = Put(to, "&amp;");
+            break;
+          case '<':
+            to = Put(to, "&lt;");
+            break;
+          case '>':
+            to = Put(to, "&gt;");
+            break;
+          default:
+            if (ForbiddenInXml(HandheldCharacter(b))) {
+              to = Put(to, "\uFFFD");
+              ++replaced;
+            } else {
+              to = Put(to, utf8[b]);
+            }
+        }
+      }
+      std::memcpy(to, slice + run_start, length - std::min(length, run_start));
+      to += length - std::min(length, run_start);
+      staged.Advance(to);
+    }
+  }
+  out += line_begin == text.size() ? "<br/></div>" : "</div>";
+}
+
+// A CDATA section of `text`: a "]]>" inside is split across two sections, so it can't end
+// the first one early.
+void AppendCdata(std::string& out, std::string_view text) {
+  out += "<![CDATA[";
+  std::size_t from = 0;
+  for (std::size_t end = text.find("]]>"); end != std::string_view::npos;
+       end = text.find("]]>", from)) {
+    out.append(text.substr(from, end + 2 - from));
+    out += "]]><![CDATA[";
+    from = end + 2;
+  }
+  out.append(text.substr(from));
+  out += "]]>";
+}
+
+class EnexNotes {
+ public:
+  static constexpr std::size_t kBlock = std::size_t{256} << 10;
+
+  EnexNotes(LineWriter& out, const ConversionSettings& settings, const DrawingLookup& drawings)
+      : out_(out), settings_(settings), drawings_(drawings) {
+    text_.reserve(kBlock + kBlock / 2);
+  }
+
+  void Begin(std::string_view export_date) {
+    text_ += kHead;
+    text_ += "<en-export export-date=\"";
+    AppendEscaped(text_, export_date);
+    text_ += "\" application=\"Scrivlet\" version=\"";
+    AppendEscaped(text_, kShownVersion);
+    text_ += "\">\n";
+  }
+
+  void Note(const MemoListItem& item, const std::string& tag) {
+    const TPMemo& memo = item.Memo;
+    const MonochromeBitmap* drawing =
+        settings_.DoDrawings && drawings_ ? drawings_(memo.RecordId) : nullptr;
+    std::string_view jpeg;
+    std::string hash;
+    if (drawing != nullptr) {
+      jpeg = encoder_.Encode(*drawing);
+      hash = LowercaseHex(Md5Of(jpeg));
+      ++counts_.Drawings;
+    }
+
+    text_ += "<note>\n<title>";
+    AppendEscaped(text_, NoteTitle(item.Title(), counts_.Replaced));
+    text_ += "</title>\n<content>";
+    enml_.assign(kEnmlHead);
+    AppendEnmlText(enml_, VisibleText(memo), counts_.Replaced);
+    if (drawing != nullptr) {
+      enml_ += "\n<div><en-media type=\"image/jpeg\" hash=\"" + hash + "\"/></div>";
+    }
+    enml_ += "</en-note>";
+    AppendCdata(text_, enml_);
+    text_ += "</content>\n";
+    if (!tag.empty()) {
+      text_ += "<tag>";
+      AppendEscaped(text_, tag);
+      text_ += "</tag>\n";
+    }
+    if (memo.Private && !SameTag(tag, kPrivateTag)) {
+      text_ += "<tag>";
+      text_ += kPrivateTag;
+      text_ += "</tag>\n";
+    }
+    if (drawing != nullptr) {
+      text_ += "<resource>\n<data encoding=\"base64\">";
+      AppendBase64(text_, jpeg);
+      text_ +=
+          "</data>\n<mime>image/jpeg</mime>\n<width>160</width>\n<height>140</height>\n"
+          "<resource-attributes><file-name>";
+      std::size_t ignored = 0;
+      AppendEscaped(
+          text_, CleanFileName(DrawingImageName(settings_.DrawingPrefix, memo.RecordId), ignored));
+      text_ += "</file-name></resource-attributes>\n</resource>\n";
+    }
+    text_ += "</note>\n";
+    ++counts_.Notes;
+    if (text_.size() >= kBlock) Flush();
+  }
+
+  void End() {
+    text_ += "</en-export>\n";
+    Flush();
+  }
+
+  // The tag of a category, made once per category.
+  const std::string& Tag(const TPMemoPad& memos, std::int32_t position) {
+    const std::string& name = memos.CategoryName(position);  // raises for a bad position
+    const auto p = static_cast<std::size_t>(position);
+    if (tags_.size() <= p) tags_.resize(p + 1);
+    if (!tags_[p]) tags_[p] = TagName(name, counts_.Replaced);
+    return *tags_[p];
+  }
+
+  const ExportCounts& Counts() const { return counts_; }
+
+ private:
+  // The image name from the settings' prefix, as UTF-8 XML can hold.
+  static std::string CleanFileName(const std::string& name, std::size_t& replaced) {
+    std::string out;
+    for (const char c : SettingText(name)) {
+      if (ForbiddenInXml(static_cast<unsigned char>(c))) {
+        out += "\uFFFD";
+        ++replaced;
+      } else {
+        out += c;
+      }
+    }
+    return out;
+  }
+
+  void Flush() {
+    out_.Write(text_);
+    text_.clear();
+  }
+
+  LineWriter& out_;
+  const ConversionSettings& settings_;
+  const DrawingLookup& drawings_;
+  DrawingJpegEncoder encoder_;
+  std::string text_;
+  std::string enml_;
+  std::vector<std::optional<std::string>> tags_;
+  ExportCounts counts_;
+};
+
+}  // namespace
+
+std::string EnexDate(std::time_t time) {
+  std::tm parts{};
+#ifdef _WIN32
+  gmtime_s(&parts, &time);
+#else
+  gmtime_r(&time, &parts);
+#endif
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+  return text;
+}
+
+ExportCounts WriteEnex(LineWriter& out, const TPMemoPad& memos, const ConversionSettings& settings,
+                       const DrawingLookup& drawings, std::string_view export_date) {
+  const MemoSelection selection(settings);
+  EnexNotes notes(out, settings, drawings);
+  notes.Begin(export_date);
+  for (const MemoListItem& item : memos.MemoList()) {
+    if (!selection.Shown(item.Memo)) continue;
+    notes.Note(item, notes.Tag(memos, item.Memo.Category));
+  }
+  notes.End();
+  return notes.Counts();
+}
+
+ExportCounts WriteEnexFile(const std::string& path, const TPMemoPad& memos,
+                           const ConversionSettings& settings, const DrawingLookup& drawings,
+                           std::string_view export_date) {
+  AtomicFileWriter file(path, AtomicFileWriter::CreateFailure::kSystemReason);
+  // Written anew by every run, like the page: after a crash the next run makes it again.
+  file.SetSyncOnCommit(false);
+  const ExportCounts counts = WriteEnex(file, memos, settings, drawings, export_date);
+  file.Commit();
+  return counts;
+}
+
+}  // namespace scrivlet

@@ -1,0 +1,45 @@
+// Writes the Evernote export file (.enex): one note per shown memo, with tags and drawings.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/platform/file_writer.h"
+#include "core/readers/monochrome_bitmap.h"
+#include "core/readers/pilot_memo_pad.h"
+#include "core/settings/conversion_settings.h"
+
+namespace scrivlet {
+
+// The drawing of the memo with this record id, or null when it has none. The exports ask
+// for one only when the settings export drawings.
+using DrawingLookup = std::function<const MonochromeBitmap*(std::int32_t record_id)>;
+
+// What an export wrote, for the run's log.
+struct ExportCounts {
+  std::size_t Notes = 0;
+  std::size_t Drawings = 0;
+  // Characters that can't go into the file (control characters XML 1.0 has no place for),
+  // each written as U+FFFD.
+  std::size_t Replaced = 0;
+};
+
+// The export date as ENEX writes it: UTC, "YYYYMMDDTHHMMSSZ".
+std::string EnexDate(std::time_t time);
+
+// Writes the whole ENEX document for the memos the page would show, in its "All" order.
+// `export_date` goes into the root element as it is (EnexDate).
+ExportCounts WriteEnex(LineWriter& out, const TPMemoPad& memos, const ConversionSettings& settings,
+                       const DrawingLookup& drawings, std::string_view export_date);
+
+// Writes the ENEX file at `path`, replacing an earlier one only when it is complete: a
+// failure leaves the earlier file as it was.
+ExportCounts WriteEnexFile(const std::string& path, const TPMemoPad& memos,
+                           const ConversionSettings& settings, const DrawingLookup& drawings,
+                           std::string_view export_date);
+
+}  // namespace scrivlet

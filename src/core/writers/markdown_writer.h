@@ -1,0 +1,28 @@
+// Writes the Markdown folder: an index note, one note per shown memo in a folder per
+// category, the drawings beside them, and a manifest of what the run wrote.
+#pragma once
+
+#include <string>
+
+#include "core/readers/pilot_memo_pad.h"
+#include "core/settings/conversion_settings.h"
+#include "core/writers/enex_writer.h"
+
+namespace scrivlet {
+
+// The notes' folder of an index note: its path without the extension
+// ("C:\Notes\Palm.md" gives "C:\Notes\Palm").
+std::string MarkdownFolderOf(const std::string& index_path);
+
+// The manifest's name inside the notes' folder.
+inline constexpr const char* kManifestName = ".scrivlet-manifest";
+
+// Writes the index note at `index_path` and the notes in MarkdownFolderOf(index_path):
+// <folder>/<category>/<title>.md, the drawings in <folder>/attachments/. Notes and images
+// that the previous run of the same output wrote (as its manifest lists them) and this run
+// doesn't are removed; nothing else in the folder is touched. Each file is replaced
+// atomically, the index note last: a failure leaves the earlier index as it was.
+ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad& memos,
+                                 const ConversionSettings& settings, const DrawingLookup& drawings);
+
+}  // namespace scrivlet

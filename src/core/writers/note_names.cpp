@@ -1,0 +1,57 @@
+// Titles, tags and image names for the exports.
+#include "core/writers/note_names.h"
+
+#include <algorithm>
+
+#include "core/text/ascii_case.h"
+#include "core/text/handheld_text.h"
+
+namespace scrivlet {
+namespace {
+
+constexpr std::size_t kMostTitleCharacters = 255;
+constexpr std::size_t kMostTagCharacters = 100;
+
+bool IsBlank(char32_t c) { return c == ' ' || c == 0xA0 || c == 0x2007; }
+
+// The text's characters, controls made U+FFFD or a space, commas made U+201A when asked,
+// blanks trimmed, cut to `most` characters.
+std::string CleanName(std::string_view bytes, bool no_commas, std::size_t most,
+                      std::size_t& replaced) {
+  std::u32string characters;
+  characters.reserve(bytes.size());
+  for (const char b : bytes) {
+    char32_t c = HandheldCharacter(static_cast<unsigned char>(b));
+    if (ForbiddenInXml(c)) {
+      c = 0xFFFD;
+      ++replaced;
+    } else if (c < 0x20 || c == 0x7F) {
+      c = ' ';
+    } else if (no_commas && c == ',') {
+      c = 0x201A;
+    }
+    characters += c;
+  }
+  std::size_t begin = 0;
+  while (begin < characters.size() && IsBlank(characters[begin])) ++begin;
+  std::size_t end = std::min(characters.size(), begin + most);
+  while (end > begin && IsBlank(characters[end - 1])) --end;
+  std::string out;
+  for (std::size_t i = begin; i < end; ++i) AppendUtf8(out, characters[i]);
+  return out;
+}
+
+}  // namespace
+
+std::string NoteTitle(std::string_view title_bytes, std::size_t& replaced) {
+  std::string title = CleanName(title_bytes, false, kMostTitleCharacters, replaced);
+  return title.empty() ? "Untitled" : title;
+}
+
+std::string TagName(std::string_view category_bytes, std::size_t& replaced) {
+  return CleanName(category_bytes, true, kMostTagCharacters, replaced);
+}
+
+bool SameTag(std::string_view a, std::string_view b) { return EqualsIgnoringAsciiCase(a, b); }
+
+}  // namespace scrivlet

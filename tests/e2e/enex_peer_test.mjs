@@ -1,0 +1,108 @@
+// The ENEX file as another project's reader takes it: Notesnook's ENEX parser
+// (@notesnook-importer/enex from the npm registry, a pinned version installed into --out)
+// reads the demo's ENEX file. Checks the note count, titles, tags and images: each image
+// the same JPEG as the page's image file, its hash the MD5 of those bytes and the one the
+// note's text shows.
+//
+// node enex_peer_test.mjs --cli PATH --demo DIR --out DIR
+import { execFileSync } from 'node:child_process';
+import crypto from 'node:crypto';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const kReader = '@notesnook-importer/enex@2.3.5';
+
+const options = {};
+const argv = process.argv.slice(2);
+for (let i = 0; i + 1 < argv.length; i += 2) options[argv[i].replace(/^--/, '')] = path.resolve(argv[i + 1]);
+for (const required of ['cli', 'demo', 'out']) {
+  if (!options[required]) throw new Error(`--${required} is required`);
+}
+
+const failures = [];
+function check(condition, message) {
+  if (!condition) failures.push(message);
+}
+
+// The demo converted twice: to its page (with the JPEG files) and to an ENEX file.
+const work = path.join(options.out, 'enex-peer');
+fs.rmSync(path.join(work, 'demo'), { recursive: true, force: true });
+fs.mkdirSync(work, { recursive: true });
+fs.cpSync(options.demo, path.join(work, 'demo'), { recursive: true });
+const demo = path.join(work, 'demo');
+const settings = fs.readFileSync(path.join(demo, 'SCRIVLET.INI'), 'latin1');
+fs.writeFileSync(path.join(demo, 'Enex.INI'), settings.replace(/^Output=.*$/m, 'Output=Demo.enex'), 'latin1');
+for (const ini of ['SCRIVLET.INI', 'Enex.INI']) {
+  execFileSync(options.cli, ['/AUTO'], { cwd: demo, env: { ...process.env, SCRIVLET_INI: path.join(demo, ini) } });
+}
+
+const reader = path.join(work, 'reader');
+if (!fs.existsSync(path.join(reader, 'node_modules', '@notesnook-importer', 'enex'))) {
+  fs.mkdirSync(reader, { recursive: true });
+  execFileSync('npm', ['install', '--no-audit', '--no-fund', '--prefix', reader, kReader], { stdio: 'inherit' });
+}
+// The reader's module, loaded with the extension hook in place.
+const entry = path.join(reader, 'node_modules', '@notesnook-importer', 'enex', 'dist', 'index.js');
+const listing = execFileSync(process.execPath, [
+  '--import', pathToFileURL(path.join(here, 'enex_peer', 'register.mjs')).href,
+  '--input-type=module', '-e', `
+    import { parse } from ${JSON.stringify(pathToFileURL(entry).href)};
+    import fs from 'node:fs';
+    const notes = [];
+    for await (const batch of parse(fs.readFileSync(${JSON.stringify(path.join(demo, 'Demo.enex'))}, 'utf8'))) {
+      for (const note of batch) {
+        notes.push({
+          title: note.title, tags: note.tags, content: note.content,
+          created: note.created ?? null, updated: note.updated ?? null,
+          resources: note.resources.map((r) => ({
+            filename: r.filename, mime: r.mime, width: r.width, height: r.height, hash: r.hash,
+            data: Buffer.from(r.data ?? []).toString('base64'),
+          })),
+        });
+      }
+    }
+    process.stdout.write(JSON.stringify(notes));`,
+], { maxBuffer: 64 << 20, encoding: 'utf8' });
+const notes = JSON.parse(listing);
+
+// The demo's shown memos in the page's "All" order (private and _Archive left out).
+const expected = [
+  ['Shopping', ['errands'], 'MPD9000001.jpg'],
+  ['Meeting notes 3/14', ['Business'], 'MPD9000002.jpg'],
+  ['Misfiled memo', ['Unfiled'], null],
+  ['Ratatouille', ['Recipes'], null],
+  ['Markup cheat sheet', ['Business'], null],
+  ['Café order', ['Recipes'], null],
+  ['Phone numbers', ['Unfiled'], null],
+  ['Books to read', ['Books'], 'MPD9000010.jpg'],
+  ['This memo is one long line with no line break at a', ['Personal'], null],
+  ['Gift ideas', ['Personal'], 'MPD9000014.jpg'],
+  ['Untitled', ['Unfiled'], null],
+];
+check(notes.length === expected.length, `${notes.length} notes read, ${expected.length} expected`);
+expected.forEach(([title, tags, image], i) => {
+  const note = notes[i];
+  if (!note) return;
+  check(note.title === title, `note ${i}: title ${JSON.stringify(note.title)}, expected ${JSON.stringify(title)}`);
+  check(JSON.stringify(note.tags) === JSON.stringify(tags), `note ${i}: tags ${JSON.stringify(note.tags)}`);
+  check(!note.created && !note.updated, `note ${i}: has a date`);
+  check(note.resources.length === (image ? 1 : 0), `note ${i}: ${note.resources.length} images`);
+  if (!image || note.resources.length !== 1) return;
+  const resource = note.resources[0];
+  const jpeg = Buffer.from(resource.data, 'base64');
+  const md5 = crypto.createHash('md5').update(jpeg).digest('hex');
+  check(resource.filename === image, `note ${i}: image named ${resource.filename}`);
+  check(resource.mime === 'image/jpeg' && resource.width === 160 && resource.height === 140,
+    `note ${i}: image ${resource.mime} ${resource.width} x ${resource.height}`);
+  check(jpeg.equals(fs.readFileSync(path.join(demo, image))), `note ${i}: the image is not the page's ${image}`);
+  check(resource.hash === md5, `note ${i}: hash ${resource.hash}, MD5 ${md5}`);
+  check(note.content.includes(`<en-media type="image/jpeg" hash="${md5}"/>`), `note ${i}: the text doesn't show the image`);
+});
+
+if (failures.length > 0) {
+  console.error(`enex_peer_test: ${failures.length} failures:\n  ${failures.join('\n  ')}`);
+  process.exit(1);
+}
+console.log(`enex_peer_test: ${kReader} reads ${notes.length} notes with their titles, tags and images`);

@@ -1,0 +1,259 @@
+// Tests of the Markdown folder: names, the files written, their text as cmark renders it,
+// links that resolve, and the manifest's tidying.
+#include "core/writers/markdown_writer.h"
+
+#include <cmark.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "core/errors.h"
+#include "core/writers/drawing_export.h"
+#include "core/writers/markdown_names.h"
+#include "core/writers/output_kind.h"
+#include "support/export_memos.h"
+#include "support/temp_dir.h"
+
+namespace scrivlet {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ExportDrawing;
+using testing::ExportMemos;
+using testing::ExportSettings;
+using testing::ReadTestFile;
+using testing::TempDir;
+using testing::WriteTestFile;
+
+const std::string kNbsp = "\u00A0";
+
+std::string Repeat(const std::string& s, std::size_t n) {
+  std::string out;
+  for (std::size_t i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// cmark's HTML of a note, its front matter (not CommonMark) left out.
+std::string Rendered(const std::string& note) {
+  std::string body = note;
+  if (body.starts_with("---\n")) body.erase(0, body.find("\n---\n", 4) + 5);
+  char* html = cmark_markdown_to_html(body.data(), body.size(), CMARK_OPT_DEFAULT);
+  std::string out = html;
+  free(html);
+  return out;
+}
+
+std::set<std::string> FilesUnder(const std::string& root) {
+  std::set<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), root).generic_string());
+  }
+  return files;
+}
+
+std::string PercentDecoded(const std::string& link) {
+  std::string out;
+  for (std::size_t i = 0; i < link.size(); ++i) {
+    if (link[i] == '%' && i + 2 < link.size()) {
+      out += static_cast<char>(std::stoi(link.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      out += link[i];
+    }
+  }
+  return out;
+}
+
+// The link targets of rendered HTML, decoded.
+std::vector<std::string> Targets(const std::string& html) {
+  std::vector<std::string> out;
+  const std::regex link("(?:href|src)=\"([^\"]*)\"");
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), link); it != std::sregex_iterator();
+       ++it) {
+    out.push_back(PercentDecoded((*it)[1]));
+  }
+  return out;
+}
+
+ExportCounts Export(const std::string& index, const ConversionSettings& settings) {
+  const TPMemoPad pad = ExportMemos();
+  const MonochromeBitmap drawing = ExportDrawing();
+  return WriteMarkdownFolder(index, pad, settings,
+                             [&](std::int32_t id) { return id == 108 ? &drawing : nullptr; });
+}
+
+TEST(MarkdownNamesTest, NamesAreSafeOnWindowsAndLinux) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Shopping", "Shopping"},
+      {"a/b\\c:d*e?f\"g<h>i|j", "a_b_c_d_e_f_g_h_i_j"},
+      {"../../etc/passwd", "_.._etc_passwd"},
+      {"  ..hidden. . ", "hidden"},
+      {"...", "Untitled"},
+      {"", "Untitled"},
+      {"tab\there\x01", "tabhere"},
+      {"CON", "CON_"},
+      {"nul", "nul_"},
+      {"con.txt", "con_.txt"},
+      {"Aux  ", "Aux_"},
+      {"LPT9", "LPT9_"},
+      {"COM0", "COM0"},
+      {"CONSOLE", "CONSOLE"},
+      {"C:", "C_"},
+      {Repeat("é", 150), Repeat("é", 100)},
+  };
+  for (const auto& [name, safe] : cases) EXPECT_EQ(SafeFileName(name), safe) << name;
+}
+
+TEST(MarkdownNamesTest, NamesAreUniqueLetterCaseAsideAndStayShort) {
+  UniqueNames names;
+  names.Reserve("attachments");
+  EXPECT_EQ(names.Take("Shopping", ".md"), "Shopping.md");
+  EXPECT_EQ(names.Take("shopping", ".md"), "shopping 2.md");
+  EXPECT_EQ(names.Take("SHOPPING", ".md"), "SHOPPING 3.md");
+  EXPECT_EQ(names.Take("Étude", ".md"), "Étude.md");
+  EXPECT_EQ(names.Take("étude", ".md"), "étude 2.md");
+  EXPECT_EQ(names.Take("Attachments", ""), "Attachments 2");
+  const std::string long_name = Repeat("x", 97);
+  EXPECT_EQ(names.Take(long_name, ".md"), long_name + ".md");
+  EXPECT_EQ(names.Take(long_name, ".md"), Repeat("x", 95) + " 2.md");
+  EXPECT_EQ(PercentEncoded("A b/é#?.md"), "A%20b/%C3%A9%23%3F.md");
+}
+
+TEST(MarkdownNamesTest, TextRendersAsWritten) {
+  struct Case {
+    std::string text;
+    std::string html;
+  };
+  const Case cases[] = {
+      {"Shopping\r\nmilk\r\n\r\n  eggs  two\tspaced\r\n\r\n",
+       "<p>Shopping<br />\nmilk<br />\n" + kNbsp + "<br />\n" + kNbsp + kNbsp + "eggs " + kNbsp +
+           "two" + Repeat(kNbsp, 10) + "spaced</p>\n"},
+      {"# Not a heading\r\n1. not a list\r\n10) nor this\r\n- nor this\r\n+ no\r\n> no\r\n===",
+       "<p># Not a heading<br />\n1. not a list<br />\n10) nor this<br />\n- nor this<br />\n"
+       "+ no<br />\n&gt; no<br />\n===</p>\n"},
+      {"*a* _b_ `c` [d](e) \\ f! <g> &amp; #tag ~h~ |i| $x$ ***",
+       "<p>*a* _b_ `c` [d](e) \\ f! &lt;g&gt; &amp;amp; #tag ~h~ |i| $x$ ***</p>\n"},
+      {"Edge ]]> and <script>alert(1)</script> & co",
+       "<p>Edge ]]&gt; and &lt;script&gt;alert(1)&lt;/script&gt; &amp; co</p>\n"},
+      {"\r\n    code?\r\n\tindented\rends \\", "<p>" + kNbsp + "<br />\n" + Repeat(kNbsp, 4) +
+                                                   "code?<br />\n" + Repeat(kNbsp, 10) +
+                                                   "indented<br />\nends \\</p>\n"},
+      {"---", "<p>---</p>\n"},
+      {"Caf\xE9 \x80 \x8D x\x01y", "<p>Café € ♦ x\uFFFDy</p>\n"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    std::size_t replaced = 0;
+    EXPECT_EQ(Rendered(MarkdownText(c.text, replaced)), c.html) << c.text;
+  }
+}
+
+TEST(MarkdownWriterTest, WritesOneNotePerShownMemoByCategory) {
+  TempDir dir;
+  const ExportCounts counts = Export(dir.File("Memos.md"), ExportSettings());
+  EXPECT_EQ(counts.Notes, 10u);
+  EXPECT_EQ(counts.Drawings, 1u);
+  EXPECT_EQ(FilesUnder(dir.Path()), (std::set<std::string>{
+                                        "Memos.md",
+                                        "Memos/.scrivlet-manifest",
+                                        "Memos/Errands, misc/Shopping.md",
+                                        "Memos/Errands, misc/Shopping 2.md",
+                                        "Memos/Unfiled/Untitled.md",
+                                        "Memos/Unfiled/Sketch.md",
+                                        "Memos/Work/Untitled.md",
+                                        "Memos/Work/Café € ♦♥♠Ž …\u2007 \uFFFD\uFFFD x\uFFFDy.md",
+                                        "Memos/Work/Edge ]]_ and _script_alert(1)__script_ & co.md",
+                                        "Memos/Work/Secret plan.md",
+                                        "Memos/con_/_.._etc_passwd.md",
+                                        "Memos/con_/# Not a heading.md",
+                                        "Memos/attachments/MPD108.jpg",
+                                    }));
+  EXPECT_EQ(ReadTestFile(dir.File("Memos/Unfiled/Sketch.md")),
+            "---\ntags:\n  - \"Unfiled\"\n---\n\nSketch\n\n![](../attachments/MPD108.jpg)\n");
+  EXPECT_EQ(ReadTestFile(dir.File("Memos/Work/Secret plan.md")),
+            "---\ntags:\n  - \"Work\"\n  - private\n---\n\nSecret plan\n");
+  EXPECT_EQ(ReadTestFile(dir.File("Memos/Errands, misc/Shopping 2.md")),
+            "---\ntags:\n  - \"Errands\u201A misc\"\n---\n\nShopping\\\nagain\n");
+  EXPECT_EQ(ReadTestFile(dir.File("Memos/attachments/MPD108.jpg")),
+            std::string(DrawingJpegEncoder().Encode(ExportDrawing())));
+}
+
+TEST(MarkdownWriterTest, EveryLinkResolves) {
+  TempDir dir;
+  Export(dir.File("My Memos.md"), ExportSettings());
+  const std::string index = Rendered(ReadTestFile(dir.File("My Memos.md")));
+  EXPECT_EQ(index.rfind("<h1>Pilot Memo Pad</h1>\n<h2>Unfiled</h2>\n<ul>\n<li><a href=\"My%20Memos/"
+                        "Unfiled/Untitled.md\">Untitled</a></li>\n",
+                        0),
+            0u)
+      << index;
+  const std::vector<std::string> notes = Targets(index);
+  EXPECT_EQ(notes.size(), 10u);
+  for (const std::string& note : notes) {
+    ASSERT_TRUE(fs::is_regular_file(dir.File(note))) << note;
+    const fs::path note_folder = fs::path(dir.File(note)).parent_path();
+    for (const std::string& image : Targets(Rendered(ReadTestFile(dir.File(note))))) {
+      EXPECT_TRUE(fs::is_regular_file(note_folder / image)) << note << " -> " << image;
+    }
+  }
+}
+
+TEST(MarkdownWriterTest, ARunRemovesOnlyWhatTheRunBeforeWrote) {
+  TempDir dir;
+  const std::string index = dir.File("Memos.md");
+  Export(index, ExportSettings());
+  WriteTestFile(dir.File("Memos/con_/mine.md"), "the user's own note");
+  WriteTestFile(dir.File("outside.md"), "not in the folder");
+  const std::string manifest = dir.File("Memos/.scrivlet-manifest");
+  WriteTestFile(manifest, ReadTestFile(manifest) +
+                              "../outside.md\nWork/../../outside.md\n/outside.md\nWork\\x.md\n");
+
+  ConversionSettings settings = ExportSettings();
+  settings.CategoryTicks[1].Ticked = false;  // "con"
+  settings.CategoryTicks[0].Ticked = false;  // "Unfiled"
+  Export(index, settings);
+  const std::set<std::string> files = FilesUnder(dir.Path());
+  EXPECT_EQ(files.count("Memos/con_/_.._etc_passwd.md"), 0u);
+  EXPECT_EQ(files.count("Memos/Unfiled/Sketch.md"), 0u);
+  EXPECT_EQ(files.count("Memos/attachments/MPD108.jpg"), 0u);
+  EXPECT_FALSE(fs::exists(dir.File("Memos/Unfiled")));
+  EXPECT_EQ(ReadTestFile(dir.File("Memos/con_/mine.md")), "the user's own note");
+  EXPECT_EQ(ReadTestFile(dir.File("outside.md")), "not in the folder");
+  EXPECT_EQ(files.count("Memos/Work/Secret plan.md"), 1u);
+  EXPECT_EQ(ReadTestFile(manifest).find("outside"), std::string::npos);
+}
+
+TEST(MarkdownWriterTest, AFailedRunLeavesTheEarlierIndex) {
+  TempDir dir;
+  const std::string index = dir.File("Memos.md");
+  WriteTestFile(index, "earlier index");
+  ConversionSettings settings = ExportSettings();
+  settings.CategoryTicks.pop_back();  // the memos in "Work" have no tick
+  EXPECT_THROW(Export(index, settings), ListIndexError);
+  EXPECT_EQ(ReadTestFile(index), "earlier index");
+  EXPECT_EQ(MarkdownFolderOf("/n/Palm.MD"), "/n/Palm");
+  EXPECT_EQ(MarkdownFolderOf("/n.d/Palm"), "/n.d/Palm");
+  EXPECT_EQ(MarkdownFolderOf("/n/.md"), "/n/notes");
+}
+
+TEST(OutputKindTest, TheExtensionPicksTheKind) {
+  const std::pair<const char*, OutputKind> cases[] = {
+      {"Memos.enex", OutputKind::kEnex},
+      {"C:\\Notes\\Palm.ENEX", OutputKind::kEnex},
+      {"notes/Palm.md", OutputKind::kMarkdown},
+      {"Palm.Md", OutputKind::kMarkdown},
+      {"MemoPad.htm", OutputKind::kPage},
+      {"memos.html", OutputKind::kPage},
+      {"enex", OutputKind::kPage},
+      {".md", OutputKind::kMarkdown},
+      {"notes.md/page", OutputKind::kPage},
+      {"Palm.md.htm", OutputKind::kPage},
+  };
+  for (const auto& [path, kind] : cases) EXPECT_EQ(OutputKindOf(path), kind) << path;
+}
+
+}  // namespace
+}  // namespace scrivlet
