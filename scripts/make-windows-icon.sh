@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Renders data/scrivlet.svg at 16, 32 and 48 pixels with headless Chromium and packs the
+# Renders data/scrivlet.svg with headless Chromium at the sizes Windows picks from, 16 to 256
+# pixels (the small icon and the large one at each scale, the Explorer views), and packs the
 # PNGs into src/win32/scrivlet.ico, the icon of scrivlet.exe. Run it after changing the SVG.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-sizes=(16 32 48)
+sizes=(16 20 24 32 40 48 64 96 128 256)
 for s in "${sizes[@]}"; do
   printf '<html><body style="margin:0;background:transparent"><img src="file://%s" width=%s height=%s></body></html>' \
     "$PWD/data/scrivlet.svg" "$s" "$s" >"$work/i$s.html"

@@ -7,6 +7,8 @@
 # Usage: scripts/screenshots-windows.sh [OUTPUT_FOLDER]
 #   OUTPUT_FOLDER  where the PNG files go (default: build/screenshots/windows)
 #   SCRIVLET_EXE   the program to run (default: build/windows/scrivlet.exe)
+#   SCRIVLET_DPI   the screen's DPI, wine's LogPixels (default 96), set in a wine prefix of
+#                  its own (build/windows/wine-shots-DPI)
 # Needs wine, Xvfb (xvfb-run), openbox, xdotool, ImageMagick's import, and fonts-wine for
 # the window's designed face "MS Sans Serif".
 set -euo pipefail
@@ -26,11 +28,16 @@ if [ -z "${SCRIVLET_SHOTS_INNER:-}" ]; then
   mkdir -p "$out"
   out="$(cd "$out" && pwd)"
   # A display number well clear of the usual ones.
-  SCRIVLET_SHOTS_INNER=1 exec xvfb-run -a -n 180 -s "-screen 0 1024x768x24" \
+  SCRIVLET_SHOTS_INNER=1 exec xvfb-run -a -n 180 -s "-screen 0 1600x1200x24" \
     bash "${BASH_SOURCE[0]}" "$out"
 fi
 
-export WINEPREFIX="${WINEPREFIX:-$root/build/windows/wine-window}"
+dpi="${SCRIVLET_DPI:-96}"
+if [ "$dpi" = 96 ]; then
+  export WINEPREFIX="${WINEPREFIX:-$root/build/windows/wine-window}"
+else
+  export WINEPREFIX="${WINEPREFIX:-$root/build/windows/wine-shots-$dpi}"
+fi
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 work="$(mktemp -d)"
 app_pid=""
@@ -46,6 +53,10 @@ trap cleanup EXIT
 openbox >/dev/null 2>&1 &
 wm_pid=$!
 wineboot -i >/dev/null 2>&1 || true
+if [ "$dpi" != 96 ]; then
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  wineserver -w
+fi
 if [ -f /usr/share/wine/fonts/sserife.fon ]; then
   cp -n /usr/share/wine/fonts/sserife.fon "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
 fi

@@ -6,7 +6,7 @@
 # paths in the settings written in each platform's own form; then to an ENEX file and a
 # Markdown folder, byte-identical apart from the ENEX file's export date. Then it installs,
 # upgrades and uninstalls the installer package (tests/windows/installer_test.sh) and drives
-# the window (tests/windows/window_test.sh).
+# the window (tests/windows/window_test.sh), also at high DPI (tests/windows/dpi_test.sh).
 #
 #   scripts/test-windows.sh
 #
@@ -176,3 +176,7 @@ bash tests/windows/installer_test.sh "$out" || fail "the installer's tests faile
 "$wineserver" -k 2>/dev/null
 xvfb-run -a -n 170 -s "-screen 0 1024x768x24" bash tests/windows/window_test.sh "$out" ||
   fail "the window's tests failed under wine"
+# The window at 96, 120, 144 and 192 DPI, on a screen large enough for the largest.
+"$wineserver" -k 2>/dev/null
+xvfb-run -a -n 171 -s "-screen 0 1600x1200x24" bash tests/windows/dpi_test.sh "$out" ||
+  fail "the window's scaling tests failed under wine"

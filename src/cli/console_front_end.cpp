@@ -7,12 +7,24 @@
 
 namespace scrivlet {
 
-void ConsoleFrontEnd::MessageBox(const std::string& text) {
-  std::cerr << "Error: " << text << '\n';
+namespace {
+
+// A box's text on standard error; where standard error takes nothing (closed, or a handle
+// that fails) and standard output carries the log, there, so a run that ends on a message
+// says why. A page on standard output is never mixed with it.
+void SayWhy(const std::string& line, bool log_shown) {
+  std::cerr << line << std::endl;
+  if (std::cerr || !log_shown) return;
+  std::cerr.clear();
+  std::cout << line << std::endl;
 }
 
+}  // namespace
+
+void ConsoleFrontEnd::MessageBox(const std::string& text) { SayWhy("Error: " + text, show_log_); }
+
 void ConsoleFrontEnd::ErrorBox(const std::string& message) {
-  std::cerr << "Pilot Scrivlet: " << message << '\n';
+  SayWhy("Pilot Scrivlet: " + message, show_log_);
 }
 
 void ConsoleFrontEnd::AppendLog(const std::string& line) {
@@ -34,8 +46,13 @@ int AutoRunExitStatus(const StartupResult& result) {
 
 int RunWithoutWindow(std::string_view first_argument) {
   ConsoleFrontEnd front_end;
-  ScrivletApp app(front_end, FindSettingsFiles());
-  return AutoRunExitStatus(app.Startup(first_argument));
+  // Start-up guards the run; what escapes it (the settings' place, memory) still says why.
+  int status = 2;
+  RunGuarded(front_end, [&] {
+    ScrivletApp app(front_end, FindSettingsFiles());
+    status = AutoRunExitStatus(app.Startup(first_argument));
+  });
+  return status;
 }
 
 }  // namespace scrivlet

@@ -11,7 +11,7 @@
 // output and error stay in text mode there, so each line ends with CR LF as Windows
 // programs' output does (a log redirected to a file reads right in Notepad); a page sent to
 // standard output goes out as its bytes.
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   const scrivlet::CommandLine command = scrivlet::ParseCommandLine(argc, argv);
   switch (command.Form) {
     case scrivlet::CommandLine::Forms::kAuto:
@@ -28,5 +28,9 @@ int main(int argc, char** argv) {
       break;
   }
   std::cerr << scrivlet::UsageErrorText(command.Problem);
+  return 2;
+} catch (...) {
+  // Every way out says why: nothing escapes silently into std::terminate.
+  std::cerr << "Pilot Scrivlet: an unexpected error ended the program" << std::endl;
   return 2;
 }

@@ -4,8 +4,13 @@
 namespace scrivlet::win32 {
 namespace {
 
-constexpr int kBoxSize = 13;
-constexpr int kTextGap = 2;
+// The tick box is as high as an item, and the gap after it grows with it.
+constexpr int kDesignBoxSize = 13;
+constexpr int kDesignTextGap = 2;
+
+int TextGap(int box_size) { return MulDiv(kDesignTextGap, box_size, kDesignBoxSize); }
+
+int BoxSize(HWND list) { return static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0)); }
 constexpr wchar_t kOldProc[] = L"ScrivletCheckListProc";
 
 void Toggle(HWND list, int index) {
@@ -27,7 +32,8 @@ LRESULT CALLBACK CheckListProc(HWND list, UINT message, WPARAM wparam, LPARAM lp
       const LRESULT result = CallWindowProcW(old_proc, list, message, wparam, lparam);
       const int x = static_cast<short>(LOWORD(lparam));
       const LRESULT hit = SendMessageA(list, LB_ITEMFROMPOINT, 0, lparam);
-      if (HIWORD(hit) == 0 && x < kBoxSize + kTextGap) Toggle(list, LOWORD(hit));
+      const int box = BoxSize(list);
+      if (HIWORD(hit) == 0 && x < box + TextGap(box)) Toggle(list, LOWORD(hit));
       return result;
     }
     case WM_CHAR:
@@ -87,16 +93,16 @@ void DrawCheckListItem(const DRAWITEMSTRUCT& item) {
     return;
   }
   HDC dc = item.hDC;
+  const int box_size = static_cast<int>(item.rcItem.bottom - item.rcItem.top);
   RECT box = item.rcItem;
-  box.right = box.left + kBoxSize;
-  box.bottom = box.top + kBoxSize;
+  box.right = box.left + box_size;
   FillRect(dc, &item.rcItem, GetSysColorBrush(COLOR_WINDOW));
   UINT state = DFCS_BUTTONCHECK | DFCS_FLAT;
   if (item.itemData != 0) state |= DFCS_CHECKED;
   DrawFrameControl(dc, &box, DFC_BUTTON, state);
 
   RECT text = item.rcItem;
-  text.left = box.right + kTextGap;
+  text.left = box.right + TextGap(box_size);
   const bool selected = (item.itemState & ODS_SELECTED) != 0;
   FillRect(dc, &text, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
   SetBkMode(dc, TRANSPARENT);

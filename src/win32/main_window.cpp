@@ -7,8 +7,14 @@
 #include <commctrl.h>
 // clang-format on
 
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
 #include <utility>
 
+#include "core/errors.h"
+#include "core/settings/profile_file.h"
 #include "win32/check_list.h"
 
 namespace scrivlet::win32 {
@@ -50,10 +56,49 @@ HFONT DesignFont(int pixel_height, bool bold) {
   return CreateFontIndirectA(&font);
 }
 
-// The window's outer size for a client area of the given size.
-SIZE OuterSize(int client_width, int client_height) {
-  RECT rect{0, 0, client_width, client_height};
-  AdjustWindowRectEx(&rect, kWindowStyle, FALSE, 0);
+constexpr UINT kDesignDpi = 96;
+constexpr char kPlaceSection[] = "Window";
+constexpr char kPlaceKey[] = "Place";
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
+// The DPI functions of Windows 10 1607 and later, looked up so that older Windows still runs
+// the program (at the system's DPI).
+using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+
+template <typename Function>
+Function User32Function(const char* name) {
+  HMODULE user32 = GetModuleHandleA("user32.dll");
+  FARPROC found = user32 != nullptr ? GetProcAddress(user32, name) : nullptr;
+  // Through void (*)(), the cast the compiler accepts between function types.
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
+}
+
+UINT WindowDpi(HWND window) {
+  static const auto get_dpi = User32Function<GetDpiForWindowFn>("GetDpiForWindow");
+  if (get_dpi != nullptr) {
+    if (const UINT dpi = get_dpi(window); dpi != 0) return dpi;
+  }
+  HDC dc = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+  ReleaseDC(nullptr, dc);
+  return dpi > 0 ? static_cast<UINT>(dpi) : kDesignDpi;
+}
+
+// The caption as the control shows it: "&" marks the access key, "&&" shows "&".
+SIZE CaptionExtent(HWND control, bool prefixes) {
+  const int length = GetWindowTextLengthA(control);
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  GetWindowTextA(control, text.data(), length + 1);
+  HDC dc = GetDC(control);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
+  RECT rect{0, 0, 0, 0};
+  DrawTextA(dc, text.c_str(), -1, &rect,
+            DT_CALCRECT | DT_SINGLELINE | (prefixes ? 0U : static_cast<UINT>(DT_NOPREFIX)));
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
   return {rect.right - rect.left, rect.bottom - rect.top};
 }
 
@@ -65,20 +110,42 @@ bool IsPushButton(HWND control) {
   return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
 }
 
-// The header and footer editors take Tab as a character, as they take Enter; the log, a
-// read-only multi-line box, leaves both to the dialog manager (Tab moves on).
+// The header and footer editors take Tab and Shift+Tab as a character, as they take Enter;
+// Ctrl+Tab and Ctrl+Shift+Tab leave them for the next and previous control, as in Windows'
+// own multi-line boxes that take tabs. The editor types the tab itself: a multi-line box
+// inside a dialog's keyboard handling may pass Tab to its parent instead (wine's does), and
+// this window is no dialog. The log, a read-only multi-line box, leaves Tab to the dialog
+// manager (Tab moves on).
 constexpr wchar_t kEditorOldProc[] = L"ScrivletEditorProc";
 constexpr wchar_t kEditorTakesTabs[] = L"ScrivletEditorTakesTabs";
 LRESULT CALLBACK EditorProc(HWND editor, UINT message, WPARAM wparam, LPARAM lparam) {
   const auto old_proc = reinterpret_cast<WNDPROC>(GetPropW(editor, kEditorOldProc));
-  if (message == WM_GETDLGCODE) {
-    const LRESULT code = CallWindowProcW(old_proc, editor, message, wparam, lparam);
-    if (GetPropW(editor, kEditorTakesTabs) != nullptr) return code | DLGC_WANTTAB;
-    return code & ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTTAB);
-  }
-  if (message == WM_NCDESTROY) {
-    RemovePropW(editor, kEditorOldProc);
-    RemovePropW(editor, kEditorTakesTabs);
+  const bool takes_tabs = GetPropW(editor, kEditorTakesTabs) != nullptr;
+  switch (message) {
+    case WM_GETDLGCODE: {
+      const LRESULT code = CallWindowProcW(old_proc, editor, message, wparam, lparam);
+      if (takes_tabs) return code | DLGC_WANTTAB;
+      return code & ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTTAB);
+    }
+    case WM_KEYDOWN:
+      if (takes_tabs && wparam == VK_TAB) {
+        if (GetKeyState(VK_CONTROL) < 0) {
+          HWND parent = GetParent(editor);
+          const bool back = GetKeyState(VK_SHIFT) < 0;
+          if (HWND next = GetNextDlgTabItem(parent, editor, back ? TRUE : FALSE)) SetFocus(next);
+        } else {
+          SendMessageA(editor, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("\t"));
+        }
+        return 0;
+      }
+      break;
+    case WM_CHAR:
+      if (takes_tabs && wparam == '\t') return 0;  // typed at the key press
+      break;
+    case WM_NCDESTROY:
+      RemovePropW(editor, kEditorOldProc);
+      RemovePropW(editor, kEditorTakesTabs);
+      break;
   }
   return CallWindowProcW(old_proc, editor, message, wparam, lparam);
 }
@@ -105,10 +172,64 @@ void FitLabel(HWND label, HFONT font, const char* text) {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The stored "left,top" of the window's frame in screen pixels; nullopt when there is none.
+std::optional<POINT> StoredPlace(const SettingsFiles& files) {
+  try {
+    const ProfileFile ini(files.Path, files.Fallback);
+    const std::string place = ini.ReadString(kPlaceSection, kPlaceKey, "");
+    const std::size_t comma = place.find(',');
+    if (comma == std::string::npos) return std::nullopt;
+    const auto left = ParseProfileInteger(std::string_view(place).substr(0, comma));
+    const auto top = ParseProfileInteger(std::string_view(place).substr(comma + 1));
+    if (!left || !top) return std::nullopt;
+    return POINT{*left, *top};
+  } catch (const ScrivletError&) {
+    return std::nullopt;  // an unreadable file: the designed place
+  }
+}
+
+// Within the work area of the screen nearest the window, whole where it fits.
+void KeepOnScreen(HWND window) {
+  RECT rect;
+  GetWindowRect(window, &rect);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoA(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+  const RECT& work = monitor.rcWork;
+  const LONG left = std::max(work.left, std::min(rect.left, work.right - (rect.right - rect.left)));
+  const LONG top = std::max(work.top, std::min(rect.top, work.bottom - (rect.bottom - rect.top)));
+  if (left != rect.left || top != rect.top) {
+    SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
 }  // namespace
 
+void TForm1::RestorePlace() {
+  if (std::optional<POINT> place = StoredPlace(settings_files_)) {
+    SetWindowPos(window_, nullptr, place->x, place->y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+// Only into a settings file that a run has written: a window closed before any run leaves
+// the old settings folder in use (a new file would hide it).
+void TForm1::StorePlace() const {
+  RECT rect;
+  if (IsIconic(window_) || !GetWindowRect(window_, &rect)) return;
+  if (GetFileAttributesA(settings_files_.Path.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+  try {
+    ProfileFile ini(settings_files_.Path);
+    ini.WriteString(kPlaceSection, kPlaceKey,
+                    std::to_string(rect.left) + "," + std::to_string(rect.top));
+    ini.Save();
+  } catch (const ScrivletError&) {
+    // Closing never fails on the window's place: it comes back at the designed one.
+  }
+}
+
 TForm1::TForm1(HINSTANCE instance, SettingsFiles settings)
-    : instance_(instance), model_(*this, std::move(settings)) {}
+    : instance_(instance), settings_files_(settings), model_(*this, std::move(settings)) {}
 
 TForm1::~TForm1() {
   if (window_ != nullptr) DestroyWindow(window_);
@@ -130,20 +251,142 @@ bool TForm1::Create() {
   window_class.lpszClassName = kWindowClass;
   if (RegisterClassExA(&window_class) == 0) return false;
 
-  const SIZE size = OuterSize(kAdvancedClientWidth, kClientHeight);
+  RECT design{0, 0, kAdvancedClientWidth, kClientHeight};
+  AdjustWindowRectEx(&design, kWindowStyle, FALSE, 0);
   window_ = CreateWindowExA(0, kWindowClass, WindowCaption().c_str(), kWindowStyle, kWindowLeft,
-                            kWindowTop, size.cx, size.cy, nullptr, nullptr, instance_, this);
+                            kWindowTop, design.right - design.left, design.bottom - design.top,
+                            nullptr, nullptr, instance_, this);
   if (window_ == nullptr) return false;
-  CreateFonts();
+  // The window's DPI is known once it exists, on the screen it is on.
+  RestorePlace();
+  dpi_ = WindowDpi(window_);
+  SetClientWidth(client_width_);
+  KeepOnScreen(window_);
+  CreateFonts(Scaled(kFontPixelHeight));
   CreateControls();
+  ApplyDpi();
   AddHints();
   model_.ShowAsCreated();
   return true;
 }
 
-void TForm1::CreateFonts() {
-  font_ = DesignFont(kFontPixelHeight, false);
-  chooser_font_ = DesignFont(kChooserFontPixelHeight, true);
+void TForm1::CreateFonts(int pixel_height) {
+  if (font_ != nullptr) DeleteObject(font_);
+  if (chooser_font_ != nullptr) DeleteObject(chooser_font_);
+  font_ = DesignFont(pixel_height, false);
+  chooser_font_ = DesignFont(Scaled(kChooserFontPixelHeight), true);
+}
+
+void TForm1::ApplyDpi() {
+  for (int height = Scaled(kFontPixelHeight);; --height) {
+    CreateFonts(height);
+    LayOut();
+    if (height <= kFontPixelHeight || CaptionsFit()) break;
+  }
+}
+
+int TForm1::CaptionRoom(const ControlDesign& control) const {
+  RECT rect;
+  GetWindowRect(Control(control.Id), &rect);
+  const int width = rect.right - rect.left;
+  switch (control.Kind) {
+    case ControlKind::kLabel:
+      return width;
+    case ControlKind::kButton:
+      return width - 2 * Scaled(2);
+    case ControlKind::kCheckBox:
+    case ControlKind::kRadioButton:
+      return width - std::max(GetSystemMetrics(SM_CXMENUCHECK), Scaled(13)) - Scaled(4);
+    case ControlKind::kGroupBox:
+      return width - 2 * Scaled(8);
+    default:
+      return -1;
+  }
+}
+
+bool TForm1::CaptionsFit() const {
+  for (const ControlDesign& control : MainWindowControls()) {
+    if (Control(control.Id) == nullptr) continue;
+    const int room = CaptionRoom(control);
+    if (room >= 0 &&
+        CaptionExtent(Control(control.Id), control.Kind != ControlKind::kLabel).cx > room) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Rounded as Windows rounds dialog units: to the nearest pixel, halves away from zero.
+int TForm1::Scaled(int length) const { return MulDiv(length, static_cast<int>(dpi_), kDesignDpi); }
+
+RECT TForm1::ScaledPlace(ControlId control) const {
+  const ClientRect place = ClientPlace(Design(control));
+  const int left = Scaled(place.Left);
+  const int top = Scaled(place.Top);
+  return {left, top, left + Scaled(place.Width), top + Scaled(place.Height)};
+}
+
+// The window's outer size for a client area of the given design size.
+SIZE TForm1::OuterSize(int client_width, int client_height) const {
+  static const auto adjust_for_dpi =
+      User32Function<AdjustWindowRectExForDpiFn>("AdjustWindowRectExForDpi");
+  RECT rect{0, 0, Scaled(client_width), Scaled(client_height)};
+  if (adjust_for_dpi == nullptr || !adjust_for_dpi(&rect, kWindowStyle, FALSE, 0, dpi_)) {
+    AdjustWindowRectEx(&rect, kWindowStyle, FALSE, 0);
+  }
+  return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+void TForm1::LayOut() {
+  for (const ControlDesign& control : MainWindowControls()) {
+    HWND hwnd = Control(control.Id);
+    if (hwnd == nullptr) continue;
+    const RECT place = ScaledPlace(control.Id);
+    SetWindowPos(hwnd, nullptr, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    const bool chooser =
+        control.Id == ControlId::kChooseInput || control.Id == ControlId::kChooseOutput;
+    SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(chooser ? chooser_font_ : font_), TRUE);
+    if (control.Kind == ControlKind::kLabel) FitLabel(hwnd, font_, control.Caption);
+  }
+  SendMessageA(Control(ControlId::kCategories), LB_SETITEMHEIGHT, 0, Scaled(kCheckListItemHeight));
+  InvalidateRect(window_, nullptr, TRUE);
+}
+
+void TForm1::OnDpiChanged(UINT dpi, const RECT& suggested) {
+  dpi_ = dpi;
+  ApplyDpi();
+  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm1::WriteLayout() const {
+  char path[MAX_PATH] = {};
+  const DWORD length = GetEnvironmentVariableA("SCRIVLET_LAYOUT_FILE", path, sizeof path);
+  if (length == 0 || length >= sizeof path) return;
+  FILE* out = std::fopen(path, "w");
+  if (out == nullptr) return;
+  RECT client;
+  GetClientRect(window_, &client);
+  std::fprintf(out, "client %ld %ld dpi %u\n", client.right, client.bottom, dpi_);
+  for (const ControlDesign& control : MainWindowControls()) {
+    HWND hwnd = Control(control.Id);
+    if (hwnd == nullptr) continue;
+    RECT rect;
+    GetWindowRect(hwnd, &rect);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&rect), 2);
+    const ClientRect design = ClientPlace(control);
+    const int width = rect.right - rect.left;
+    const int room = CaptionRoom(control);
+    const SIZE text =
+        room >= 0 ? CaptionExtent(hwnd, control.Kind != ControlKind::kLabel) : SIZE{0, 0};
+    std::fprintf(out, "%s %d %d %d %d design %d %d %d %d caption %ld %d %d\n", control.Name,
+                 static_cast<int>(rect.left), static_cast<int>(rect.top), width,
+                 static_cast<int>(rect.bottom - rect.top), design.Left, design.Top, design.Width,
+                 design.Height, text.cx, room,
+                 static_cast<int>(control.Kind == ControlKind::kLabel));
+  }
+  std::fclose(out);
 }
 
 void TForm1::CreateControl(const ControlDesign& control, DWORD extra_style) {
@@ -193,11 +436,12 @@ void TForm1::CreateControl(const ControlDesign& control, DWORD extra_style) {
     case ControlKind::kPanel:
       return;  // drawn by the window itself
   }
-  const ClientRect place = ClientPlace(control);
+  const RECT place = ScaledPlace(control.Id);
   const int id = kFirstControlId + static_cast<int>(control.Id);
-  HWND hwnd = CreateWindowExA(
-      ex_style, window_class, text, style, place.Left, place.Top, place.Width, place.Height,
-      window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+  HWND hwnd =
+      CreateWindowExA(ex_style, window_class, text, style, place.left, place.top,
+                      place.right - place.left, place.bottom - place.top, window_,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
   controls_[static_cast<std::size_t>(control.Id)] = hwnd;
   SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   if (control.Kind == ControlKind::kLabel) FitLabel(hwnd, font_, control.Caption);
@@ -256,6 +500,7 @@ void TForm1::Show() {
   ShowWindow(window_, SW_SHOWNORMAL);
   UpdateWindow(window_);
   SetFocus(Control(ControlId::kLog));
+  WriteLayout();
 }
 
 StartupResult TForm1::Start(std::string_view first_argument) {
@@ -305,6 +550,7 @@ void TForm1::SetEnabled(ControlId control, bool enabled) {
 }
 
 void TForm1::SetClientWidth(int width) {
+  client_width_ = width;
   const SIZE size = OuterSize(width, kClientHeight);
   SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -321,8 +567,7 @@ void TForm1::ShowDrawingOptions(bool shown) {
        {ControlId::kConvertDrawings, ControlId::kPrefixLabel, ControlId::kDrawingPrefix}) {
     ShowWindow(Control(option), shown ? SW_SHOWNA : SW_HIDE);
   }
-  const ClientRect panel = ClientPlace(Design(ControlId::kDrawingPanel));
-  RECT rect{panel.Left, panel.Top, panel.Left + panel.Width, panel.Top + panel.Height};
+  const RECT rect = ScaledPlace(ControlId::kDrawingPanel);
   InvalidateRect(window_, &rect, TRUE);
 }
 
@@ -388,9 +633,12 @@ void TForm1::Paint() {
   HDC dc = BeginPaint(window_, &paint);
   if (drawings_shown_) {
     // pDrawing: a panel with a raised bevel behind the drawing options.
-    const ClientRect panel = ClientPlace(Design(ControlId::kDrawingPanel));
-    RECT rect{panel.Left, panel.Top, panel.Left + panel.Width, panel.Top + panel.Height};
-    DrawEdge(dc, &rect, BDR_RAISEDINNER, BF_RECT);
+    // The one-pixel bevel of the design grows with the DPI, a pixel a ring.
+    RECT rect = ScaledPlace(ControlId::kDrawingPanel);
+    for (int ring = Scaled(1); ring > 0; --ring) {
+      DrawEdge(dc, &rect, BDR_RAISEDINNER, BF_RECT);
+      InflateRect(&rect, -1, -1);
+    }
   }
   EndPaint(window_, &paint);
 }
@@ -460,13 +708,17 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       OnCommand(LOWORD(wparam), HIWORD(wparam));
       return 0;
     case WM_MEASUREITEM:
-      MeasureCheckListItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lparam), kCheckListItemHeight);
+      MeasureCheckListItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lparam),
+                           Scaled(kCheckListItemHeight));
       return TRUE;
     case WM_DRAWITEM:
       DrawCheckListItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
       return TRUE;
     case WM_PAINT:
       Paint();
+      return 0;
+    case WM_DPICHANGED:
+      OnDpiChanged(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
       return 0;
     case WM_CTLCOLORSTATIC: {
       // The read-only boxes keep the window colour of the editable ones, as designed.
@@ -506,7 +758,8 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       }
       return 0;
     case WM_CLOSE:
-      // Closing the window stores nothing.
+      // Closing the window stores only where it was, in a section of its own.
+      StorePlace();
       DestroyWindow(window_);
       return 0;
     case WM_DESTROY:

@@ -56,7 +56,27 @@ class TForm1 : private WindowView {
   void RunEnded() override;
 
   void CreateControls();
-  void CreateFonts();
+  void CreateFonts(int pixel_height);
+  // Fonts and places for the window's DPI: the design's font height scaled, or less where a
+  // face doesn't grow as the DPI does and a caption would be cut.
+  void ApplyDpi();
+  // The width a control's caption may take beside its box or frame; -1 for no caption.
+  int CaptionRoom(const ControlDesign& control) const;
+  bool CaptionsFit() const;
+  // Every control placed and sized for the window's DPI, in fonts made for it.
+  void LayOut();
+  void OnDpiChanged(UINT dpi, const RECT& suggested);
+  // A length of the design, at 96 DPI, in pixels at the window's DPI.
+  int Scaled(int length) const;
+  RECT ScaledPlace(ControlId control) const;
+  SIZE OuterSize(int client_width, int client_height) const;
+  // A test aid: with SCRIVLET_LAYOUT_FILE set, the client area and each control's place and
+  // caption width are written to that file once the window shows.
+  void WriteLayout() const;
+  // Where the window was when last closed, kept in a section of its own in the settings
+  // file; the window comes back there, or as near as a screen shows it whole.
+  void RestorePlace();
+  void StorePlace() const;
   void AddHints();
   void CreateControl(const ControlDesign& control, DWORD extra_style);
   // The control's window; none for the panels, which the window draws itself.
@@ -72,7 +92,10 @@ class TForm1 : private WindowView {
   HFONT font_ = nullptr;
   HFONT chooser_font_ = nullptr;
   HCURSOR cursor_before_run_ = nullptr;
+  UINT dpi_ = 96;
+  int client_width_ = kAdvancedClientWidth;  // in the design's pixels
   std::array<HWND, kControlCount> controls_{};
+  SettingsFiles settings_files_;
   WindowModel model_;
   OpenDialog open_dialog_;
   bool drawings_shown_ = false;

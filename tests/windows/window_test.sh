@@ -155,6 +155,67 @@ else
 fi
 stop
 
+echo "window_test: Tab in the header and footer editors"
+write_ini "$work/t.ini" "$input" "$(winpath "$work/site/tabs.htm")" "[Page Settings]" "Advanced=0"
+start "$work/t.ini"
+if id="$(wait_window "$title")"; then
+  # In the header editor Tab types a tab; Ctrl+Tab moves on to the footer editor and
+  # Ctrl+Shift+Tab back to the header editor.
+  click "$id" 420 60
+  keys "$id" ctrl+Home Tab q q 9 ctrl+Tab ctrl+End r r 7 ctrl+shift+Tab ctrl+Home s s 5
+  click "$id" 154 271
+  for _ in $(seq 100); do [ -s "$work/site/tabs.htm" ] && break; sleep 0.1; done
+  check "Tab types a tab in the header editor" grep -q "ss5$(printf '\t')qq9<HTML>" "$work/site/tabs.htm"
+  # The footer ends the page: "rr7" after its last line.
+  check "Ctrl+Tab moves on to the footer editor" \
+    [ "$(tr -d '\r\n' <"$work/site/tabs.htm" | tail -c 10)" = "</HTML>rr7" ]
+  check "Ctrl+Shift+Tab moves back to the header editor" grep -q '^ss5' "$work/site/tabs.htm"
+else
+  fail "the window appears for the editors"
+fi
+stop
+
+echo "window_test: the window's place"
+between() { [ "$1" -ge "$2" ] && [ "$1" -le "$3" ]; } # between N LOW HIGH
+position_of() { # X Y of the window's X window: its client area's top left on the screen
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  echo "$X $Y"
+}
+write_ini "$work/p.ini" "$input" "$(winpath "$work/site/p.htm")" "[Window]" "Place=300,200"
+start "$work/p.ini"
+if id="$(wait_window "$title")"; then
+  sleep 0.5
+  read -r x y <<<"$(position_of "$id")"
+  # The client area lies inside the frame stored, a border and a title bar from its corner.
+  check "the window comes back where it was ($x,$y)" \
+    eval 'between "$x" 300 320 && between "$y" 200 250'
+  xdotool windowmove "$id" 120 90
+  sleep 0.5
+  read -r x y <<<"$(position_of "$id")"
+  keys "$id" alt+F4
+  for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  stored="$(tr -d '\r' <"$work/p.ini" | sed -n 's/^Place=//p')"
+  check "closing stores the new place ($stored, client at $x,$y)" \
+    eval 'between "${stored%,*}" $((x - 20)) "$x" && between "${stored#*,}" $((y - 50)) "$y"'
+  check "the place has a section of its own" grep -q '^\[Window\]' "$work/p.ini"
+else
+  fail "the window appears for its place"
+fi
+stop
+write_ini "$work/q.ini" "$input" "$(winpath "$work/site/q.htm")" "[Window]" "Place=5000,4000"
+start "$work/q.ini"
+if id="$(wait_window "$title")"; then
+  sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  # Wine's frame is a little shorter than openbox's, which may push the client area down by
+  # the difference.
+  check "a place off every screen comes back on one ($X,$Y)" \
+    eval 'between "$X" 0 $((1024 - WIDTH)) && between "$Y" 0 $((768 - HEIGHT + 30))'
+else
+  fail "the window appears for a place off the screen"
+fi
+stop
+
 echo "window_test: a run driven with the mouse writes the page scrivlet-cli.exe writes"
 write_ini "$work/b.ini" "$input" "$(winpath "$work/site/memos.htm")" "[Categories]" "Unfiled=0"
 start "$work/b.ini"

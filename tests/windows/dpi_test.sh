@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Tests scrivlet.exe's scaling under wine at 96, 120, 144 and 192 DPI (wine's LogPixels, in a
+# wine prefix of the test's own): the client areas in both layouts, each control where the
+# design table times DPI/96 puts it, and every caption whole within its control. The window
+# writes its controls' places to SCRIVLET_LAYOUT_FILE, a test aid, once it shows.
+#
+#   xvfb-run -a -n 171 -s "-screen 0 1600x1200x24" tests/windows/dpi_test.sh [BUILD_FOLDER]
+# Exits non-zero when a check failed.
+set -uo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+build="$(cd "${1:-$root/build/windows}" && pwd)"
+exe="$build/scrivlet.exe"
+export WINEPREFIX="$build/wine-dpi"
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+readonly title="Pilot Scrivlet   ver $(bash "$root/scripts/shown-version.sh")"
+
+[ -f "$exe" ] || { echo "dpi_test: $exe is missing" >&2; exit 2; }
+[ -n "${DISPLAY:-}" ] || { echo "dpi_test: no DISPLAY; run under xvfb-run" >&2; exit 2; }
+
+work="$(mktemp -d)"
+app_pid=""
+wm_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+  wineserver -k 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+pass() { echo "  ok: $*"; }
+fail() { echo "  FAILED: $*"; failures=$((failures + 1)); }
+winpath() { echo "Z:${1//\//\\}"; }
+
+openbox >/dev/null 2>&1 &
+wm_pid=$!
+wineboot -i >/dev/null 2>&1
+if [ -f /usr/share/wine/fonts/sserife.fon ]; then
+  cp -n /usr/share/wine/fonts/sserife.fon "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null
+fi
+
+# run DPI ADVANCED(0|1): starts the window in that layout; leaves its layout file in
+# $work/layout-DPI-ADVANCED.txt and its X client size in $work/size-DPI-ADVANCED.txt.
+run() {
+  local dpi=$1 advanced=$2 layout="$work/layout-$1-$2.txt"
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  wineserver -w
+  # The stored Advanced key is true for the Basic layout.
+  printf '[Page Settings]\r\nAdvanced=%s\r\n' "$((1 - advanced))" >"$work/s.ini"
+  rm -f "$layout"
+  (cd "$work" && SCRIVLET_INI="$(winpath "$work/s.ini")" SCRIVLET_LAYOUT_FILE="$(winpath "$layout")" \
+    exec wine "$exe") >/dev/null 2>&1 &
+  app_pid=$!
+  local id=""
+  for _ in $(seq 300); do
+    id="$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1)"
+    [ -n "$id" ] && [ -s "$layout" ] && break
+    sleep 0.1
+  done
+  if [ -n "$id" ]; then
+    sleep 0.5
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    echo "$WIDTH $HEIGHT" >"$work/size-$dpi-$advanced.txt"
+  fi
+  kill "$app_pid" 2>/dev/null
+  wait "$app_pid" 2>/dev/null
+  app_pid=""
+  wineserver -k 2>/dev/null
+  wineserver -w
+}
+
+# scaled LENGTH DPI: the length as MulDiv rounds it.
+scaled() { echo $(((2 * $1 * $2 + 96) / 192)); }
+
+near() { [ $(($1 - $2)) -le 1 ] && [ $(($2 - $1)) -le 1 ]; }
+
+for dpi in 96 120 144 192; do
+  echo "dpi_test: at $dpi DPI"
+  for advanced in 0 1; do
+    run "$dpi" "$advanced"
+    layout="$work/layout-$dpi-$advanced.txt"
+    if [ ! -s "$layout" ] || [ ! -s "$work/size-$dpi-$advanced.txt" ]; then
+      fail "the window shows at $dpi DPI (advanced=$advanced)"
+      continue
+    fi
+    design_width=$([ "$advanced" = 1 ] && echo 627 || echo 313)
+    read -r width height <"$work/size-$dpi-$advanced.txt"
+    want_width=$(scaled "$design_width" "$dpi")
+    want_height=$(scaled 389 "$dpi")
+    if near "$width" "$want_width" && near "$height" "$want_height"; then
+      pass "client area ${width}x${height} (layout $advanced)"
+    else
+      fail "client area ${width}x${height}, not ${want_width}x${want_height} (layout $advanced)"
+    fi
+    [ "$advanced" = 1 ] || continue
+    # Places: each control at the design's place times DPI/96, within a pixel (a label's width
+    # is its text's).
+    misplaced=$(awk -v dpi="$dpi" '
+      function s(v) { return int((2 * v * dpi + 96) / 192) }
+      function off(a, b) { return a - b > 1 || b - a > 1 }
+      $1 != "client" {
+        if (off($2, s($7)) || off($3, s($8)) || off($5, s($10)) || ($14 == 0 && off($4, s($9))))
+          print $1 " at " $2 "," $3 " " $4 "x" $5 " not " s($7) "," s($8) " " s($9) "x" s($10)
+      }' "$layout")
+    if [ -z "$misplaced" ]; then pass "every control where the design times $dpi/96 puts it"
+    else fail "controls out of place: $misplaced"; fi
+    clipped=$(awk '$1 != "client" && $13 >= 0 && $12 > $13 { print $1 " (" $12 " > " $13 ")" }' "$layout")
+    if [ -z "$clipped" ]; then pass "no caption clipped"
+    else fail "captions clipped: $clipped"; fi
+  done
+done
+
+echo "dpi_test: $failures failed"
+[ "$failures" = 0 ]
