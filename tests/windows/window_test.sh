@@ -144,7 +144,9 @@ write_ini "$work/s.ini" "$input" "$(winpath "$work/site/spacing.htm")" "[Page Se
 start "$work/s.ini"
 if id="$(wait_window "$title")"; then
   # Back from the log: Button5, Button4, then the spacing group on its ticked button, where
-  # Down ticks the next one. Go! then stores the mode.
+  # Down ticks the next one. Go! then stores the mode. A click on the log first puts the focus
+  # there whatever start-up's activation has done by then.
+  click "$id" 150 340
   keys "$id" shift+Tab shift+Tab shift+Tab Down
   click "$id" 154 271
   for _ in $(seq 100); do [ -s "$work/site/spacing.htm" ] && break; sleep 0.1; done
