@@ -25,9 +25,6 @@ std::string DecodeHandheldText(std::string_view bytes);
 // Characters XML 1.0 has no place for: the C0 controls other than tab, LF and CR.
 inline bool ForbiddenInXml(char32_t c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
 
-// True when the bytes are well-formed UTF-8.
-bool IsUtf8(std::string_view bytes);
-
 // A setting's text (a title, a file-name prefix) as UTF-8: as it is when it is UTF-8
 // already (a settings file written on Linux), else decoded as Windows-1252 (a settings
 // file written on Windows).
