@@ -5,6 +5,7 @@
 # archive, so start-up lists its categories (reading it whole) before the window appears.
 #
 #   scripts/bench-window.sh [ARCHIVE]    ROUNDS=n (7)
+#   SCRIVLET_WINDOW=path                 the program to time (the one built here by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,7 +14,7 @@ readonly archive="${1:-}"
 readonly build=build/default
 [ -f "$build/build.ninja" ] || cmake --preset default >/dev/null
 cmake --build "$build" -j2 --target scrivlet minimal_window >/dev/null
-readonly window="$PWD/$build/src/gui/scrivlet"
+readonly window="$(realpath "${SCRIVLET_WINDOW:-$build/src/gui/scrivlet}")"
 readonly minimal="$PWD/$build/bench/minimal_window"
 
 work="$PWD/build/bench-window"
@@ -30,7 +31,9 @@ export SCRIVLET_INI="$work/SCRIVLET.INI"
 # A display number nobody uses.
 display=71
 while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: the server would otherwise reset whenever its last client leaves, between two
+# programs, and refuse the next one while it does.
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb_pid=$!
 trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
 export DISPLAY=":$display"
@@ -43,7 +46,14 @@ time_window() {
   start=$(date +%s%N)
   "$@" >/dev/null 2>&1 &
   pid=$!
-  until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do sleep 0.005; done
+  until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do
+    # A program that ended without showing its window would be waited for forever.
+    if ! kill -0 "$pid" 2>/dev/null; then
+      echo "bench-window: $1 ended before its window \"$title\" appeared" >&2
+      return 1
+    fi
+    sleep 0.005
+  done
   end=$(date +%s%N)
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
