@@ -35,7 +35,8 @@ std::string CodePageFromWide(std::wstring_view wide, unsigned code_page);
 std::wstring FileApiPath(const std::string& path);
 
 // True when Windows refused `path` with `error` because the path or one of its names is too
-// long even for the "\\?\" form.
+// long even for the "\\?\" form: ERROR_FILENAME_EXCED_RANGE, or a "not found" or "invalid
+// name" for a path with a name past 255 characters or past 32,767 in all.
 bool TooLongForWindows(unsigned long error, std::string_view path);
 
 }  // namespace scrivlet

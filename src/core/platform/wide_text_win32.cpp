@@ -101,7 +101,17 @@ std::wstring FileApiPath(const std::string& path) {
 
 bool TooLongForWindows(unsigned long error, std::string_view path) {
   if (error == ERROR_FILENAME_EXCED_RANGE) return true;
-  if (error != ERROR_PATH_NOT_FOUND && error != ERROR_INVALID_NAME) return false;
+  // A name past NTFS's limit can't exist, whatever Windows calls the failure.
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_INVALID_PARAMETER:
+      break;
+    default:
+      return false;
+  }
   const std::wstring wide = WidePath(path);
   if (wide.size() >= kLongestPath) return true;
   std::size_t name_length = 0;
