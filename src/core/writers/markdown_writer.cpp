@@ -2,11 +2,9 @@
 #include "core/writers/markdown_writer.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
-#include <system_error>
 #include <vector>
 
 #include "core/errors.h"
@@ -240,16 +238,8 @@ ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad&
   WriteExportFile(manifest_path, ManifestText(written));
   // Only files: a link or folder where the earlier run wrote a file is not its own.
   for (const std::string& entry : earlier) {
-    if (written.count(entry)) continue;
-    const std::filesystem::path path(native(entry));
-    std::error_code error;
-    if (std::filesystem::symlink_status(path, error).type() !=
-        std::filesystem::file_type::regular) {
-      continue;
-    }
-    std::filesystem::remove(path, error);
     // The category's folder goes too once nothing is left in it.
-    std::filesystem::remove(path.parent_path(), error);
+    if (!written.count(entry)) RemoveFileAndEmptyFolder(native(entry));
   }
   return counts;
 }
