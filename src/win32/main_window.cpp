@@ -75,6 +75,7 @@ constexpr char kPlaceKey[] = "Place";
 // the program (at the system's DPI).
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
 using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
 
 template <typename Function>
 Function User32Function(const char* name) {
@@ -243,6 +244,9 @@ TForm1::~TForm1() {
   if (window_ != nullptr) DestroyWindow(window_);
   if (font_ != nullptr) DeleteObject(font_);
   if (chooser_font_ != nullptr) DeleteObject(chooser_font_);
+  for (HICON icon : icons_) {
+    if (icon != nullptr) DestroyIcon(icon);
+  }
 }
 
 bool TForm1::Create() {
@@ -290,6 +294,30 @@ void TForm1::ApplyDpi() {
     CreateFonts(height);
     LayOut();
     if (height <= kFontPixelHeight || CaptionsFit()) break;
+  }
+  SetIcons();
+}
+
+void TForm1::SetIcons() {
+  static const auto metrics_for_dpi =
+      User32Function<GetSystemMetricsForDpiFn>("GetSystemMetricsForDpi");
+  const auto metric = [this](int index) {
+    return metrics_for_dpi != nullptr ? metrics_for_dpi(index, dpi_) : GetSystemMetrics(index);
+  };
+  const struct {
+    WPARAM which;
+    int width;
+    int height;
+  } sizes[2] = {{ICON_BIG, metric(SM_CXICON), metric(SM_CYICON)},
+                {ICON_SMALL, metric(SM_CXSMICON), metric(SM_CYSMICON)}};
+  for (int i = 0; i < 2; ++i) {
+    // The icon file's own image of that size where it has one, drawn sharp.
+    const auto icon = static_cast<HICON>(
+        LoadImageW(instance_, L"MAINICON", IMAGE_ICON, sizes[i].width, sizes[i].height, 0));
+    if (icon == nullptr) continue;
+    SendMessageW(window_, WM_SETICON, sizes[i].which, reinterpret_cast<LPARAM>(icon));
+    if (icons_[i] != nullptr) DestroyIcon(icons_[i]);
+    icons_[i] = icon;
   }
 }
 
@@ -397,6 +425,15 @@ void TForm1::WriteLayout() const {
   RECT client;
   GetClientRect(window_, &client);
   std::fprintf(out, "client %ld %ld dpi %u\n", client.right, client.bottom, dpi_);
+  for (int i = 0; i < 2; ++i) {
+    ICONINFO info{};
+    BITMAP bitmap{};
+    if (icons_[i] == nullptr || !GetIconInfo(icons_[i], &info)) continue;
+    GetObjectW(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+    std::fprintf(out, "icon %s %ld\n", i == 0 ? "big" : "small", bitmap.bmWidth);
+    if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
+    if (info.hbmMask != nullptr) DeleteObject(info.hbmMask);
+  }
   for (const ControlDesign& control : MainWindowControls()) {
     HWND hwnd = Control(control.Id);
     if (hwnd == nullptr) continue;

@@ -60,6 +60,8 @@ class TForm1 : private WindowView {
   // Fonts and places for the window's DPI: the design's font height scaled, or less where a
   // face doesn't grow as the DPI does and a caption would be cut.
   void ApplyDpi();
+  // The window's big and small icons in the sizes of its DPI (the class's are the system's).
+  void SetIcons();
   // The width a control's caption may take beside its box or frame; -1 for no caption.
   int CaptionRoom(const ControlDesign& control) const;
   bool CaptionsFit() const;
@@ -98,6 +100,7 @@ class TForm1 : private WindowView {
   HWND last_focus_ = nullptr;  // the control that had the focus when the window was left
   HFONT font_ = nullptr;
   HFONT chooser_font_ = nullptr;
+  HICON icons_[2] = {nullptr, nullptr};  // big, small
   HCURSOR cursor_before_run_ = nullptr;
   UINT dpi_ = 96;
   int client_width_ = kAdvancedClientWidth;  // in the design's pixels

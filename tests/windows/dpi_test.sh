@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Tests scrivlet.exe's scaling under wine at 96, 120, 144 and 192 DPI (wine's LogPixels, in a
 # wine prefix of the test's own): the client areas in both layouts, each control where the
-# design table times DPI/96 puts it, and every caption whole within its control. The window
+# design table times DPI/96 puts it, every caption whole within its control, and the window's
+# icons in the sizes of that DPI; then the same after a move from 96 to 144 DPI. The window
 # writes its controls' places to SCRIVLET_LAYOUT_FILE, a test aid, once it shows.
 #
 #   xvfb-run -a -n 171 -s "-screen 0 1600x1200x24" tests/windows/dpi_test.sh [BUILD_FOLDER]
@@ -86,7 +87,7 @@ check() {
     fail "the window shows at $dpi DPI (advanced=$advanced)"
     return
   fi
-  local design_width width height want_width want_height misplaced clipped
+  local design_width width height want_width want_height misplaced clipped icons
   design_width=$([ "$advanced" = 1 ] && echo 627 || echo 313)
   read -r width height <"$size"
   want_width=$(scaled "$design_width" "$dpi")
@@ -103,15 +104,19 @@ check() {
   misplaced=$(awk -v dpi="$dpi" '
       function s(v) { return int((2 * v * dpi + 96) / 192) }
       function off(a, b) { return a - b > 1 || b - a > 1 }
-      $1 != "client" {
+      $1 != "client" && $1 != "icon" {
         if (off($2, s($7)) || off($3, s($8)) || off($5, s($10)) || ($14 == 0 && off($4, s($9))))
           print $1 " at " $2 "," $3 " " $4 "x" $5 " not " s($7) "," s($8) " " s($9) "x" s($10)
       }' "$layout")
   if [ -z "$misplaced" ]; then pass "every control where the design times $dpi/96 puts it"
   else fail "controls out of place: $misplaced"; fi
-  clipped=$(awk '$1 != "client" && $13 >= 0 && $12 > $13 { print $1 " (" $12 " > " $13 ")" }' "$layout")
+  clipped=$(awk '$1 != "client" && $1 != "icon" && $13 >= 0 && $12 > $13 { print $1 " (" $12 " > " $13 ")" }' "$layout")
   if [ -z "$clipped" ]; then pass "no caption clipped"
   else fail "captions clipped: $clipped"; fi
+  # The window's icons in the system's sizes for that DPI: 32 and 16 pixels at 96 DPI.
+  icons=$(awk '$1 == "icon" { printf "%s%s %d", sep, $2, $3; sep = ", " }' "$layout" | tr -d '\r')
+  if [ "$icons" = "big $(scaled 32 "$dpi"), small $(scaled 16 "$dpi")" ]; then pass "icons $icons"
+  else fail "icons \"$icons\", not big $(scaled 32 "$dpi"), small $(scaled 16 "$dpi")"; fi
 }
 
 for dpi in 96 120 144 192; do
