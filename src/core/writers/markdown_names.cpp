@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "core/platform/path_text.h"
 #include "core/text/handheld_text.h"
@@ -130,7 +131,16 @@ std::string SafeFileName(std::string_view name, std::size_t most) {
   return Utf8(characters);
 }
 
-void UniqueNames::Reserve(std::string_view name) { taken_.insert(Folded(name)); }
+void UniqueNames::Expect(std::size_t count, std::size_t bytes) {
+  names_.reserve(names_.size() + bytes);
+  starts_.reserve(starts_.size() + count);
+  hashes_.reserve(hashes_.size() + count);
+  std::size_t slots = slots_.empty() ? 16 : slots_.size();
+  while ((Count() + count) * 4 > slots * 3) slots *= 2;
+  while (slots_.size() < slots) Grow();
+}
+
+void UniqueNames::Reserve(std::string_view name) { Add(name); }
 
 std::string UniqueNames::Take(std::string_view name, std::string_view extension) {
   const std::u32string characters = CodePoints(name);
@@ -141,8 +151,43 @@ std::string UniqueNames::Take(std::string_view name, std::string_view extension)
     // Cutting a device name's "_" away would make it one again.
     candidate = SafeFileName(candidate, room);
     candidate += extension;
-    if (taken_.insert(Folded(candidate)).second) return candidate;
+    if (Add(candidate)) return candidate;
   }
+}
+
+std::string_view UniqueNames::Name(std::size_t number) const {
+  const std::size_t end = number + 1 < starts_.size() ? starts_[number + 1] : names_.size();
+  return std::string_view(names_).substr(starts_[number], end - starts_[number]);
+}
+
+bool UniqueNames::Add(std::string_view name) {
+  const std::string folded = Folded(name);
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (const char c : folded) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  if ((Count() + 1) * 4 > slots_.size() * 3) Grow();
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    if (slots_[i] == 0) {
+      slots_[i] = static_cast<std::uint32_t>(Count() + 1);
+      starts_.push_back(static_cast<std::uint32_t>(names_.size()));
+      hashes_.push_back(hash);
+      names_ += name;
+      return true;
+    }
+    const std::uint32_t other = slots_[i] - 1;
+    if (hashes_[other] == hash && Folded(Name(other)) == folded) return false;
+  }
+}
+
+void UniqueNames::Grow() {
+  std::vector<std::uint32_t> slots(slots_.empty() ? 16 : 2 * slots_.size(), 0);
+  const std::size_t mask = slots.size() - 1;
+  for (std::size_t number = 0; number < hashes_.size(); ++number) {
+    std::size_t i = hashes_[number] & mask;
+    while (slots[i] != 0) i = (i + 1) & mask;
+    slots[i] = static_cast<std::uint32_t>(number + 1);
+  }
+  slots_ = std::move(slots);
 }
 
 std::string PercentEncoded(std::string_view path) {

@@ -3,9 +3,10 @@
 #pragma once
 
 #include <cstddef>
-#include <set>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace scrivlet {
 
@@ -21,16 +22,32 @@ std::string SafeFileName(std::string_view name, std::size_t most = kMostFileName
 
 // Hands out names unique within one folder, as Windows compares them (letter case aside):
 // a second "Shopping" becomes "Shopping 2", then "Shopping 3". `extension` (".md") counts
-// towards the name's length.
+// towards the name's length. Keeps every name it handed out, by number, packed into one
+// buffer: an archive can have a hundred thousand memos in one category, and a string and a
+// tree node each would take more memory than the rest of the run.
 class UniqueNames {
  public:
+  // Room for `count` names of `bytes` bytes in all, so that a large folder's names are not
+  // copied as they grow.
+  void Expect(std::size_t count, std::size_t bytes);
   // A name that is never handed out (the attachments folder beside the category folders).
   void Reserve(std::string_view name);
   // `name` is SafeFileName's; the result is the file name with its extension.
   std::string Take(std::string_view name, std::string_view extension);
 
+  // The names reserved and handed out, numbered from 0 in that order.
+  std::size_t Count() const { return starts_.size(); }
+  std::string_view Name(std::size_t number) const;
+
  private:
-  std::set<std::string> taken_;  // folded
+  // Keeps `name` unless its folded form is taken already; whether it did.
+  bool Add(std::string_view name);
+  void Grow();
+
+  std::string names_;                  // the names one after another
+  std::vector<std::uint32_t> starts_;  // where each begins in names_
+  std::vector<std::uint32_t> hashes_;  // each one's folded form, hashed
+  std::vector<std::uint32_t> slots_;   // open addressing over hashes_: a number + 1, or 0
 };
 
 // A relative link's target: every byte but letters, digits, "-", ".", "_", "~" and "/"

@@ -2,22 +2,21 @@
 #include "core/writers/markdown_writer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
-#include <map>
+#include <fstream>
+#include <functional>
 #include <optional>
-#include <set>
 #include <system_error>
 #include <vector>
 
 #include "core/errors.h"
-#include "core/platform/file_reader.h"
 #include "core/platform/file_system.h"
 #include "core/platform/file_writer.h"
 #include "core/platform/path_text.h"
 #include "core/platform/paths.h"
 #include "core/text/ascii_case.h"
 #include "core/text/handheld_text.h"
-#include "core/text/text_lines.h"
 #include "core/writers/background_file_writer.h"
 #include "core/writers/drawing_export.h"
 #include "core/writers/markdown_names.h"
@@ -51,21 +50,149 @@ bool IsManifestEntry(std::string_view entry) {
   return ends_with(".md") || ends_with(".jpg");
 }
 
-std::set<std::string> ReadManifest(const std::string& path) {
-  std::set<std::string> entries;
-  if (!FileExists(path)) return entries;
-  for (const std::string& line : SplitLines(ReadFileBytes(path).View())) {
-    if (!line.starts_with("#") && IsManifestEntry(line)) entries.insert(line);
+constexpr std::string_view kManifestHead =
+    "# The files the last run wrote here. The next run of the same output removes those it\n"
+    "# doesn't write again; no other file is ever removed.\n";
+
+// Text written in blocks to a file: the index note and the manifest are a line per note,
+// megabytes for a large archive, and are never held whole.
+class BlockOutput {
+ public:
+  explicit BlockOutput(std::function<void(std::string_view)> write) : write_(std::move(write)) {}
+  void Add(std::string_view text) {
+    block_ += text;
+    if (block_.size() >= kBlock) Flush();
   }
-  return entries;
+  void Flush() {
+    write_(block_);
+    block_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kBlock = std::size_t{64} << 10;
+  std::function<void(std::string_view)> write_;
+  std::string block_;
+};
+
+// The files of this run, sorted as the manifest lists them: folder by folder (each name
+// with its "/", since no folder name holds one), each folder's names sorted.
+class RunFiles {
+ public:
+  void AddFolder(const std::string& folder, const UniqueNames& names, std::size_t first) {
+    Folder entry{folder + "/", &names, {}, 0};
+    for (std::size_t n = first; n < names.Count(); ++n) {
+      entry.sorted.push_back(static_cast<std::uint32_t>(n));
+    }
+    std::sort(entry.sorted.begin(), entry.sorted.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return names.Name(a) < names.Name(b); });
+    folders_.push_back(std::move(entry));
+  }
+  void Sort() {
+    std::sort(folders_.begin(), folders_.end(),
+              [](const Folder& a, const Folder& b) { return a.prefix < b.prefix; });
+    count_ = 0;
+    for (Folder& folder : folders_) {
+      folder.first = count_;
+      count_ += folder.sorted.size();
+    }
+  }
+
+  // Where `entry` ("Books/Reading list.md") is in the order, when it is one of them.
+  std::optional<std::size_t> Find(std::string_view entry) const {
+    for (const Folder& folder : folders_) {
+      if (!entry.starts_with(folder.prefix)) continue;
+      const std::string_view name = entry.substr(folder.prefix.size());
+      const auto at = std::lower_bound(
+          folder.sorted.begin(), folder.sorted.end(), name,
+          [&](std::uint32_t n, std::string_view key) { return folder.names->Name(n) < key; });
+      if (at == folder.sorted.end() || folder.names->Name(*at) != name) return std::nullopt;
+      return folder.first + static_cast<std::size_t>(at - folder.sorted.begin());
+    }
+    return std::nullopt;
+  }
+
+  // Each one's entry, in order.
+  template <typename Each>
+  void ForEach(Each each) const {
+    std::string entry;
+    for (const Folder& folder : folders_) {
+      for (const std::uint32_t n : folder.sorted) {
+        entry.assign(folder.prefix);
+        entry += folder.names->Name(n);
+        each(entry);
+      }
+    }
+  }
+  std::size_t Count() const { return count_; }
+
+ private:
+  struct Folder {
+    std::string prefix;  // the folder's name and "/"
+    const UniqueNames* names;
+    std::vector<std::uint32_t> sorted;  // numbers of names, sorted by name
+    std::size_t first = 0;              // the place of its first in the whole order
+  };
+  std::vector<Folder> folders_;
+  std::size_t count_ = 0;
+};
+
+// The earlier run's manifest, read line by line: the entries this run doesn't write again
+// (the files to remove once it is through), and whether it lists every file this run writes.
+struct EarlierFiles {
+  std::vector<std::string> Stale;
+  bool ListsThisRun = false;
+};
+
+EarlierFiles ReadManifest(const std::string& path, const RunFiles& run) {
+  EarlierFiles earlier;
+  std::size_t listed = 0;
+  std::error_code error;
+  if (std::filesystem::is_regular_file(std::filesystem::path(path), error)) {
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    // The files of this run it lists, each counted once however often it is listed.
+    std::vector<bool> seen(run.Count());
+    std::string line;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.starts_with("#") || !IsManifestEntry(line)) continue;
+      if (const std::optional<std::size_t> at = run.Find(line)) {
+        if (!seen[*at]) ++listed;
+        seen[*at] = true;
+      } else {
+        earlier.Stale.push_back(line);
+      }
+    }
+  }
+  earlier.ListsThisRun = listed == run.Count();
+  return earlier;
 }
 
-std::string ManifestText(const std::set<std::string>& entries) {
-  std::string text =
-      "# The files the last run wrote here. The next run of the same output removes those it\n"
-      "# doesn't write again; no other file is ever removed.\n";
-  for (const std::string& entry : entries) text += entry + "\n";
-  return text;
+// Writes a file made by `produce` (which hands its text on in pieces) unless the file holds
+// exactly that text already, like WriteExportFile without the text ever held whole.
+void WriteProducedFile(
+    const std::string& path,
+    const std::function<void(const std::function<void(std::string_view)>&)>& produce) {
+  std::error_code error;
+  if (std::filesystem::is_regular_file(std::filesystem::path(path), error)) {
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    bool same = static_cast<bool>(in);
+    std::string held;
+    produce([&](std::string_view piece) {
+      if (!same) return;
+      held.resize(piece.size());
+      same = in.read(held.data(), static_cast<std::streamsize>(piece.size())) &&
+             std::string_view(held) == piece;
+    });
+    if (same && in.peek() == std::ifstream::traits_type::eof()) return;
+  }
+  try {
+    AtomicFileWriter file(path);
+    file.SetSyncOnCommit(false);
+    produce([&](std::string_view piece) { file.Write(piece); });
+    file.Commit();
+  } catch (const ScrivletError&) {
+    throw CannotCreateFile(path);
+  }
 }
 
 // A note or image file, replaced atomically; one that holds the same bytes already is left
@@ -92,33 +219,19 @@ std::string YamlQuoted(std::string_view text) {
   return out + "\"";
 }
 
-// One note as planned before anything is written.
-struct PlannedNote {
-  const MemoListItem* item;
-  std::string title;
-  std::string file;  // relative to the folder, "/"-separated
-  const MonochromeBitmap* drawing;
-  std::string image;  // the image's file name, when there is a drawing
-};
-
-// One category folder and its notes, in the page's section order.
-struct PlannedCategory {
-  std::string name;    // as shown
-  std::string folder;  // the folder's name
-  std::vector<std::size_t> notes;
-};
-
-std::string IndexText(const ConversionSettings& settings, const std::string& folder_name,
-                      const std::vector<PlannedCategory>& categories,
-                      const std::vector<PlannedNote>& notes) {
-  std::string text = "# " + EscapedInline(SettingText(settings.PageTitle)) + "\n";
-  for (const PlannedCategory& category : categories) {
-    if (category.notes.empty()) continue;
-    text += "\n## " + EscapedInline(category.name) + "\n\n";
-    for (const std::size_t n : category.notes) {
-      text += "- [" + EscapedInline(notes[n].title) + "](" +
-              PercentEncoded(folder_name + "/" + notes[n].file) + ")\n";
-    }
+// A note's text: the front matter with its tags, the memo's text, the drawing's link.
+std::string NoteText(const TPMemo& memo, std::string_view tag, const std::string* image,
+                     std::size_t& replaced) {
+  std::string text = "---\ntags:";
+  const bool private_tag = memo.Private && !SameTag(tag, kPrivateTag);
+  if (tag.empty() && !private_tag) text += " []";
+  text += "\n";
+  if (!tag.empty()) text += "  - " + YamlQuoted(tag) + "\n";
+  if (private_tag) text += "  - " + std::string(kPrivateTag) + "\n";
+  text += "---\n\n";
+  text += MarkdownText(VisibleText(memo), replaced);
+  if (image != nullptr) {
+    text += "\n![](../" + PercentEncoded(std::string(kAttachments) + "/" + *image) + ")\n";
   }
   return text;
 }
@@ -140,7 +253,7 @@ ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad&
                                  const DrawingLookup& drawings) {
   const std::string folder = MarkdownFolderOf(index_path);
   const std::string folder_name = Utf8FromPath(folder.substr(FolderPart(folder).size()));
-  const auto native = [&](const std::string& entry) {
+  const auto native = [&](std::string_view entry) {
     std::string path = folder + kNativeSeparator + PathFromUtf8(entry);
     std::replace(path.begin() + static_cast<std::ptrdiff_t>(folder.size()), path.end(), '/',
                  kNativeSeparator);
@@ -151,96 +264,137 @@ ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad&
   AtomicFileWriter index(index_path, AtomicFileWriter::CreateFailure::kSystemReason);
   index.SetSyncOnCommit(false);
   const MemoSelection selection(settings);
+  const bool with_drawings = settings.DoDrawings && static_cast<bool>(drawings);
   ExportCounts counts;
 
-  // The plan: every name is chosen before anything is written, so that the manifest can
-  // list the files before they exist.
+  // Every name is chosen before anything is written, so that the manifest can list the
+  // files before they exist. Only the names are kept: the notes are made one at a time as
+  // they are written, and the memos are walked again for them in the same order, so the
+  // n-th shown memo of a category has its category's n-th name.
   const auto category_count = static_cast<std::size_t>(memos.CategoryCount());
-  std::vector<PlannedCategory> categories(category_count);
-  std::vector<std::optional<UniqueNames>> names_in(category_count);
+  std::vector<std::size_t> shown_in(category_count);
+  std::vector<std::size_t> title_bytes_in(category_count);
+  for (const MemoListItem& item : memos.MemoList()) {
+    if (!selection.Shown(item.Memo)) continue;
+    // Raises for a position the archive doesn't list, before anything is written.
+    memos.CategoryName(item.Memo.Category);
+    const auto p = static_cast<std::size_t>(item.Memo.Category);
+    ++shown_in[p];
+    title_bytes_in[p] += item.TitleLength + 8;
+  }
+  std::vector<UniqueNames> names_in(category_count);
+  std::vector<std::string> category_folders(category_count);
   UniqueNames folder_names;
   folder_names.Reserve(kAttachments);
   UniqueNames image_names;
-  std::vector<PlannedNote> notes;
   for (const MemoListItem& item : memos.MemoList()) {
     if (!selection.Shown(item.Memo)) continue;
-    // Raises for a position the archive doesn't list, before it is used.
-    const std::string& category_bytes = memos.CategoryName(item.Memo.Category);
     const auto p = static_cast<std::size_t>(item.Memo.Category);
-    PlannedCategory& category = categories[p];
-    if (!names_in[p]) {
-      names_in[p].emplace();
+    if (names_in[p].Count() == 0) {
+      names_in[p].Expect(shown_in[p], title_bytes_in[p]);
       std::size_t ignored = 0;
-      category.name = NoteTitle(category_bytes, ignored);
-      category.folder = folder_names.Take(SafeFileName(category.name), "");
+      category_folders[p] =
+          folder_names.Take(SafeFileName(NoteTitle(memos.CategoryName(p), ignored)), "");
     }
-    PlannedNote note{&item, NoteTitle(item.Title(), counts.Replaced), "", nullptr, ""};
-    note.file = category.folder + "/" + names_in[p]->Take(SafeFileName(note.title), ".md");
-    if (settings.DoDrawings && drawings) note.drawing = drawings(item.Memo.RecordId);
-    if (note.drawing) {
+    names_in[p].Take(SafeFileName(NoteTitle(item.Title(), counts.Replaced)), ".md");
+    if (with_drawings && drawings(item.Memo.RecordId) != nullptr) {
       const std::string image =
           SettingText(DrawingImageName(settings.DrawingPrefix, item.Memo.RecordId));
-      note.image = image_names.Take(SafeFileName(image.substr(0, image.size() - 4)), ".jpg");
+      image_names.Take(SafeFileName(image.substr(0, image.size() - 4)), ".jpg");
     }
-    category.notes.push_back(notes.size());
-    notes.push_back(std::move(note));
   }
+  RunFiles run;
+  for (std::size_t p = 0; p < category_count; ++p) {
+    if (shown_in[p] > 0) run.AddFolder(category_folders[p], names_in[p], 0);
+  }
+  if (image_names.Count() > 0) run.AddFolder(std::string(kAttachments), image_names, 0);
+  run.Sort();
+  const auto write_manifest = [&run](bool with_stale, const std::vector<std::string>& stale) {
+    return [&run, with_stale, &stale](const std::function<void(std::string_view)>& write) {
+      BlockOutput out(write);
+      out.Add(kManifestHead);
+      run.ForEach([&](const std::string& entry) {
+        out.Add(entry);
+        out.Add("\n");
+      });
+      for (const std::string& entry : with_stale ? stale : std::vector<std::string>{}) {
+        out.Add(entry);
+        out.Add("\n");
+      }
+      out.Flush();
+    };
+  };
 
-  std::set<std::string> written;
-  for (const PlannedNote& note : notes) {
-    written.insert(note.file);
-    if (note.drawing) written.insert(std::string(kAttachments) + "/" + note.image);
-  }
   // Until this run is through, the manifest lists the earlier run's files and this one's,
   // so that whatever a failure leaves behind, the next run can still tidy.
   MakeFolders(folder);
   const std::string manifest_path = native(kManifestName);
-  const std::set<std::string> earlier = ReadManifest(manifest_path);
-  std::set<std::string> both = earlier;
-  both.insert(written.begin(), written.end());
-  WriteExportFile(manifest_path, ManifestText(both));
+  const EarlierFiles earlier = ReadManifest(manifest_path, run);
+  if (!earlier.ListsThisRun) WriteProducedFile(manifest_path, write_manifest(true, earlier.Stale));
 
-  for (const PlannedCategory& category : categories) {
-    if (!category.notes.empty()) MakeFolders(native(category.folder));
+  for (std::size_t p = 0; p < category_count; ++p) {
+    if (shown_in[p] > 0) MakeFolders(native(category_folders[p]));
   }
   std::optional<DrawingExporter> images;
-  if (std::any_of(notes.begin(), notes.end(), [](const PlannedNote& n) { return n.drawing; })) {
-    MakeFolders(native(std::string(kAttachments)));
+  if (image_names.Count() > 0) {
+    MakeFolders(native(kAttachments));
     images.emplace();
   }
+  std::vector<std::optional<std::string>> tags(category_count);
   {
     BackgroundFileWriter files(WriteExportFile);
-    for (const PlannedNote& note : notes) {
-      const TPMemo& memo = note.item->Memo;
-      std::size_t ignored = 0;
-      const std::string tag = TagName(memos.CategoryName(memo.Category), ignored);
-      std::string text = "---\ntags:";
-      const bool private_tag = memo.Private && !SameTag(tag, kPrivateTag);
-      if (tag.empty() && !private_tag) text += " []";
-      text += "\n";
-      if (!tag.empty()) text += "  - " + YamlQuoted(tag) + "\n";
-      if (private_tag) text += "  - " + std::string(kPrivateTag) + "\n";
-      text += "---\n\n";
-      text += MarkdownText(VisibleText(memo), counts.Replaced);
-      if (note.drawing) {
-        text += "\n![](../" + PercentEncoded(std::string(kAttachments) + "/" + note.image) + ")\n";
-        images->Export(*note.drawing, native(std::string(kAttachments) + "/" + note.image));
+    std::vector<std::size_t> next_in(category_count);
+    std::size_t next_image = 0;
+    for (const MemoListItem& item : memos.MemoList()) {
+      if (!selection.Shown(item.Memo)) continue;
+      const TPMemo& memo = item.Memo;
+      const auto p = static_cast<std::size_t>(memo.Category);
+      if (!tags[p]) {
+        std::size_t ignored = 0;
+        tags[p] = TagName(memos.CategoryName(memo.Category), ignored);
+      }
+      const MonochromeBitmap* drawing = with_drawings ? drawings(memo.RecordId) : nullptr;
+      std::optional<std::string> image;
+      if (drawing != nullptr) {
+        image = std::string(image_names.Name(next_image++));
+        images->Export(*drawing, native(std::string(kAttachments) + "/" + *image));
         ++counts.Drawings;
       }
-      files.Add(native(note.file), std::move(text));
+      std::string text = NoteText(memo, *tags[p], image ? &*image : nullptr, counts.Replaced);
+      files.Add(native(category_folders[p] + "/" + std::string(names_in[p].Name(next_in[p]++))),
+                std::move(text));
       ++counts.Notes;
     }
     files.Finish();
   }
   if (images) images->Finish();
 
-  index.Write(IndexText(settings, folder_name, categories, notes));
+  {
+    BlockOutput out([&index](std::string_view block) { index.Write(block); });
+    out.Add("# " + EscapedInline(SettingText(settings.PageTitle)) + "\n");
+    for (std::size_t p = 0; p < category_count; ++p) {
+      if (shown_in[p] == 0) continue;
+      std::size_t ignored = 0;
+      out.Add("\n## " + EscapedInline(NoteTitle(memos.CategoryName(p), ignored)) + "\n\n");
+      std::size_t next = 0;
+      for (const MemoListItem& item : memos.MemoList()) {
+        if (item.Memo.Category != static_cast<std::int32_t>(p) || !selection.Shown(item.Memo)) {
+          continue;
+        }
+        out.Add("- [" + EscapedInline(NoteTitle(item.Title(), ignored)) + "](" +
+                PercentEncoded(folder_name + "/" + category_folders[p] + "/" +
+                               std::string(names_in[p].Name(next++))) +
+                ")\n");
+      }
+    }
+    out.Flush();
+  }
   index.Commit();
 
-  WriteExportFile(manifest_path, ManifestText(written));
+  const std::vector<std::string> none;
+  WriteProducedFile(manifest_path, write_manifest(false, none));
   // Only files: a link or folder where the earlier run wrote a file is not its own.
-  for (const std::string& entry : earlier) {
-    if (written.count(entry)) continue;
+  for (const std::string& entry : earlier.Stale) {
     const std::filesystem::path path(native(entry));
     std::error_code error;
     if (std::filesystem::symlink_status(path, error).type() !=
