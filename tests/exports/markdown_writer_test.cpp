@@ -4,10 +4,13 @@
 
 #include <cmark.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cctype>
 #include <filesystem>
 #include <regex>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "core/errors.h"
@@ -120,6 +123,31 @@ TEST(MarkdownNamesTest, NamesAreUniqueLetterCaseAsideAndStayShort) {
   EXPECT_EQ(names.Take(long_name, ".md"), long_name + ".md");
   EXPECT_EQ(names.Take(long_name, ".md"), Repeat("x", 95) + " 2.md");
   EXPECT_EQ(PercentEncoded("A b/é#?.md"), "A%20b/%C3%A9%23%3F.md");
+  // Every name is kept by number, the reserved one first.
+  ASSERT_EQ(names.Count(), 9u);
+  EXPECT_EQ(names.Name(0), "attachments");
+  EXPECT_EQ(names.Name(2), "shopping 2.md");
+  EXPECT_EQ(names.Name(8), Repeat("x", 95) + " 2.md");
+}
+
+TEST(MarkdownNamesTest, AFolderOfThousandsOfNamesKeepsThemUnique) {
+  // Far more names than the table starts with, so that it grows while names repeat:
+  // "Memo 7" is taken by the seventh memo and again by every later "Memo 7".
+  UniqueNames names;
+  names.Expect(10, 100);
+  std::set<std::string> folded;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string name = names.Take("Memo " + std::to_string(i % 700), ".md");
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_TRUE(folded.insert(lower).second) << name;
+    EXPECT_EQ(names.Name(names.Count() - 1), name);
+  }
+  EXPECT_EQ(names.Name(700), "Memo 0 2.md");
+  EXPECT_EQ(names.Name(1400), "Memo 0 3.md");
+  names.Seal();
+  EXPECT_EQ(names.Name(2999), "Memo 199 5.md");
+  EXPECT_THROW(names.Take("New", ".md"), std::logic_error);
 }
 
 TEST(MarkdownNamesTest, TextRendersAsWritten) {
@@ -224,6 +252,33 @@ TEST(MarkdownWriterTest, ARunRemovesOnlyWhatTheRunBeforeWrote) {
   EXPECT_EQ(ReadTestFile(dir.File("outside.md")), "not in the folder");
   EXPECT_EQ(files.count("Memos/Work/Secret plan.md"), 1u);
   EXPECT_EQ(ReadTestFile(manifest).find("outside"), std::string::npos);
+}
+
+TEST(MarkdownWriterTest, ARunAgainRewritesNothingAndTheManifestListsWhatItWrote) {
+  TempDir dir;
+  const std::string index = dir.File("Memos.md");
+  const std::string manifest = dir.File("Memos/.scrivlet-manifest");
+  Export(index, ExportSettings());
+  const auto inode = [](const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? info.st_ino : ino_t{0};
+  };
+  const std::vector<std::string> files = {manifest, dir.File("Memos/Work/Secret plan.md"),
+                                          dir.File("Memos/attachments/MPD108.jpg")};
+  std::vector<ino_t> before;
+  for (const std::string& file : files) before.push_back(inode(file));
+  Export(index, ExportSettings());
+  for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(inode(files[i]), before[i]) << files[i];
+
+  // Sorted byte by byte as whole entries: "Errands, misc/" before "Unfiled/", a folder's
+  // names in order, "attachments/" after the capitals.
+  std::string expected =
+      "# The files the last run wrote here. The next run of the same output removes those it\n"
+      "# doesn't write again; no other file is ever removed.\n";
+  for (const std::string& file : FilesUnder(dir.File("Memos"))) {
+    if (file != ".scrivlet-manifest") expected += file + "\n";
+  }
+  EXPECT_EQ(ReadTestFile(manifest), expected);
 }
 
 TEST(MarkdownWriterTest, AFailedRunLeavesTheEarlierIndex) {

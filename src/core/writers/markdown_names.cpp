@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <stdexcept>
 #include <utility>
 
 #include "core/platform/path_text.h"
@@ -136,7 +137,7 @@ void UniqueNames::Expect(std::size_t count, std::size_t bytes) {
   starts_.reserve(starts_.size() + count);
   hashes_.reserve(hashes_.size() + count);
   std::size_t slots = slots_.empty() ? 16 : slots_.size();
-  while ((Count() + count) * 4 > slots * 3) slots *= 2;
+  while ((Count() + count) * 5 > slots * 4) slots *= 2;
   while (slots_.size() < slots) Grow();
 }
 
@@ -164,7 +165,9 @@ bool UniqueNames::Add(std::string_view name) {
   const std::string folded = Folded(name);
   std::uint32_t hash = 2166136261u;  // FNV-1a
   for (const char c : folded) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  if ((Count() + 1) * 4 > slots_.size() * 3) Grow();
+  if (sealed_) throw std::logic_error("UniqueNames: a name taken after Seal");
+  // Linear probing stays short up to four fifths full.
+  if ((Count() + 1) * 5 > slots_.size() * 4) Grow();
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     if (slots_[i] == 0) {
@@ -177,6 +180,13 @@ bool UniqueNames::Add(std::string_view name) {
     const std::uint32_t other = slots_[i] - 1;
     if (hashes_[other] == hash && Folded(Name(other)) == folded) return false;
   }
+}
+
+void UniqueNames::Seal() {
+  sealed_ = true;
+  slots_ = {};
+  hashes_ = {};
+  names_.shrink_to_fit();
 }
 
 void UniqueNames::Grow() {

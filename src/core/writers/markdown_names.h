@@ -35,6 +35,9 @@ class UniqueNames {
   // `name` is SafeFileName's; the result is the file name with its extension.
   std::string Take(std::string_view name, std::string_view extension);
 
+  // Lets go of what telling names apart takes: no name can be taken after this.
+  void Seal();
+
   // The names reserved and handed out, numbered from 0 in that order.
   std::size_t Count() const { return starts_.size(); }
   std::string_view Name(std::size_t number) const;
@@ -48,6 +51,7 @@ class UniqueNames {
   std::vector<std::uint32_t> starts_;  // where each begins in names_
   std::vector<std::uint32_t> hashes_;  // each one's folded form, hashed
   std::vector<std::uint32_t> slots_;   // open addressing over hashes_: a number + 1, or 0
+  bool sealed_ = false;
 };
 
 // A relative link's target: every byte but letters, digits, "-", ".", "_", "~" and "/"

@@ -80,6 +80,7 @@ class RunFiles {
  public:
   void AddFolder(const std::string& folder, const UniqueNames& names, std::size_t first) {
     Folder entry{folder + "/", &names, {}, 0};
+    entry.sorted.reserve(names.Count() - first);
     for (std::size_t n = first; n < names.Count(); ++n) {
       entry.sorted.push_back(static_cast<std::uint32_t>(n));
     }
@@ -280,7 +281,8 @@ ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad&
     memos.CategoryName(item.Memo.Category);
     const auto p = static_cast<std::size_t>(item.Memo.Category);
     ++shown_in[p];
-    title_bytes_in[p] += item.TitleLength + 8;
+    // Most names are the title and ".md"; a longer one makes room as it is added.
+    title_bytes_in[p] += item.TitleLength + 3;
   }
   std::vector<UniqueNames> names_in(category_count);
   std::vector<std::string> category_folders(category_count);
@@ -303,6 +305,8 @@ ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad&
       image_names.Take(SafeFileName(image.substr(0, image.size() - 4)), ".jpg");
     }
   }
+  for (UniqueNames& names : names_in) names.Seal();
+  image_names.Seal();
   RunFiles run;
   for (std::size_t p = 0; p < category_count; ++p) {
     if (shown_in[p] > 0) run.AddFolder(category_folders[p], names_in[p], 0);
