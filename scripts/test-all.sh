@@ -70,6 +70,11 @@ stage_fuzz() {
       echo "test-all: $target fuzzer found a problem; input in $work/artifacts:"
       ls "$work/artifacts"
       tail -n 60 "$work/log.txt"
+      # The inputs themselves, so that a finding in a CI log can be replayed elsewhere.
+      local artifact
+      for artifact in "$work/artifacts"/*; do
+        [ -f "$artifact" ] && echo "test-all: $(basename "$artifact") as base64: $(head -c 16384 "$artifact" | base64 -w 0)"
+      done
       status=1
     fi
   done
@@ -172,23 +177,36 @@ run_stage() {
 stages=("$@")
 [ ${#stages[@]} -gt 0 ] || stages=("${all_stages[@]}")
 
+# Each stage's output is kept too, so that the end of a failed stage's output can be shown
+# again after the summary: a CI log is often read from its end.
+readonly stage_logs=build/test-all
+mkdir -p "$stage_logs"
+
 passed=0
 failed=0
 summary=()
+failed_stages=()
 started=$SECONDS
 for stage in "${stages[@]}"; do
   echo
   echo "=== test-all: $stage ==="
   stage_started=$SECONDS
-  if run_stage "$stage"; then
+  run_stage "$stage" 2>&1 | tee "$stage_logs/$stage.log"
+  if [ "${PIPESTATUS[0]}" -eq 0 ]; then
     passed=$((passed + 1))
     summary+=("  $stage: passed ($((SECONDS - stage_started))s)")
   else
     failed=$((failed + 1))
+    failed_stages+=("$stage")
     summary+=("  $stage: FAILED ($((SECONDS - stage_started))s)")
   fi
 done
 
+for stage in "${failed_stages[@]}"; do
+  echo
+  echo "=== test-all: the end of the failed stage $stage (whole output: $stage_logs/$stage.log) ==="
+  tail -n 80 "$stage_logs/$stage.log"
+done
 echo
 echo "=== test-all: summary ($((SECONDS - started))s) ==="
 printf '%s\n' "${summary[@]}"
