@@ -1,6 +1,7 @@
 // Safe names, links and text for the Markdown folder.
 #include "core/writers/markdown_names.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <stdexcept>
@@ -132,18 +133,29 @@ std::string SafeFileName(std::string_view name, std::size_t most) {
   return Utf8(characters);
 }
 
-void UniqueNames::Expect(std::size_t count, std::size_t bytes) {
-  names_.reserve(names_.size() + bytes);
-  starts_.reserve(starts_.size() + count);
-  hashes_.reserve(hashes_.size() + count);
-  std::size_t slots = slots_.empty() ? 16 : slots_.size();
-  while ((Count() + count) * 5 > slots * 4) slots *= 2;
-  while (slots_.size() < slots) Grow();
+namespace {
+
+std::uint32_t FoldedHash(std::string_view folded) {
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (const char c : folded) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return hash;
 }
 
-void UniqueNames::Reserve(std::string_view name) { Add(name); }
+}  // namespace
 
-std::string UniqueNames::Take(std::string_view name, std::string_view extension) {
+void UniqueNames::Expect(std::size_t count, std::size_t bytes) {
+  names_.reserve(names_.size() + bytes);
+  refs_.reserve(Count() + count);
+  std::size_t slots = slots_.empty() ? 16 : slots_.size();
+  // Linear probing stays short up to four fifths full.
+  while ((Count() + count) * 5 > slots * 4) slots *= 2;
+  if (slots > slots_.size()) Grow(slots);
+}
+
+void UniqueNames::Reserve(std::string_view name) { Add(name, std::nullopt); }
+
+std::string UniqueNames::Take(std::string_view name, std::string_view extension,
+                              std::optional<std::uint32_t> source) {
   const std::u32string characters = CodePoints(name);
   const std::size_t room = kMostFileNameCharacters - extension.size();
   for (std::size_t n = 1;; ++n) {
@@ -152,52 +164,94 @@ std::string UniqueNames::Take(std::string_view name, std::string_view extension)
     // Cutting a device name's "_" away would make it one again.
     candidate = SafeFileName(candidate, room);
     candidate += extension;
-    if (Add(candidate)) return candidate;
+    std::optional<std::uint32_t> kept_as;
+    if (source && source_text_ && (refs_.empty() || source_extension_ == extension)) {
+      const std::string_view text = source_text_(*source);
+      if (candidate.size() == text.size() + extension.size() && candidate.starts_with(text) &&
+          candidate.ends_with(extension)) {
+        kept_as = source;
+      }
+    }
+    if (Add(candidate, kept_as)) {
+      if (kept_as) source_extension_ = extension;
+      return candidate;
+    }
   }
 }
 
-std::string_view UniqueNames::Name(std::size_t number) const {
-  const std::size_t end = number + 1 < starts_.size() ? starts_[number + 1] : names_.size();
-  return std::string_view(names_).substr(starts_[number], end - starts_[number]);
+std::pair<std::string_view, std::string_view> UniqueNames::Parts(std::size_t number) const {
+  const std::uint32_t ref = refs_[number];
+  if ((ref & kFromSource) != 0) return {source_text_(ref & ~kFromSource), source_extension_};
+  return {std::string_view(names_.data() + ref), {}};
 }
 
-bool UniqueNames::Add(std::string_view name) {
-  const std::string folded = Folded(name);
-  std::uint32_t hash = 2166136261u;  // FNV-1a
-  for (const char c : folded) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+std::string UniqueNames::Name(std::size_t number) const {
+  const auto [first, second] = Parts(number);
+  std::string name(first);
+  name += second;
+  return name;
+}
+
+bool UniqueNames::Add(std::string_view name, std::optional<std::uint32_t> source) {
   if (sealed_) throw std::logic_error("UniqueNames: a name taken after Seal");
-  // Linear probing stays short up to four fifths full.
-  if ((Count() + 1) * 5 > slots_.size() * 4) Grow();
+  if (slots_.empty() || (Count() + 1) * 5 > slots_.size() * 4) {
+    Grow(slots_.empty() ? 16 : 2 * slots_.size());
+  }
+  const std::string folded = Folded(name);
+  const std::uint32_t hash = FoldedHash(folded);
+  const auto tag = static_cast<std::uint8_t>(hash);
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+  for (std::size_t i = (hash >> 8) & mask;; i = (i + 1) & mask) {
     if (slots_[i] == 0) {
       slots_[i] = static_cast<std::uint32_t>(Count() + 1);
-      starts_.push_back(static_cast<std::uint32_t>(names_.size()));
-      hashes_.push_back(hash);
-      names_ += name;
+      tags_[i] = tag;
+      if (source) {
+        refs_.push_back(kFromSource | *source);
+      } else {
+        refs_.push_back(static_cast<std::uint32_t>(names_.size()));
+        names_ += name;
+        names_ += '\0';
+      }
       return true;
     }
-    const std::uint32_t other = slots_[i] - 1;
-    if (hashes_[other] == hash && Folded(Name(other)) == folded) return false;
+    if (tags_[i] == tag && Folded(Name(slots_[i] - 1)) == folded) return false;
   }
 }
 
 void UniqueNames::Seal() {
   sealed_ = true;
   slots_ = {};
-  hashes_ = {};
+  tags_ = {};
   names_.shrink_to_fit();
 }
 
-void UniqueNames::Grow() {
-  std::vector<std::uint32_t> slots(slots_.empty() ? 16 : 2 * slots_.size(), 0);
-  const std::size_t mask = slots.size() - 1;
-  for (std::size_t number = 0; number < hashes_.size(); ++number) {
-    std::size_t i = hashes_[number] & mask;
-    while (slots[i] != 0) i = (i + 1) & mask;
-    slots[i] = static_cast<std::uint32_t>(number + 1);
+// Only the tags of the hashes are kept, so each name is hashed again: a table the caller
+// sized with Expect never grows.
+void UniqueNames::Grow(std::size_t slot_count) {
+  slots_.assign(slot_count, 0);
+  tags_.assign(slot_count, 0);
+  const std::size_t mask = slot_count - 1;
+  for (std::size_t number = 0; number < Count(); ++number) {
+    const std::uint32_t hash = FoldedHash(Folded(Name(number)));
+    std::size_t i = (hash >> 8) & mask;
+    while (slots_[i] != 0) i = (i + 1) & mask;
+    slots_[i] = static_cast<std::uint32_t>(number + 1);
+    tags_[i] = static_cast<std::uint8_t>(hash);
   }
-  slots_ = std::move(slots);
+}
+
+bool NameBefore(std::pair<std::string_view, std::string_view> a,
+                std::pair<std::string_view, std::string_view> b) {
+  const std::size_t a_size = a.first.size() + a.second.size();
+  const std::size_t b_size = b.first.size() + b.second.size();
+  for (std::size_t i = 0; i < std::min(a_size, b_size); ++i) {
+    const auto x =
+        static_cast<unsigned char>(i < a.first.size() ? a.first[i] : a.second[i - a.first.size()]);
+    const auto y =
+        static_cast<unsigned char>(i < b.first.size() ? b.first[i] : b.second[i - b.first.size()]);
+    if (x != y) return x < y;
+  }
+  return a_size < b_size;
 }
 
 std::string PercentEncoded(std::string_view path) {

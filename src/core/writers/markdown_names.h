@@ -4,8 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace scrivlet {
@@ -22,37 +25,57 @@ std::string SafeFileName(std::string_view name, std::size_t most = kMostFileName
 
 // Hands out names unique within one folder, as Windows compares them (letter case aside):
 // a second "Shopping" becomes "Shopping 2", then "Shopping 3". `extension` (".md") counts
-// towards the name's length. Keeps every name it handed out, by number, packed into one
-// buffer: an archive can have a hundred thousand memos in one category, and a string and a
-// tree node each would take more memory than the rest of the run.
+// towards the name's length. Keeps every name it handed out, by number, in little memory:
+// an archive can have a hundred thousand memos in one category, and a string and a tree
+// node each would take more than the rest of the run. A name that is a text the caller
+// keeps anyway (a memo's title) followed by the extension is kept as the caller's number
+// for that text.
 class UniqueNames {
  public:
-  // Room for `count` names of `bytes` bytes in all, so that a large folder's names are not
-  // copied as they grow.
+  // The text of a caller's number (Take's `source`), valid as long as the table is.
+  using SourceText = std::function<std::string_view(std::uint32_t source)>;
+
+  UniqueNames() = default;
+  explicit UniqueNames(SourceText source_text) : source_text_(std::move(source_text)) {}
+
+  // Room for `count` names, `bytes` of them copied, so that a large folder's names are not
+  // moved as they grow.
   void Expect(std::size_t count, std::size_t bytes);
   // A name that is never handed out (the attachments folder beside the category folders).
   void Reserve(std::string_view name);
-  // `name` is SafeFileName's; the result is the file name with its extension.
-  std::string Take(std::string_view name, std::string_view extension);
-
+  // `name` is SafeFileName's; the result is the file name with its extension. `source`, with
+  // a SourceText, is the number of the text `name` was made from.
+  std::string Take(std::string_view name, std::string_view extension,
+                   std::optional<std::uint32_t> source = std::nullopt);
   // Lets go of what telling names apart takes: no name can be taken after this.
   void Seal();
 
   // The names reserved and handed out, numbered from 0 in that order.
-  std::size_t Count() const { return starts_.size(); }
-  std::string_view Name(std::size_t number) const;
+  std::size_t Count() const { return refs_.size(); }
+  std::string Name(std::size_t number) const;
+  // The same in two parts, to be read one after the other: a name kept as a source's number
+  // is that text and the extension; any other is all in the first part.
+  std::pair<std::string_view, std::string_view> Parts(std::size_t number) const;
 
  private:
-  // Keeps `name` unless its folded form is taken already; whether it did.
-  bool Add(std::string_view name);
-  void Grow();
+  static constexpr std::uint32_t kFromSource = std::uint32_t{1} << 31;
 
-  std::string names_;                  // the names one after another
-  std::vector<std::uint32_t> starts_;  // where each begins in names_
-  std::vector<std::uint32_t> hashes_;  // each one's folded form, hashed
-  std::vector<std::uint32_t> slots_;   // open addressing over hashes_: a number + 1, or 0
+  // Keeps `name` (as `source` when given) unless its folded form is taken; whether it did.
+  bool Add(std::string_view name, std::optional<std::uint32_t> source);
+  void Grow(std::size_t slot_count);
+
+  SourceText source_text_;
+  std::string source_extension_;      // what follows a source's text
+  std::string names_;                 // the names copied, each ended by a NUL
+  std::vector<std::uint32_t> refs_;   // each name's start in names_, or kFromSource | source
+  std::vector<std::uint32_t> slots_;  // open addressing: a number + 1, or 0
+  std::vector<std::uint8_t> tags_;    // each slot's name's hash, its low byte
   bool sealed_ = false;
 };
+
+// Whether one name, read in parts, comes before another byte by byte.
+bool NameBefore(std::pair<std::string_view, std::string_view> a,
+                std::pair<std::string_view, std::string_view> b);
 
 // A relative link's target: every byte but letters, digits, "-", ".", "_", "~" and "/"
 // percent-encoded, so spaces and non-ASCII characters resolve.

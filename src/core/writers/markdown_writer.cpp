@@ -84,8 +84,9 @@ class RunFiles {
     for (std::size_t n = first; n < names.Count(); ++n) {
       entry.sorted.push_back(static_cast<std::uint32_t>(n));
     }
-    std::sort(entry.sorted.begin(), entry.sorted.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return names.Name(a) < names.Name(b); });
+    std::sort(entry.sorted.begin(), entry.sorted.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return NameBefore(names.Parts(a), names.Parts(b));
+    });
     folders_.push_back(std::move(entry));
   }
   void Sort() {
@@ -103,9 +104,10 @@ class RunFiles {
     for (const Folder& folder : folders_) {
       if (!entry.starts_with(folder.prefix)) continue;
       const std::string_view name = entry.substr(folder.prefix.size());
-      const auto at = std::lower_bound(
-          folder.sorted.begin(), folder.sorted.end(), name,
-          [&](std::uint32_t n, std::string_view key) { return folder.names->Name(n) < key; });
+      const auto at = std::lower_bound(folder.sorted.begin(), folder.sorted.end(), name,
+                                       [&](std::uint32_t n, std::string_view key) {
+                                         return NameBefore(folder.names->Parts(n), {key, {}});
+                                       });
       if (at == folder.sorted.end() || folder.names->Name(*at) != name) return std::nullopt;
       return folder.first + static_cast<std::size_t>(at - folder.sorted.begin());
     }
@@ -119,7 +121,9 @@ class RunFiles {
     for (const Folder& folder : folders_) {
       for (const std::uint32_t n : folder.sorted) {
         entry.assign(folder.prefix);
-        entry += folder.names->Name(n);
+        const auto [first, second] = folder.names->Parts(n);
+        entry += first;
+        entry += second;
         each(entry);
       }
     }
@@ -273,39 +277,51 @@ ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad&
   // they are written, and the memos are walked again for them in the same order, so the
   // n-th shown memo of a category has its category's n-th name.
   const auto category_count = static_cast<std::size_t>(memos.CategoryCount());
+  const std::vector<MemoListItem>& list = memos.MemoList();
   std::vector<std::size_t> shown_in(category_count);
-  std::vector<std::size_t> title_bytes_in(category_count);
-  for (const MemoListItem& item : memos.MemoList()) {
-    if (!selection.Shown(item.Memo)) continue;
-    // Raises for a position the archive doesn't list, before anything is written.
-    memos.CategoryName(item.Memo.Category);
-    const auto p = static_cast<std::size_t>(item.Memo.Category);
-    ++shown_in[p];
-    // Most names are the title and ".md"; a longer one makes room as it is added.
-    title_bytes_in[p] += item.TitleLength + 3;
-  }
-  std::vector<UniqueNames> names_in(category_count);
   std::vector<std::string> category_folders(category_count);
   UniqueNames folder_names;
   folder_names.Reserve(kAttachments);
-  UniqueNames image_names;
-  for (const MemoListItem& item : memos.MemoList()) {
+  for (const MemoListItem& item : list) {
     if (!selection.Shown(item.Memo)) continue;
+    // Raises for a position the archive doesn't list, before anything is written.
+    const std::string& category_bytes = memos.CategoryName(item.Memo.Category);
     const auto p = static_cast<std::size_t>(item.Memo.Category);
-    if (names_in[p].Count() == 0) {
-      names_in[p].Expect(shown_in[p], title_bytes_in[p]);
+    if (shown_in[p]++ == 0) {
       std::size_t ignored = 0;
-      category_folders[p] =
-          folder_names.Take(SafeFileName(NoteTitle(memos.CategoryName(p), ignored)), "");
+      category_folders[p] = folder_names.Take(SafeFileName(NoteTitle(category_bytes, ignored)), "");
     }
-    names_in[p].Take(SafeFileName(NoteTitle(item.Title(), counts.Replaced)), ".md");
-    if (with_drawings && drawings(item.Memo.RecordId) != nullptr) {
+  }
+  // A category at a time, so that only one folder's table of names is being filled.
+  // Most notes' names are their memo's title and ".md": those are kept as the memo's place.
+  const UniqueNames::SourceText title_of = [&list](std::uint32_t position) {
+    return list[position].Title();
+  };
+  std::vector<UniqueNames> names_in;
+  names_in.reserve(category_count);
+  for (std::size_t p = 0; p < category_count; ++p) {
+    UniqueNames& names = names_in.emplace_back(title_of);
+    if (shown_in[p] == 0) continue;
+    names.Expect(shown_in[p], 0);
+    for (std::size_t position = 0; position < list.size(); ++position) {
+      const MemoListItem& item = list[position];
+      if (item.Memo.Category != static_cast<std::int32_t>(p) || !selection.Shown(item.Memo)) {
+        continue;
+      }
+      names.Take(SafeFileName(NoteTitle(item.Title(), counts.Replaced)), ".md",
+                 static_cast<std::uint32_t>(position));
+    }
+    names.Seal();
+  }
+  UniqueNames image_names;
+  if (with_drawings) {
+    for (const MemoListItem& item : list) {
+      if (!selection.Shown(item.Memo) || drawings(item.Memo.RecordId) == nullptr) continue;
       const std::string image =
           SettingText(DrawingImageName(settings.DrawingPrefix, item.Memo.RecordId));
       image_names.Take(SafeFileName(image.substr(0, image.size() - 4)), ".jpg");
     }
   }
-  for (UniqueNames& names : names_in) names.Seal();
   image_names.Seal();
   RunFiles run;
   for (std::size_t p = 0; p < category_count; ++p) {
@@ -360,12 +376,12 @@ ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad&
       const MonochromeBitmap* drawing = with_drawings ? drawings(memo.RecordId) : nullptr;
       std::optional<std::string> image;
       if (drawing != nullptr) {
-        image = std::string(image_names.Name(next_image++));
+        image = image_names.Name(next_image++);
         images->Export(*drawing, native(std::string(kAttachments) + "/" + *image));
         ++counts.Drawings;
       }
       std::string text = NoteText(memo, *tags[p], image ? &*image : nullptr, counts.Replaced);
-      files.Add(native(category_folders[p] + "/" + std::string(names_in[p].Name(next_in[p]++))),
+      files.Add(native(category_folders[p] + "/" + names_in[p].Name(next_in[p]++)),
                 std::move(text));
       ++counts.Notes;
     }
@@ -387,7 +403,7 @@ ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad&
         }
         out.Add("- [" + EscapedInline(NoteTitle(item.Title(), ignored)) + "](" +
                 PercentEncoded(folder_name + "/" + category_folders[p] + "/" +
-                               std::string(names_in[p].Name(next++))) +
+                               names_in[p].Name(next++)) +
                 ")\n");
       }
     }
