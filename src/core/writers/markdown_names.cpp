@@ -146,10 +146,7 @@ std::uint32_t FoldedHash(std::string_view folded) {
 void UniqueNames::Expect(std::size_t count, std::size_t bytes) {
   names_.reserve(names_.size() + bytes);
   refs_.reserve(Count() + count);
-  std::size_t slots = slots_.empty() ? 16 : slots_.size();
-  // Linear probing stays short up to four fifths full.
-  while ((Count() + count) * 5 > slots * 4) slots *= 2;
-  if (slots > slots_.size()) Grow(slots);
+  expected_ = Count() + count;
 }
 
 void UniqueNames::Reserve(std::string_view name) { Add(name, std::nullopt); }
@@ -194,8 +191,15 @@ std::string UniqueNames::Name(std::size_t number) const {
 
 bool UniqueNames::Add(std::string_view name, std::optional<std::uint32_t> source) {
   if (sealed_) throw std::logic_error("UniqueNames: a name taken after Seal");
-  if (slots_.empty() || (Count() + 1) * 5 > slots_.size() * 4) {
-    Grow(slots_.empty() ? 16 : 2 * slots_.size());
+  // Linear probing stays short up to four fifths full. The table is made at the first name,
+  // so that tables filled one after another can each take the memory the one before gave
+  // back.
+  if (slots_.empty()) {
+    std::size_t slots = 16;
+    while (std::max(expected_, Count() + 1) * 5 > slots * 4) slots *= 2;
+    Grow(slots);
+  } else if ((Count() + 1) * 5 > slots_.size() * 4) {
+    Grow(2 * slots_.size());
   }
   const std::string folded = Folded(name);
   const std::uint32_t hash = FoldedHash(folded);
@@ -220,8 +224,9 @@ bool UniqueNames::Add(std::string_view name, std::optional<std::uint32_t> source
 
 void UniqueNames::Seal() {
   sealed_ = true;
-  slots_ = {};
-  tags_ = {};
+  // Moved from, not assigned {}: that would keep their memory.
+  slots_ = std::vector<std::uint32_t>();
+  tags_ = std::vector<std::uint8_t>();
   names_.shrink_to_fit();
 }
 

@@ -39,7 +39,7 @@ class UniqueNames {
   explicit UniqueNames(SourceText source_text) : source_text_(std::move(source_text)) {}
 
   // Room for `count` names, `bytes` of them copied, so that a large folder's names are not
-  // moved as they grow.
+  // moved as they grow; the table that tells them apart is made for as many at the first.
   void Expect(std::size_t count, std::size_t bytes);
   // A name that is never handed out (the attachments folder beside the category folders).
   void Reserve(std::string_view name);
@@ -70,6 +70,7 @@ class UniqueNames {
   std::vector<std::uint32_t> refs_;   // each name's start in names_, or kFromSource | source
   std::vector<std::uint32_t> slots_;  // open addressing: a number + 1, or 0
   std::vector<std::uint8_t> tags_;    // each slot's name's hash, its low byte
+  std::size_t expected_ = 0;
   bool sealed_ = false;
 };
 

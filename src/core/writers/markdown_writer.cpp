@@ -300,9 +300,11 @@ ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad&
   std::vector<UniqueNames> names_in;
   names_in.reserve(category_count);
   for (std::size_t p = 0; p < category_count; ++p) {
-    UniqueNames& names = names_in.emplace_back(title_of);
+    names_in.emplace_back(title_of).Expect(shown_in[p], 0);
+  }
+  for (std::size_t p = 0; p < category_count; ++p) {
+    UniqueNames& names = names_in[p];
     if (shown_in[p] == 0) continue;
-    names.Expect(shown_in[p], 0);
     for (std::size_t position = 0; position < list.size(); ++position) {
       const MemoListItem& item = list[position];
       if (item.Memo.Category != static_cast<std::int32_t>(p) || !selection.Shown(item.Memo)) {
