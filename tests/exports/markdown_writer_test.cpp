@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <regex>
@@ -145,9 +146,20 @@ TEST(MarkdownNamesTest, AFolderOfThousandsOfNamesKeepsThemUnique) {
   }
   EXPECT_EQ(names.Name(700), "Memo 0 2.md");
   EXPECT_EQ(names.Name(1400), "Memo 0 3.md");
-  names.Seal();
   EXPECT_EQ(names.Name(2999), "Memo 199 5.md");
+  names.Seal();
   EXPECT_THROW(names.Take("New", ".md"), std::logic_error);
+  // Sealed, the names are read in byte order, or again in the order they were handed out.
+  std::vector<std::string> sorted;
+  for (std::size_t i = 0; i < names.Count(); ++i) {
+    const auto [first, second] = names.SortedParts(i);
+    sorted.push_back(std::string(first) + std::string(second));
+  }
+  EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end()));
+  EXPECT_EQ(sorted.front(), "Memo 0 2.md");
+  UniqueNames::InOrder in_order(names);
+  EXPECT_EQ(in_order.Next(), "Memo 0.md");
+  EXPECT_EQ(in_order.Next(), "Memo 1.md");
 }
 
 TEST(MarkdownNamesTest, TextRendersAsWritten) {
@@ -191,7 +203,6 @@ TEST(MarkdownNamesTest, NamesFromTheCallersTextsAreTheSameAsCopiedOnes) {
   taken.push_back(names.Take("X", ".md"));
   EXPECT_EQ(taken, (std::vector<std::string>{"Shopping.md", "a_b.md", "shopping 2.md",
                                              "Shopping 2 2.md", "x.md", "X 2.md"}));
-  names.Seal();
   ASSERT_EQ(names.Count(), taken.size());
   for (std::size_t n = 0; n < taken.size(); ++n) {
     EXPECT_EQ(names.Name(n), taken[n]);
@@ -200,6 +211,17 @@ TEST(MarkdownNamesTest, NamesFromTheCallersTextsAreTheSameAsCopiedOnes) {
     }
   }
   EXPECT_EQ(names.Parts(0), (std::pair<std::string_view, std::string_view>{"Shopping", ".md"}));
+
+  names.Seal();
+  std::vector<std::string> sorted = taken;
+  std::sort(sorted.begin(), sorted.end());
+  UniqueNames::InOrder in_order(names);
+  for (std::size_t n = 0; n < taken.size(); ++n) {
+    const auto [first, second] = names.SortedParts(n);
+    EXPECT_EQ(std::string(first) + std::string(second), sorted[n]);
+    EXPECT_EQ(in_order.Next(n < texts.size() ? std::optional<std::uint32_t>(n) : std::nullopt),
+              taken[n]);
+  }
 }
 
 TEST(MarkdownWriterTest, WritesOneNotePerShownMemoByCategory) {

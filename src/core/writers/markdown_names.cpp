@@ -146,6 +146,7 @@ std::uint32_t FoldedHash(std::string_view folded) {
 void UniqueNames::Expect(std::size_t count, std::size_t bytes) {
   names_.reserve(names_.size() + bytes);
   refs_.reserve(Count() + count);
+  from_source_.reserve(Count() + count);
   expected_ = Count() + count;
 }
 
@@ -176,10 +177,30 @@ std::string UniqueNames::Take(std::string_view name, std::string_view extension,
   }
 }
 
-std::pair<std::string_view, std::string_view> UniqueNames::Parts(std::size_t number) const {
-  const std::uint32_t ref = refs_[number];
+std::pair<std::string_view, std::string_view> UniqueNames::PartsOf(std::uint32_t ref) const {
   if ((ref & kFromSource) != 0) return {source_text_(ref & ~kFromSource), source_extension_};
   return {std::string_view(names_.data() + ref), {}};
+}
+
+std::pair<std::string_view, std::string_view> UniqueNames::Parts(std::size_t number) const {
+  if (sealed_) throw std::logic_error("UniqueNames: a name looked up by number after Seal");
+  return PartsOf(refs_[number]);
+}
+
+std::pair<std::string_view, std::string_view> UniqueNames::SortedParts(std::size_t i) const {
+  if (!sealed_) throw std::logic_error("UniqueNames: names in order before Seal");
+  return PartsOf(refs_[i]);
+}
+
+std::string UniqueNames::InOrder::Next(std::optional<std::uint32_t> source) {
+  const std::size_t number = number_++;
+  if (names_.from_source_[number]) {
+    std::string name(names_.source_text_(source.value()));
+    return name += names_.source_extension_;
+  }
+  std::string name(names_.names_.data() + copied_at_);
+  copied_at_ += name.size() + 1;
+  return name;
 }
 
 std::string UniqueNames::Name(std::size_t number) const {
@@ -209,6 +230,7 @@ bool UniqueNames::Add(std::string_view name, std::optional<std::uint32_t> source
     if (slots_[i] == 0) {
       slots_[i] = static_cast<std::uint32_t>(Count() + 1);
       tags_[i] = tag;
+      from_source_.push_back(source.has_value());
       if (source) {
         refs_.push_back(kFromSource | *source);
       } else {
@@ -228,6 +250,9 @@ void UniqueNames::Seal() {
   slots_ = std::vector<std::uint32_t>();
   tags_ = std::vector<std::uint8_t>();
   names_.shrink_to_fit();
+  std::sort(refs_.begin(), refs_.end(), [this](std::uint32_t a, std::uint32_t b) {
+    return NameBefore(PartsOf(a), PartsOf(b));
+  });
 }
 
 // Only the tags of the hashes are kept, so each name is hashed again: a table the caller

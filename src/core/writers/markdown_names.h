@@ -47,19 +47,37 @@ class UniqueNames {
   // a SourceText, is the number of the text `name` was made from.
   std::string Take(std::string_view name, std::string_view extension,
                    std::optional<std::uint32_t> source = std::nullopt);
-  // Lets go of what telling names apart takes: no name can be taken after this.
-  void Seal();
-
-  // The names reserved and handed out, numbered from 0 in that order.
+  // The names reserved and handed out, numbered from 0 in that order; by number only until
+  // Seal.
   std::size_t Count() const { return refs_.size(); }
   std::string Name(std::size_t number) const;
   // The same in two parts, to be read one after the other: a name kept as a source's number
   // is that text and the extension; any other is all in the first part.
   std::pair<std::string_view, std::string_view> Parts(std::size_t number) const;
 
+  // Lets go of what telling names apart takes, and puts the names in byte order: no name
+  // can be taken after this, and the names are read by SortedParts or InOrder.
+  void Seal();
+  // The i-th name in byte order, in parts as Parts gives them.
+  std::pair<std::string_view, std::string_view> SortedParts(std::size_t i) const;
+
+  // The names of a sealed table in the order they were handed out, one after another.
+  class InOrder {
+   public:
+    explicit InOrder(const UniqueNames& names) : names_(names) {}
+    // The next name; `source` is what was given to Take for it (the same memo's place).
+    std::string Next(std::optional<std::uint32_t> source = std::nullopt);
+
+   private:
+    const UniqueNames& names_;
+    std::size_t number_ = 0;
+    std::size_t copied_at_ = 0;  // where the next copied name starts in names_
+  };
+
  private:
   static constexpr std::uint32_t kFromSource = std::uint32_t{1} << 31;
 
+  std::pair<std::string_view, std::string_view> PartsOf(std::uint32_t ref) const;
   // Keeps `name` (as `source` when given) unless its folded form is taken; whether it did.
   bool Add(std::string_view name, std::optional<std::uint32_t> source);
   void Grow(std::size_t slot_count);
@@ -68,6 +86,7 @@ class UniqueNames {
   std::string source_extension_;      // what follows a source's text
   std::string names_;                 // the names copied, each ended by a NUL
   std::vector<std::uint32_t> refs_;   // each name's start in names_, or kFromSource | source
+  std::vector<bool> from_source_;     // by number: whether the name is kept as a source's
   std::vector<std::uint32_t> slots_;  // open addressing: a number + 1, or 0
   std::vector<std::uint8_t> tags_;    // each slot's name's hash, its low byte
   std::size_t expected_ = 0;

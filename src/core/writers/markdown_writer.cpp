@@ -78,16 +78,9 @@ class BlockOutput {
 // with its "/", since no folder name holds one), each folder's names sorted.
 class RunFiles {
  public:
-  void AddFolder(const std::string& folder, const UniqueNames& names, std::size_t first) {
-    Folder entry{folder + "/", &names, {}, 0};
-    entry.sorted.reserve(names.Count() - first);
-    for (std::size_t n = first; n < names.Count(); ++n) {
-      entry.sorted.push_back(static_cast<std::uint32_t>(n));
-    }
-    std::sort(entry.sorted.begin(), entry.sorted.end(), [&](std::uint32_t a, std::uint32_t b) {
-      return NameBefore(names.Parts(a), names.Parts(b));
-    });
-    folders_.push_back(std::move(entry));
+  // A folder's names, from its sealed table.
+  void AddFolder(const std::string& folder, const UniqueNames& names) {
+    folders_.push_back({folder + "/", &names, 0});
   }
   void Sort() {
     std::sort(folders_.begin(), folders_.end(),
@@ -95,7 +88,7 @@ class RunFiles {
     count_ = 0;
     for (Folder& folder : folders_) {
       folder.first = count_;
-      count_ += folder.sorted.size();
+      count_ += folder.names->Count();
     }
   }
 
@@ -103,13 +96,23 @@ class RunFiles {
   std::optional<std::size_t> Find(std::string_view entry) const {
     for (const Folder& folder : folders_) {
       if (!entry.starts_with(folder.prefix)) continue;
-      const std::string_view name = entry.substr(folder.prefix.size());
-      const auto at = std::lower_bound(folder.sorted.begin(), folder.sorted.end(), name,
-                                       [&](std::uint32_t n, std::string_view key) {
-                                         return NameBefore(folder.names->Parts(n), {key, {}});
-                                       });
-      if (at == folder.sorted.end() || folder.names->Name(*at) != name) return std::nullopt;
-      return folder.first + static_cast<std::size_t>(at - folder.sorted.begin());
+      const std::pair<std::string_view, std::string_view> name = {
+          entry.substr(folder.prefix.size()), {}};
+      // The first name not before `name`.
+      std::size_t low = 0;
+      std::size_t high = folder.names->Count();
+      while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (NameBefore(folder.names->SortedParts(middle), name)) {
+          low = middle + 1;
+        } else {
+          high = middle;
+        }
+      }
+      if (low == folder.names->Count() || NameBefore(name, folder.names->SortedParts(low))) {
+        return std::nullopt;
+      }
+      return folder.first + low;
     }
     return std::nullopt;
   }
@@ -119,9 +122,9 @@ class RunFiles {
   void ForEach(Each each) const {
     std::string entry;
     for (const Folder& folder : folders_) {
-      for (const std::uint32_t n : folder.sorted) {
+      for (std::size_t i = 0; i < folder.names->Count(); ++i) {
         entry.assign(folder.prefix);
-        const auto [first, second] = folder.names->Parts(n);
+        const auto [first, second] = folder.names->SortedParts(i);
         entry += first;
         entry += second;
         each(entry);
@@ -134,8 +137,7 @@ class RunFiles {
   struct Folder {
     std::string prefix;  // the folder's name and "/"
     const UniqueNames* names;
-    std::vector<std::uint32_t> sorted;  // numbers of names, sorted by name
-    std::size_t first = 0;              // the place of its first in the whole order
+    std::size_t first = 0;  // the place of its first name in the whole order
   };
   std::vector<Folder> folders_;
   std::size_t count_ = 0;
@@ -327,9 +329,9 @@ ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad&
   image_names.Seal();
   RunFiles run;
   for (std::size_t p = 0; p < category_count; ++p) {
-    if (shown_in[p] > 0) run.AddFolder(category_folders[p], names_in[p], 0);
+    if (shown_in[p] > 0) run.AddFolder(category_folders[p], names_in[p]);
   }
-  if (image_names.Count() > 0) run.AddFolder(std::string(kAttachments), image_names, 0);
+  if (image_names.Count() > 0) run.AddFolder(std::string(kAttachments), image_names);
   run.Sort();
   const auto write_manifest = [&run](bool with_stale, const std::vector<std::string>& stale) {
     return [&run, with_stale, &stale](const std::function<void(std::string_view)>& write) {
@@ -365,8 +367,10 @@ ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad&
   std::vector<std::optional<std::string>> tags(category_count);
   {
     BackgroundFileWriter files(WriteExportFile);
-    std::vector<std::size_t> next_in(category_count);
-    std::size_t next_image = 0;
+    std::vector<UniqueNames::InOrder> name_of;
+    name_of.reserve(category_count);
+    for (const UniqueNames& names : names_in) name_of.emplace_back(names);
+    UniqueNames::InOrder image_name_of(image_names);
     for (const MemoListItem& item : memos.MemoList()) {
       if (!selection.Shown(item.Memo)) continue;
       const TPMemo& memo = item.Memo;
@@ -378,12 +382,13 @@ ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad&
       const MonochromeBitmap* drawing = with_drawings ? drawings(memo.RecordId) : nullptr;
       std::optional<std::string> image;
       if (drawing != nullptr) {
-        image = image_names.Name(next_image++);
+        image = image_name_of.Next();
         images->Export(*drawing, native(std::string(kAttachments) + "/" + *image));
         ++counts.Drawings;
       }
       std::string text = NoteText(memo, *tags[p], image ? &*image : nullptr, counts.Replaced);
-      files.Add(native(category_folders[p] + "/" + names_in[p].Name(next_in[p]++)),
+      files.Add(native(category_folders[p] + "/" +
+                       name_of[p].Next(static_cast<std::uint32_t>(&item - list.data()))),
                 std::move(text));
       ++counts.Notes;
     }
@@ -398,14 +403,14 @@ ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad&
       if (shown_in[p] == 0) continue;
       std::size_t ignored = 0;
       out.Add("\n## " + EscapedInline(NoteTitle(memos.CategoryName(p), ignored)) + "\n\n");
-      std::size_t next = 0;
+      UniqueNames::InOrder name_of(names_in[p]);
       for (const MemoListItem& item : memos.MemoList()) {
         if (item.Memo.Category != static_cast<std::int32_t>(p) || !selection.Shown(item.Memo)) {
           continue;
         }
         out.Add("- [" + EscapedInline(NoteTitle(item.Title(), ignored)) + "](" +
                 PercentEncoded(folder_name + "/" + category_folders[p] + "/" +
-                               names_in[p].Name(next++)) +
+                               name_of.Next(static_cast<std::uint32_t>(&item - list.data()))) +
                 ")\n");
       }
     }
