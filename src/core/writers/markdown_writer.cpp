@@ -153,9 +153,10 @@ struct EarlierFiles {
 EarlierFiles ReadManifest(const std::string& path, const RunFiles& run) {
   EarlierFiles earlier;
   std::size_t listed = 0;
-  std::error_code error;
-  if (std::filesystem::is_regular_file(std::filesystem::path(path), error)) {
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+  // Only a regular file is opened: opening a named pipe to read would wait for a writer.
+  // The path is opened as the bytes it is, as the platform's files take it.
+  if (FileExists(path)) {
+    std::ifstream in(path, std::ios::binary);
     // The files of this run it lists, each counted once however often it is listed.
     std::vector<bool> seen(run.Count());
     std::string line;
@@ -179,9 +180,8 @@ EarlierFiles ReadManifest(const std::string& path, const RunFiles& run) {
 void WriteProducedFile(
     const std::string& path,
     const std::function<void(const std::function<void(std::string_view)>&)>& produce) {
-  std::error_code error;
-  if (std::filesystem::is_regular_file(std::filesystem::path(path), error)) {
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+  if (FileExists(path)) {
+    std::ifstream in(path, std::ios::binary);
     bool same = static_cast<bool>(in);
     std::string held;
     produce([&](std::string_view piece) {
