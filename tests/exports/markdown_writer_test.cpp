@@ -194,14 +194,14 @@ TEST(MarkdownNamesTest, TextRendersAsWritten) {
 TEST(MarkdownNamesTest, NamesFromTheCallersTextsAreTheSameAsCopiedOnes) {
   // Texts by number as a caller keeps them: a name that is one of them and ".md" is kept as
   // the number, any other is copied; both kinds are told apart letter case aside.
-  const std::vector<std::string> texts = {"Shopping", "a/b", "shopping", "Shopping 2", "x"};
+  const std::vector<std::string> texts = {"a/b", "Shopping", "shopping", "Shopping 2", "x"};
   UniqueNames names([&](std::uint32_t n) { return std::string_view(texts[n]); });
   std::vector<std::string> taken;
   for (std::uint32_t n = 0; n < texts.size(); ++n) {
     taken.push_back(names.Take(SafeFileName(texts[n]), ".md", n));
   }
   taken.push_back(names.Take("X", ".md"));
-  EXPECT_EQ(taken, (std::vector<std::string>{"Shopping.md", "a_b.md", "shopping 2.md",
+  EXPECT_EQ(taken, (std::vector<std::string>{"a_b.md", "Shopping.md", "shopping 2.md",
                                              "Shopping 2 2.md", "x.md", "X 2.md"}));
   ASSERT_EQ(names.Count(), taken.size());
   for (std::size_t n = 0; n < taken.size(); ++n) {
@@ -210,7 +210,9 @@ TEST(MarkdownNamesTest, NamesFromTheCallersTextsAreTheSameAsCopiedOnes) {
       EXPECT_EQ(NameBefore(names.Parts(n), names.Parts(m)), taken[n] < taken[m]) << n << m;
     }
   }
-  EXPECT_EQ(names.Parts(0), (std::pair<std::string_view, std::string_view>{"Shopping", ".md"}));
+  // A copied name first doesn't keep the later ones from being kept as their texts.
+  EXPECT_EQ(names.Parts(1), (std::pair<std::string_view, std::string_view>{"Shopping", ".md"}));
+  EXPECT_EQ(names.Parts(4), (std::pair<std::string_view, std::string_view>{"x", ".md"}));
 
   names.Seal();
   std::vector<std::string> sorted = taken;

@@ -163,7 +163,8 @@ std::string UniqueNames::Take(std::string_view name, std::string_view extension,
     candidate = SafeFileName(candidate, room);
     candidate += extension;
     std::optional<std::uint32_t> kept_as;
-    if (source && source_text_ && (refs_.empty() || source_extension_ == extension)) {
+    // Every name kept as a source's text has the same extension, held once.
+    if (source && source_text_ && (!any_from_source_ || source_extension_ == extension)) {
       const std::string_view text = source_text_(*source);
       if (candidate.size() == text.size() + extension.size() && candidate.starts_with(text) &&
           candidate.ends_with(extension)) {
@@ -171,7 +172,10 @@ std::string UniqueNames::Take(std::string_view name, std::string_view extension,
       }
     }
     if (Add(candidate, kept_as)) {
-      if (kept_as) source_extension_ = extension;
+      if (kept_as) {
+        source_extension_ = extension;
+        any_from_source_ = true;
+      }
       return candidate;
     }
   }

@@ -83,7 +83,8 @@ class UniqueNames {
   void Grow(std::size_t slot_count);
 
   SourceText source_text_;
-  std::string source_extension_;      // what follows a source's text
+  std::string source_extension_;  // what follows a source's text
+  bool any_from_source_ = false;
   std::string names_;                 // the names copied, each ended by a NUL
   std::vector<std::uint32_t> refs_;   // each name's start in names_, or kFromSource | source
   std::vector<bool> from_source_;     // by number: whether the name is kept as a source's
