@@ -4,7 +4,8 @@
 # archive with its drawings by scrivlet-cli.exe under wine64 and by the Linux build: the
 # page, the JPEG files, the templates and the settings file must be byte-identical, the
 # paths in the settings written in each platform's own form; then to an ENEX file and a
-# Markdown folder, byte-identical apart from the ENEX file's export date. Then it installs,
+# Markdown folder, byte-identical apart from the ENEX file's export date; the same in a folder
+# named in Greek and Japanese, and a Markdown export past 260 characters. Then it installs,
 # upgrades and uninstalls the installer package (tests/windows/installer_test.sh) and drives
 # the window (tests/windows/window_test.sh), also at high DPI (tests/windows/dpi_test.sh).
 #
@@ -29,6 +30,9 @@ export WINEDEBUG=-all
 export WINEARCH=win64
 # No Mono or Gecko: a new prefix is ready in seconds and asks nothing.
 export WINEDLLOVERRIDES="mscoree,mshtml="
+# A UTF-8 locale: wine then reads the command line and file names from Linux as UTF-8, so
+# names in any script reach the programs; its ANSI code page stays Windows-1252.
+export LC_ALL=C.UTF-8
 unset DISPLAY WAYLAND_DISPLAY
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
@@ -162,8 +166,51 @@ compare "$demo/linux-undated.enex" "$demo/windows-undated.enex"
 compare "$demo/linux.markdown-files" "$demo/windows.markdown-files"
 while read -r name; do compare "$demo/linux/$name" "$demo/windows/$name"; done <"$demo/linux.markdown-files"
 
+# --- names only Unicode can spell, and paths past 260 characters ------------------------------
+
+# The demo in a folder named in Greek and Japanese, which the ANSI code page (1252) can't
+# spell: by /AUTO, in that folder, with the settings file there (SCRIVLET_INI) naming the
+# archive and the page beside it (the file, in the code page, can't hold the folder's name:
+# wine gives "メモ" no short name), and by the direct form with absolute paths. The page,
+# the JPEG files and the templates are the Linux build's bytes.
+unicode_dir=$demo/unicode/Σημειώσεις/メモ
+mkdir -p "$unicode_dir/direct" "$demo/linux-direct"
+cp -R samples/demo/. "$unicode_dir/"
+unicode_windows="Z:$(printf '%s' "$PWD/$unicode_dir" | tr '/' '\\')"
+(cd "$unicode_dir" && SCRIVLET_INI="$unicode_windows\\SCRIVLET.INI" "$wine" "$OLDPWD/$out/scrivlet-cli.exe" /AUTO) \
+  >"$demo/unicode-auto.log" 2>&1 || fail "the run in $unicode_dir failed: $(cat "$demo/unicode-auto.log")"
+"$wine" "$out/scrivlet-cli.exe" "$unicode_windows\\Memopad\\Memopad.dat" -o "$unicode_windows\\direct\\Direct.htm" \
+  >"$demo/unicode-direct.log" 2>&1 || fail "the direct run in $unicode_dir failed: $(cat "$demo/unicode-direct.log")"
+"$linux_cli" "$demo/linux/Memopad/Memopad.dat" -o "$demo/linux-direct/Direct.htm" >/dev/null ||
+  fail "the Linux direct run failed"
+while read -r name; do compare "$demo/linux/$name" "$unicode_dir/$name"; done <"$demo/linux.files"
+(cd "$demo/linux-direct" && ls) >"$demo/linux-direct.files"
+(cd "$unicode_dir/direct" && ls) >"$demo/unicode-direct.files"
+compare "$demo/linux-direct.files" "$demo/unicode-direct.files"
+while read -r name; do compare "$demo/linux-direct/$name" "$unicode_dir/direct/$name"; done <"$demo/linux-direct.files"
+# Redirected, the log is in the ANSI code page: a letter it lacks shows as "?".
+grep -qF '\??????????\??\direct\Direct.htm has been created.' "$demo/unicode-direct.log" ||
+  { echo "test-windows: the direct run's log doesn't name the page: $(cat "$demo/unicode-direct.log")" >&2; status=1; }
+
+# A Markdown export into a folder whose full path passes 260 characters, with the archive
+# and the settings file there too. Windows can't make such a folder the current one.
+long_dir=$demo/long
+for part in 1 2 3 4 5 6; do long_dir+="/folder-$part-of-a-name-forty-characters-long"; done
+mkdir -p "$long_dir"
+cp -R samples/demo/. "$long_dir/"
+long_windows="Z:$(printf '%s' "$PWD/$long_dir" | tr '/' '\\')"
+[ "${#long_windows}" -gt 260 ] || fail "the long folder's path is only ${#long_windows} characters"
+cp "$demo/linux/Export-md.INI" "$long_dir/Export.INI"
+sed -i -e "s|^Input=.*|Input=${long_windows//\\/\\\\}\\\\Memopad\\\\Memopad.dat\r|" \
+  -e "s|^Output=.*|Output=${long_windows//\\/\\\\}\\\\Demo.md\r|" "$long_dir/Export.INI"
+(cd "$demo/long" && SCRIVLET_INI="$long_windows\\Export.INI" "$wine" "$OLDPWD/$out/scrivlet-cli.exe" /AUTO) \
+  >"$demo/long.log" 2>&1 || fail "the export into the long folder failed: $(cat "$demo/long.log")"
+(cd "$long_dir" && find Demo.md Demo -type f | LC_ALL=C sort) >"$demo/long.markdown-files"
+compare "$demo/linux.markdown-files" "$demo/long.markdown-files"
+while read -r name; do compare "$demo/linux/$name" "$long_dir/$name"; done <"$demo/linux.markdown-files"
+
 [ "$status" -eq 0 ] || fail "the Windows conversion differs from the Linux one"
-echo "test-windows: the demo converts to the same bytes on Windows and Linux"
+echo "test-windows: the demo converts to the same bytes on Windows and Linux, also in folders named in Greek and Japanese and past 260 characters"
 
 # --- the installer --------------------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/platform/console.h"
 #include "core/run/scrivlet_app.h"
 #include "core/settings/conversion_settings.h"
 #include "core/text/ascii_case.h"
@@ -237,6 +238,15 @@ std::string UsageErrorText(const std::string& problem) {
   text += UsageSynopsis();
   text += "Run \"scrivlet-cli --help\" for the options.\n";
   return text;
+}
+
+void PrintUsageError(const std::string& problem) {
+  const std::string text = UsageErrorText(problem);
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\n', start);
+    WriteStandardLine(StandardStream::kError, std::string_view(text).substr(start, end - start));
+    start = end == std::string::npos ? text.size() : end + 1;
+  }
 }
 
 const char* HelpText() {

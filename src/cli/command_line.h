@@ -52,4 +52,7 @@ const char* HelpText();
 // more.
 std::string UsageErrorText(const std::string& problem);
 
+// UsageErrorText on standard error, its lines written as the platform writes paths there.
+void PrintUsageError(const std::string& problem);
+
 }  // namespace scrivlet

@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "core/platform/console.h"
 #include "core/platform/settings_location.h"
 
 namespace scrivlet {
@@ -13,10 +14,9 @@ namespace {
 // that fails) and standard output carries the log, there, so a run that ends on a message
 // says why. A page on standard output is never mixed with it.
 void SayWhy(const std::string& line, bool log_shown) {
-  std::cerr << line << std::endl;
-  if (std::cerr || !log_shown) return;
+  if (WriteStandardLine(StandardStream::kError, line) || !log_shown) return;
   std::cerr.clear();
-  std::cout << line << std::endl;
+  WriteStandardLine(StandardStream::kOutput, line);
 }
 
 }  // namespace
@@ -28,7 +28,7 @@ void ConsoleFrontEnd::ErrorBox(const std::string& message) {
 }
 
 void ConsoleFrontEnd::AppendLog(const std::string& line) {
-  if (show_log_) std::cout << line << std::endl;
+  if (show_log_) WriteStandardLine(StandardStream::kOutput, line);
 }
 
 int AutoRunExitStatus(const StartupResult& result) {

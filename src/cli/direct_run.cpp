@@ -130,8 +130,8 @@ int RunDirect(const DirectOptions& options) {
   });
   if (!ready) return 2;
   if (const auto unknown = UnknownCategory(memos, options.Categories)) {
-    std::cerr << UsageErrorText(options.InputPath + " has no category \"" + *unknown +
-                                "\" (its categories: " + CategoryNames(memos) + ")");
+    PrintUsageError(options.InputPath + " has no category \"" + *unknown +
+                    "\" (its categories: " + CategoryNames(memos) + ")");
     return 2;
   }
 

@@ -1,21 +1,42 @@
 // scrivlet-cli: converts a Memo Pad archive to the HTML page without a window, with the
 // choices given on the command line or those stored in the settings file (/AUTO).
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "cli/console_front_end.h"
 #include "cli/direct_run.h"
+#include "core/platform/console.h"
 #include "core/version.h"
 
-// Arguments arrive in the ANSI code page on Windows, like every other string here. Standard
-// output and error stay in text mode there, so each line ends with CR LF as Windows
-// programs' output does (a log redirected to a file reads right in Notepad); a page sent to
-// standard output goes out as its bytes.
+namespace {
+
+// The options that are text rather than paths, as the program holds such text
+// (ArgumentText).
+void TakeAsText(scrivlet::DirectOptions& options) {
+  if (options.Title) options.Title = scrivlet::ArgumentText(*options.Title);
+  if (options.Prefix) options.Prefix = scrivlet::ArgumentText(*options.Prefix);
+  for (std::string& category : options.Categories) category = scrivlet::ArgumentText(category);
+}
+
+}  // namespace
+
+// Arguments are UTF-8 on Windows too, read from the wide command line, so that a path only
+// Unicode can name arrives whole. Standard output and error stay in text mode there, so
+// each line ends with CR LF as Windows programs' output does (a log redirected to a file
+// reads right in Notepad); a page sent to standard output goes out as its bytes.
 int main(int argc, char** argv) try {
-  const scrivlet::CommandLine command = scrivlet::ParseCommandLine(argc, argv);
+  std::vector<std::string> arguments = scrivlet::ProgramArguments(argc, argv);
+  std::vector<char*> pointers;
+  for (std::string& argument : arguments) pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
+  scrivlet::CommandLine command =
+      scrivlet::ParseCommandLine(static_cast<int>(arguments.size()), pointers.data());
+  TakeAsText(command.Options);
   switch (command.Form) {
     case scrivlet::CommandLine::Forms::kAuto:
-      return scrivlet::RunWithoutWindow(argv[1]);
+      return scrivlet::RunWithoutWindow(arguments[1]);
     case scrivlet::CommandLine::Forms::kHelp:
       std::cout << scrivlet::HelpText();
       return 0;
@@ -27,7 +48,7 @@ int main(int argc, char** argv) try {
     case scrivlet::CommandLine::Forms::kUsageError:
       break;
   }
-  std::cerr << scrivlet::UsageErrorText(command.Problem);
+  scrivlet::PrintUsageError(command.Problem);
   return 2;
 } catch (...) {
   // Every way out says why: nothing escapes silently into std::terminate.

@@ -47,6 +47,18 @@ class PromptingFileDialog : public QFileDialog {
   unsigned options_;
 };
 
+// The extension a name typed without one takes under a filter: the filter's own where it
+// names one other than the chooser's default (the export filters), as the system's dialog
+// does; the default under its own pattern and under every file.
+QString SuffixForFilter(const QString& patterns, const QString& default_suffix) {
+  const QString first = patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts).value(0).trimmed();
+  if (!first.startsWith(QLatin1String("*.")) || first == QLatin1String("*.*")) {
+    return default_suffix;
+  }
+  const QString own = first.mid(2);
+  return own.compare(default_suffix, Qt::CaseInsensitive) == 0 ? default_suffix : own;
+}
+
 }  // namespace
 
 bool OpenDialog::Execute(QWidget* parent) {
@@ -83,9 +95,23 @@ bool QtOpenDialog::Show(QWidget* parent) {
   dialog.setDefaultSuffix(suffix);
 
   const QStringList filters = QtNameFilters(Filter);
+  const QStringList parts = Filter.split(QLatin1Char('|'));
   dialog.setNameFilters(filters);
+  // The dialog names a filter as it shows it: its description alone.
+  const auto filter_index = [&filters, &parts](const QString& shown) -> qsizetype {
+    for (qsizetype i = 0; i < filters.size(); ++i) {
+      if (shown == filters[i] || shown == parts[2 * i].trimmed()) return i;
+    }
+    return -1;
+  };
+  const auto follow_filter = [&dialog, &parts, &filter_index, suffix](const QString& chosen) {
+    const qsizetype i = filter_index(chosen);
+    if (i >= 0) dialog.setDefaultSuffix(SuffixForFilter(parts[2 * i + 1], suffix));
+  };
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, follow_filter);
   if (FilterIndex >= 1 && FilterIndex <= filters.size()) {
     dialog.selectNameFilter(filters[FilterIndex - 1]);
+    follow_filter(filters[FilterIndex - 1]);
   }
   if (!FileName.isEmpty()) {
     // A stored Windows path names its folder with "\".
@@ -96,14 +122,8 @@ bool QtOpenDialog::Show(QWidget* parent) {
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   FileName = QDir::toNativeSeparators(dialog.selectedFiles().first());
-  // The dialog names the filter in force as it shows it: its description alone.
-  const QString shown = dialog.selectedNameFilter();
-  const QStringList parts = Filter.split(QLatin1Char('|'));
-  for (qsizetype i = 0; i < filters.size(); ++i) {
-    if (shown == filters[i] || shown == parts[2 * i].trimmed()) {
-      FilterIndex = static_cast<int>(i) + 1;
-      break;
-    }
+  if (const qsizetype i = filter_index(dialog.selectedNameFilter()); i >= 0) {
+    FilterIndex = static_cast<int>(i) + 1;
   }
   return true;
 }

@@ -7,7 +7,7 @@
 #include "core/text/windows_1252.h"
 
 #ifdef _WIN32
-#include <windows.h>
+#include "core/platform/wide_text.h"
 #endif
 
 namespace scrivlet::gui {
@@ -19,29 +19,10 @@ QString FromWindows1252(const std::string& bytes) {
 std::string ToWindows1252(const QString& text) { return EncodeWindows1252(text.toStdString()); }
 
 #ifdef _WIN32
-// The core opens files by their names in the ANSI code page, as the narrow Windows calls
-// take them.
-QString FromFileName(const std::string& path) {
-  if (path.empty()) return QString();
-  const int size = static_cast<int>(path.size());
-  std::wstring wide(
-      static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, path.data(), size, nullptr, 0)),
-      L'\0');
-  MultiByteToWideChar(CP_ACP, 0, path.data(), size, wide.data(), static_cast<int>(wide.size()));
-  return QString::fromStdWString(wide);
-}
+// The core's paths are UTF-8 on Windows, widened for the "W" functions (wide_text.h).
+QString FromFileName(const std::string& path) { return QString::fromStdWString(WidePath(path)); }
 
-std::string ToFileName(const QString& path) {
-  const std::wstring wide = path.toStdWString();
-  if (wide.empty()) return std::string();
-  const int size = static_cast<int>(wide.size());
-  std::string bytes(static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, 0, wide.data(), size,
-                                                                 nullptr, 0, nullptr, nullptr)),
-                    '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.data(), size, bytes.data(), static_cast<int>(bytes.size()),
-                      nullptr, nullptr);
-  return bytes;
-}
+std::string ToFileName(const QString& path) { return Utf8FromWide(path.toStdWString()); }
 #else
 QString FromFileName(const std::string& path) {
   return QFile::decodeName(QByteArray::fromStdString(path));

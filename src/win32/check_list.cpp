@@ -1,6 +1,9 @@
 // A list box whose items carry two-state ticks.
 #include "win32/check_list.h"
 
+#include "core/platform/wide_text.h"
+#include "core/text/windows_1252.h"
+
 namespace scrivlet::win32 {
 namespace {
 
@@ -9,6 +12,22 @@ constexpr int kDesignBoxSize = 13;
 constexpr int kDesignTextGap = 2;
 
 int TextGap(int box_size) { return MulDiv(kDesignTextGap, box_size, kDesignBoxSize); }
+
+// Category names are the handheld's Windows-1252 bytes, shown decoded whatever the
+// system's code page, and read back byte for byte.
+std::wstring ShownName(const std::string& name) {
+  return WideFrom(DecodeWindows1252(name), CP_UTF8);
+}
+
+std::wstring ItemText(HWND list, WPARAM index) {
+  const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, index, 0);
+  if (length <= 0) return {};
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const LRESULT copied =
+      SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+  return text;
+}
 
 int BoxSize(HWND list) { return static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0)); }
 constexpr wchar_t kOldProc[] = L"ScrivletCheckListProc";
@@ -61,8 +80,9 @@ void FillCheckList(HWND list, const std::vector<CategoryTick>& ticks) {
   SendMessageA(list, WM_SETREDRAW, FALSE, 0);
   SendMessageA(list, LB_RESETCONTENT, 0, 0);
   for (const CategoryTick& tick : ticks) {
+    const std::wstring name = ShownName(tick.Name);
     const LRESULT index =
-        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(tick.Name.c_str()));
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
     SendMessageA(list, LB_SETITEMDATA, static_cast<WPARAM>(index), tick.Ticked ? 1 : 0);
   }
   SendMessageA(list, WM_SETREDRAW, TRUE, 0);
@@ -74,11 +94,8 @@ std::vector<CategoryTick> ReadCheckList(HWND list) {
   const auto count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
   for (int i = 0; i < count; ++i) {
     const auto index = static_cast<WPARAM>(i);
-    std::string name(static_cast<std::size_t>(SendMessageA(list, LB_GETTEXTLEN, index, 0)), '\0');
-    std::vector<char> buffer(name.size() + 1, '\0');
-    SendMessageA(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(buffer.data()));
-    name.assign(buffer.data(), name.size());
-    ticks.push_back({name, SendMessageA(list, LB_GETITEMDATA, index, 0) != 0});
+    ticks.push_back({EncodeWindows1252(Utf8FromWide(ItemText(list, index))),
+                     SendMessageA(list, LB_GETITEMDATA, index, 0) != 0});
   }
   return ticks;
 }
@@ -107,13 +124,11 @@ void DrawCheckListItem(const DRAWITEMSTRUCT& item) {
   FillRect(dc, &text, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-  const auto length = SendMessageA(item.hwndItem, LB_GETTEXTLEN, item.itemID, 0);
-  if (length > 0) {
-    std::string name(static_cast<std::size_t>(length) + 1, '\0');
-    SendMessageA(item.hwndItem, LB_GETTEXT, item.itemID, reinterpret_cast<LPARAM>(name.data()));
+  const std::wstring name = ItemText(item.hwndItem, item.itemID);
+  if (!name.empty()) {
     RECT inner = text;
     inner.left += 1;
-    DrawTextA(dc, name.c_str(), static_cast<int>(length), &inner,
+    DrawTextW(dc, name.c_str(), static_cast<int>(name.size()), &inner,
               DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   }
   if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &text);

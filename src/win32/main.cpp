@@ -6,9 +6,11 @@
 // clang-format on
 #include <stdlib.h>
 
-#include <string_view>
+#include <string>
+#include <vector>
 
 #include "cli/console_front_end.h"
+#include "core/platform/console.h"
 #include "core/platform/settings_location.h"
 #include "core/run/scrivlet_app.h"
 #include "core/window/window_design.h"
@@ -18,11 +20,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
 
-  const std::string_view first = __argc > 1 ? __argv[1] : "";
+  // The wide command line, so that every argument arrives as UTF-8 (only "/AUTO" is read).
+  const std::vector<std::string> arguments = scrivlet::ProgramArguments(__argc, __argv);
+  const std::string first = arguments.size() > 1 ? arguments[1] : std::string();
   scrivlet::win32::TForm1 form(instance, scrivlet::FindSettingsFiles());
   if (!form.Create()) {
     MessageBoxA(nullptr, "The window could not be created.", scrivlet::kApplicationTitle,
-                MB_OK | MB_ICONERROR);
+                MB_OK | MB_ICONERROR);  // ASCII text: the A function shows it as it is
     return 2;
   }
   const scrivlet::StartupResult startup = form.Start(first);

@@ -14,7 +14,10 @@
 #include <utility>
 
 #include "core/errors.h"
+#include "core/platform/file_system.h"
+#include "core/platform/wide_text.h"
 #include "core/settings/profile_file.h"
+#include "core/text/windows_1252.h"
 #include "win32/check_list.h"
 
 namespace scrivlet::win32 {
@@ -24,6 +27,10 @@ constexpr char kWindowClass[] = "ScrivletTForm1";
 constexpr int kFirstControlId = 100;  // clear of IDOK and IDCANCEL; then by ControlId
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr char kDesignFace[] = "MS Sans Serif";
+
+bool HoldsPath(ControlId control) {
+  return control == ControlId::kInputPath || control == ControlId::kOutputPath;
+}
 
 int CALLBACK NoteFace(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found) {
   *reinterpret_cast<bool*>(found) = true;
@@ -217,7 +224,7 @@ void TForm1::RestorePlace() {
 void TForm1::StorePlace() const {
   RECT rect;
   if (IsIconic(window_) || !GetWindowRect(window_, &rect)) return;
-  if (GetFileAttributesA(settings_files_.Path.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+  if (!PathExists(settings_files_.Path)) return;
   try {
     ProfileFile ini(settings_files_.Path);
     ini.WriteString(kPlaceSection, kPlaceKey,
@@ -507,17 +514,23 @@ StartupResult TForm1::Start(std::string_view first_argument) {
   return model_.Start(first_argument);
 }
 
+// The two path boxes hold paths (UTF-8); every other text is Windows-1252, the handheld's.
 void TForm1::SetText(ControlId control, const std::string& text) {
-  if (HWND hwnd = Control(control)) SetWindowTextA(hwnd, text.c_str());
+  HWND hwnd = Control(control);
+  if (hwnd == nullptr) return;
+  const std::wstring wide =
+      HoldsPath(control) ? WidePath(text) : WideFrom(DecodeWindows1252(text), CP_UTF8);
+  SetWindowTextW(hwnd, wide.c_str());
 }
 
 std::string TForm1::Text(ControlId control) const {
   HWND hwnd = Control(control);
-  const int length = GetWindowTextLengthA(hwnd);
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  const int copied = GetWindowTextA(hwnd, text.data(), length + 1);
-  text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
-  return text;
+  const int length = GetWindowTextLengthW(hwnd);
+  std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
+  const int copied = GetWindowTextW(hwnd, wide.data(), length + 1);
+  wide.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+  const std::string text = Utf8FromWide(wide);
+  return HoldsPath(control) ? text : EncodeWindows1252(text);
 }
 
 void TForm1::SetChecked(ControlId control, bool checked) {
@@ -604,13 +617,14 @@ void TForm1::RunEnded() {
 
 void TForm1::MessageBox(const std::string& text) {
   HCURSOR previous = running_ ? SetCursor(LoadCursorA(nullptr, IDC_ARROW)) : nullptr;
-  MessageBoxA(BoxOwner(), text.c_str(), "Error", MB_OK);
+  MessageBoxW(BoxOwner(), WidePath(text).c_str(), L"Error", MB_OK);
   if (running_) SetCursor(previous);
 }
 
 void TForm1::ErrorBox(const std::string& message) {
   HCURSOR previous = running_ ? SetCursor(LoadCursorA(nullptr, IDC_ARROW)) : nullptr;
-  MessageBoxA(BoxOwner(), message.c_str(), kApplicationTitle, MB_OK | MB_ICONERROR);
+  MessageBoxW(BoxOwner(), WidePath(message).c_str(), WidePath(kApplicationTitle).c_str(),
+              MB_OK | MB_ICONERROR);
   if (running_) SetCursor(previous);
 }
 
@@ -621,10 +635,12 @@ void TForm1::ClearLog() {
 
 void TForm1::AppendLog(const std::string& line) {
   HWND memo = Control(ControlId::kLog);
-  const int end = GetWindowTextLengthA(memo);
-  SendMessageA(memo, EM_SETSEL, static_cast<WPARAM>(end), end);
-  const std::string text = (end > 0 ? "\r\n" : "") + line;
-  SendMessageA(memo, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+  const int end = GetWindowTextLengthW(memo);
+  SendMessageW(memo, EM_SETSEL, static_cast<WPARAM>(end), end);
+  // Log lines name paths (UTF-8); WidePath reads a line that isn't UTF-8 as the ANSI
+  // code page, as the log always showed it.
+  const std::wstring text = (end > 0 ? L"\r\n" : L"") + WidePath(line);
+  SendMessageW(memo, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
   UpdateWindow(memo);
 }
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/platform/wide_text.h"
+
 namespace scrivlet::win32 {
 
 DWORD OpenDialog::Flags(unsigned options) {
@@ -19,13 +21,16 @@ DWORD OpenDialog::Flags(unsigned options) {
   return flags;
 }
 
+// The dialog is the W one, so any file can be chosen; the filter and extension are ASCII
+// and the chosen path comes back as UTF-8.
 bool OpenDialog::Execute(HWND owner, const ChooserSetup& setup, std::string& file_name) {
-  const std::string filter = NulSeparatedFilter(setup.Filter);
-  const std::string extension = BareExtension(setup.DefaultExt);
-  std::vector<char> buffer(std::max<std::size_t>(file_name.size() + 1, 32768), '\0');
-  file_name.copy(buffer.data(), file_name.size());
+  const std::wstring filter = WidePath(NulSeparatedFilter(setup.Filter));
+  const std::wstring extension = WidePath(BareExtension(setup.DefaultExt));
+  const std::wstring start = WidePath(file_name);
+  std::vector<wchar_t> buffer(std::max<std::size_t>(start.size() + 1, 32768), L'\0');
+  start.copy(buffer.data(), start.size());
 
-  OPENFILENAMEA ofn{};
+  OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof ofn;
   ofn.hwndOwner = owner;
   ofn.lpstrFilter = filter.c_str();
@@ -34,8 +39,8 @@ bool OpenDialog::Execute(HWND owner, const ChooserSetup& setup, std::string& fil
   ofn.nMaxFile = static_cast<DWORD>(buffer.size());
   ofn.lpstrDefExt = extension.c_str();
   ofn.Flags = Flags(setup.Options);
-  if (!GetOpenFileNameA(&ofn)) return false;
-  file_name = buffer.data();
+  if (!GetOpenFileNameW(&ofn)) return false;
+  file_name = Utf8FromWide(buffer.data());
   FilterIndex = ofn.nFilterIndex;
   return true;
 }

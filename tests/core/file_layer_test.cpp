@@ -107,7 +107,7 @@ TEST(FileLayerTest, FailuresReadTheSameOnEveryPlatform) {
       {ERROR_HANDLE_DISK_FULL, "Disk full: p"},
       {ERROR_TOO_MANY_OPEN_FILES, "Too many open files: p"},
       {ERROR_INVALID_NAME, "Invalid filename: p"},
-      {ERROR_FILENAME_EXCED_RANGE, "Invalid filename: p"},
+      {ERROR_FILENAME_EXCED_RANGE, "Path too long for Windows: p"},
   };
 #else
   const Case cases[] = {

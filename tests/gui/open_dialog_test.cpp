@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QTimer>
@@ -102,6 +103,46 @@ TEST(QtOpenDialogTest, InputChooserOffersMemoDatabasesAndMpaArchivesAfterTheFirs
   ASSERT_TRUE(dialog.Execute(nullptr));
   EXPECT_EQ(dialog.FileName, QString::fromStdString(archived));
   EXPECT_EQ(dialog.FilterIndex, 4);
+  fs::current_path(old_folder);
+}
+
+TEST(QtOpenDialogTest, ANameTypedWithoutAnExtensionTakesTheChosenExportFiltersOwn) {
+  TempDir dir;
+  const fs::path old_folder = fs::current_path();
+  const ChooserSetup setup = OutputChooserSetup();
+  const struct {
+    int filter_index;
+    const char* suffix;
+  } cases[] = {{1, "htm"}, {2, "htm"}, {3, "enex"}, {4, "md"}};
+  for (const auto& c : cases) {
+    QtOpenDialog dialog;
+    dialog.Options = setup.Options;
+    dialog.DefaultExt = QString::fromStdString(setup.DefaultExt);
+    dialog.Filter = QString::fromStdString(setup.Filter);
+    dialog.FilterIndex = c.filter_index;
+    dialog.FileName = QString::fromStdString(dir.File("Palm"));
+    AnswerDialog([&](QFileDialog& shown) {
+      EXPECT_EQ(shown.defaultSuffix(), c.suffix) << "filter " << c.filter_index;
+      shown.reject();
+    });
+    EXPECT_FALSE(dialog.Execute(nullptr));
+  }
+  // Choosing another filter in the open dialog changes it too.
+  QtOpenDialog dialog;
+  dialog.DefaultExt = QString::fromStdString(setup.DefaultExt);
+  dialog.Filter = QString::fromStdString(setup.Filter);
+  AnswerDialog([&](QFileDialog& shown) {
+    EXPECT_EQ(shown.defaultSuffix(), "htm");
+    // As a user's choice in the list of types: selectNameFilter alone tells nobody.
+    auto* types = shown.findChild<QComboBox*>("fileTypeCombo");
+    ASSERT_NE(types, nullptr);
+    types->setCurrentIndex(3);
+    emit types->activated(3);
+    emit types->textActivated(types->itemText(3));
+    EXPECT_EQ(shown.defaultSuffix(), "md");
+    shown.reject();
+  });
+  EXPECT_FALSE(dialog.Execute(nullptr));
   fs::current_path(old_folder);
 }
 

@@ -1,6 +1,6 @@
 // Whole-file reads into one uninitialised buffer: the Windows implementation. The file is
-// opened with CreateFileA (ANSI code page paths) and read through a binary C runtime
-// descriptor, so no byte is translated.
+// opened with CreateFileW (the path widened from UTF-8, wide_text.h) and read through a
+// binary C runtime descriptor, so no byte is translated.
 #include "core/platform/file_reader.h"
 
 #include <fcntl.h>
@@ -10,6 +10,8 @@
 #include <cstring>
 
 #include "core/errors.h"
+#include "core/platform/file_writer.h"
+#include "core/platform/wide_text.h"
 #include "core/platform/windows_api.h"
 
 namespace scrivlet {
@@ -36,10 +38,14 @@ std::size_t ReadUpTo(int fd, char* data, std::size_t capacity, const std::string
 // last write time and change time.
 FileToRead::FileToRead(const std::string& path) : path_(path) {
   if (path.empty()) throw CannotOpenFile(path);
-  const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
+  const HANDLE file = CreateFileW(FileApiPath(path).c_str(), GENERIC_READ,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (file == INVALID_HANDLE_VALUE) throw CannotOpenFile(path);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (TooLongForWindows(error, path)) throw ScrivletError(IoFailureMessage(error, path));
+    throw CannotOpenFile(path);
+  }
   BY_HANDLE_FILE_INFORMATION info{};
   FILE_BASIC_INFO times{};
   if (!GetFileInformationByHandle(file, &info) ||

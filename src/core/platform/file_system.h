@@ -1,10 +1,11 @@
 // Questions about files and folders: whether a file is there, whether two names are one
-// file, making folders, finding a name in any letter case. Tests of existence live in
-// file_system_posix.cpp and file_system_win32.cpp.
+// file, making folders, listing and removing files, finding a name in any letter case. What
+// asks the system lives in file_system_posix.cpp and file_system_win32.cpp.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace scrivlet {
 
@@ -22,6 +23,14 @@ void MakeFolders(const std::string& folder);
 // the same volume and file index), whatever their spelling: links, "./", relative against
 // absolute, "/" against "\".
 bool IsSameFile(const std::string& a, const std::string& b);
+
+// The names of the regular files in `folder` (a folder part, as below), in no set order;
+// empty when it can't be listed.
+std::vector<std::string> FileNamesIn(const std::string& folder);
+
+// Removes the file when it is a regular file (not a link, not a folder), then its folder
+// when nothing is left in it; what can't be removed stays, silently.
+void RemoveFileAndEmptyFolder(const std::string& path);
 
 // The regular file in `folder` whose name equals `name` when the letters a to z are taken
 // for their capitals, as folder + its name as spelled on disk; the first in byte order

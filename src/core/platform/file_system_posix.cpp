@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -30,6 +31,31 @@ bool IsSameFile(const std::string& a, const std::string& b) {
   if (a.empty() || b.empty()) return false;
   if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+std::vector<std::string> FileNamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  try {
+    std::error_code ec;
+    const std::filesystem::path where = folder.empty() ? "." : folder;
+    for (const auto& entry : std::filesystem::directory_iterator(where, ec)) {
+      if (entry.is_regular_file(ec)) names.push_back(entry.path().filename().string());
+    }
+  } catch (const std::exception&) {
+    // A folder that can't be listed holds no file.
+    return {};
+  }
+  return names;
+}
+
+void RemoveFileAndEmptyFolder(const std::string& path) {
+  const std::filesystem::path file(path);
+  std::error_code ec;
+  if (std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::regular) {
+    return;
+  }
+  std::filesystem::remove(file, ec);
+  std::filesystem::remove(file.parent_path(), ec);
 }
 
 }  // namespace scrivlet

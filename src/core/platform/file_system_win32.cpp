@@ -1,7 +1,9 @@
-// Questions about files and folders: the Windows implementation. Paths are ANSI code page
-// bytes, so every call is a Win32 "A" function.
+// Questions about files and folders: the Windows implementation. Paths are UTF-8, widened
+// for the Win32 "W" functions (wide_text.h).
 #include "core/platform/file_system.h"
 
+#include "core/platform/paths.h"
+#include "core/platform/wide_text.h"
 #include "core/platform/windows_api.h"
 
 namespace scrivlet {
@@ -10,7 +12,7 @@ namespace {
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 DWORD Attributes(const std::string& path) {
-  return path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(path.c_str());
+  return path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(FileApiPath(path).c_str());
 }
 
 }  // namespace
@@ -46,7 +48,7 @@ void MakeFolders(const std::string& folder) {
   // harmlessly.
   for (std::size_t i = 1; i <= folder.size(); ++i) {
     if (i == folder.size() || folder[i] == '\\' || folder[i] == '/') {
-      CreateDirectoryA(folder.substr(0, i).c_str(), nullptr);
+      CreateDirectoryW(FileApiPath(folder.substr(0, i)).c_str(), nullptr);
     }
   }
 }
@@ -56,8 +58,8 @@ void MakeFolders(const std::string& folder) {
 bool IsSameFile(const std::string& a, const std::string& b) {
   if (a.empty() || b.empty()) return false;
   auto identify = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
-    const ScopedHandle file(CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
-                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const ScopedHandle file(CreateFileW(FileApiPath(path).c_str(), 0, kShareAll, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     return file.Valid() && GetFileInformationByHandle(file.Get(), &info);
   };
   BY_HANDLE_FILE_INFORMATION ia{};
@@ -65,6 +67,32 @@ bool IsSameFile(const std::string& a, const std::string& b) {
   if (!identify(a, ia) || !identify(b, ib)) return false;
   return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
          ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
+}
+
+std::vector<std::string> FileNamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = FindFirstFileW(FileApiPath(folder + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0) {
+      names.push_back(Utf8FromWide(found.cFileName));
+    }
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return names;
+}
+
+void RemoveFileAndEmptyFolder(const std::string& path) {
+  const std::wstring file = FileApiPath(path);
+  const DWORD attributes = GetFileAttributesW(file.c_str());
+  constexpr DWORD kNotAFile =
+      FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & kNotAFile) != 0) return;
+  DeleteFileW(file.c_str());
+  const std::string folder = FolderPart(path, PathStyle::kWindows);
+  // RemoveDirectory removes only an empty folder.
+  if (folder.size() > 1) RemoveDirectoryW(FileApiPath(folder.substr(0, folder.size() - 1)).c_str());
 }
 
 }  // namespace scrivlet

@@ -1,7 +1,7 @@
 // Files written whole and replaced atomically (temporary name, then rename), and the
 // messages of failed writes. One interface, two implementations: file_writer_posix.cpp and
-// file_writer_win32.cpp. Paths are byte strings as the user gave them (on Windows in the
-// ANSI code page).
+// file_writer_win32.cpp. Paths are byte strings as the user gave them (on Windows UTF-8,
+// path_text.h).
 #pragma once
 
 #include <string>

@@ -1,6 +1,6 @@
 // Files replaced atomically, and the messages of failed writes: the Windows implementation.
-// Paths are ANSI code page bytes, as the settings file holds them, so every call is a Win32
-// "A" function; the C runtime's text mode never touches the bytes.
+// Paths are UTF-8, widened for the Win32 "W" functions (wide_text.h); the C runtime's text
+// mode never touches the bytes.
 #include "core/platform/file_writer.h"
 
 #include <fcntl.h>
@@ -14,6 +14,7 @@
 #include "core/errors.h"
 #include "core/platform/file_system.h"
 #include "core/platform/paths.h"
+#include "core/platform/wide_text.h"
 #include "core/platform/windows_api.h"
 
 namespace scrivlet {
@@ -37,6 +38,9 @@ std::string TemporarySuffix(unsigned attempt) {
 
 std::string IoFailureMessage(int error_number, const std::string& path) {
   const char* reason = nullptr;
+  if (TooLongForWindows(static_cast<DWORD>(error_number), path)) {
+    return "Path too long for Windows: " + path;
+  }
   switch (static_cast<DWORD>(error_number)) {
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
@@ -75,11 +79,13 @@ std::string IoFailureMessage(int error_number, const std::string& path) {
   }
   if (reason != nullptr) return std::string(reason) + ": " + path;
   // Any other code: the system's own text, without its closing period and line break.
-  char* text = nullptr;
-  const DWORD length = FormatMessageA(
+  // The system's text is UTF-16, made UTF-8 as every other text of a message.
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, static_cast<DWORD>(error_number), 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string system_text = length > 0 && text != nullptr ? std::string(text, length) : "";
+      nullptr, static_cast<DWORD>(error_number), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string system_text =
+      length > 0 && text != nullptr ? Utf8FromWide(std::wstring_view(text, length)) : "";
   if (text != nullptr) LocalFree(text);
   while (!system_text.empty() && (system_text.back() == '\r' || system_text.back() == '\n' ||
                                   system_text.back() == '.' || system_text.back() == ' ')) {
@@ -101,7 +107,7 @@ AtomicFileWriter::AtomicFileWriter(std::string path, CreateFailure create_failur
   HANDLE file = INVALID_HANDLE_VALUE;
   for (unsigned attempt = 0; !name.empty() && attempt < 100; ++attempt) {
     const std::string candidate = folder + "." + name + TemporarySuffix(attempt);
-    file = CreateFileA(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    file = CreateFileW(FileApiPath(candidate).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       temp_path_ = candidate;
@@ -115,7 +121,7 @@ AtomicFileWriter::AtomicFileWriter(std::string path, CreateFailure create_failur
     if (fd_ < 0) {
       error = ERROR_TOO_MANY_OPEN_FILES;
       CloseHandle(file);
-      DeleteFileA(temp_path_.c_str());
+      DeleteFileW(FileApiPath(temp_path_).c_str());
       temp_path_.clear();
     }
   }
@@ -128,7 +134,7 @@ AtomicFileWriter::AtomicFileWriter(std::string path, CreateFailure create_failur
 
 AtomicFileWriter::~AtomicFileWriter() {
   if (fd_ >= 0) _close(fd_);
-  if (!temp_path_.empty()) DeleteFileA(temp_path_.c_str());
+  if (!temp_path_.empty()) DeleteFileW(FileApiPath(temp_path_).c_str());
 }
 
 void AtomicFileWriter::WriteOut(std::string_view bytes) {
@@ -154,7 +160,7 @@ void AtomicFileWriter::Commit() {
   // rename() refuses to replace an existing file on Windows; MoveFileEx does it in one step.
   DWORD flags = MOVEFILE_REPLACE_EXISTING;
   if (sync_on_commit_) flags |= MOVEFILE_WRITE_THROUGH;
-  if (!MoveFileExA(temp_path_.c_str(), target_path_.c_str(), flags)) {
+  if (!MoveFileExW(FileApiPath(temp_path_).c_str(), FileApiPath(target_path_).c_str(), flags)) {
     Fail(static_cast<int>(GetLastError()));
   }
   temp_path_.clear();
@@ -162,8 +168,8 @@ void AtomicFileWriter::Commit() {
 
 bool HoldsExactly(const std::string& path, std::string_view bytes) {
   if (!FileExists(path)) return false;
-  const ScopedHandle file(CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  const ScopedHandle file(CreateFileW(FileApiPath(path).c_str(), GENERIC_READ, kShareAll, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   LARGE_INTEGER size{};
   if (!file.Valid() || GetFileType(file.Get()) != FILE_TYPE_DISK ||
       !GetFileSizeEx(file.Get(), &size) ||

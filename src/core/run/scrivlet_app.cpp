@@ -102,8 +102,10 @@ RunOutcome ScrivletApp::RunConversion() {
 }
 
 RunOutcome ScrivletApp::Convert() {
-  const ProfileFile stored =
-      StoreSettings({settings_path_, settings_fallback_}, Settings, PMemoPad1.CategoryList());
+  std::vector<std::string> unstored;
+  const ProfileFile stored = StoreSettings({settings_path_, settings_fallback_}, Settings,
+                                           PMemoPad1.CategoryList(), &unstored);
+  for (const std::string& line : unstored) front_end_.AppendLog(line);
   if (HeadChanged) SaveLinesToFile(kHeaderTemplateFile, Settings.HeaderLines);
   if (FootChanged) SaveLinesToFile(kFooterTemplateFile, Settings.FooterLines);
   // The tick list is not rebuilt: the page pairs the ticks with the reloaded categories

@@ -2,13 +2,18 @@
 #include "core/settings/settings_file.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "core/platform/path_text.h"
 
 namespace scrivlet {
 
 std::int32_t RestoreSettings(const SettingsFiles& files, ConversionSettings& settings) {
   const ProfileFile ini(files.Path, files.Fallback);
-  settings.InputPath = ini.ReadString(keys::kFileLocations, keys::kInput, "");
-  settings.OutputPath = ini.ReadString(keys::kFileLocations, keys::kOutput, "");
+  settings.InputPath = PathFromSettingsText(ini.ReadString(keys::kFileLocations, keys::kInput, ""));
+  settings.OutputPath =
+      PathFromSettingsText(ini.ReadString(keys::kFileLocations, keys::kOutput, ""));
   settings.PageTitle = ini.ReadString(keys::kPageSettings, keys::kTitle, "Pilot Memo Pad");
   const std::int32_t space_mode = ini.ReadInteger(keys::kPageSettings, keys::kSpaceMode, 1);
   const std::int32_t stored_advanced = ini.ReadInteger(keys::kPageSettings, keys::kAdvanced, 1);
@@ -37,11 +42,20 @@ const CategoryTick* FindTick(const std::vector<CategoryTick>& ticks, const std::
 }
 
 ProfileFile StoreSettings(const SettingsFiles& files, const ConversionSettings& settings,
-                          const std::vector<std::string>& category_names) {
+                          const std::vector<std::string>& category_names,
+                          std::vector<std::string>* unstored) {
   ProfileFile ini(files.Path, files.Fallback);
   ProfileFile stored = ini;
-  ini.WriteString(keys::kFileLocations, keys::kInput, settings.InputPath);
-  ini.WriteString(keys::kFileLocations, keys::kOutput, settings.OutputPath);
+  for (const auto& [key, path] : {std::pair{keys::kInput, &settings.InputPath},
+                                  std::pair{keys::kOutput, &settings.OutputPath}}) {
+    if (const std::optional<std::string> text = SettingsTextFromPath(*path)) {
+      ini.WriteString(keys::kFileLocations, key, *text);
+    } else if (unstored != nullptr) {
+      unstored->push_back(*path +
+                          " is not stored in the settings file: the system's code page "
+                          "can't spell it");
+    }
+  }
   ini.WriteString(keys::kPageSettings, keys::kTitle, settings.PageTitle);
   ini.WriteInteger(keys::kPageSettings, keys::kSpaceMode, static_cast<int>(settings.SpaceMode));
   ini.WriteInteger(keys::kPageSettings, keys::kAdvanced, settings.AdvancedLayout ? 0 : 1);

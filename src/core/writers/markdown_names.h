@@ -19,8 +19,8 @@ inline constexpr std::size_t kMostFileNameCharacters = 100;
 // A name (UTF-8) made safe as a file or folder name on Windows and Linux: each of
 // \ / : * ? " < > | becomes "_", control characters go, blanks and dots at either end go
 // (no name can be "." or "..", or hide), a reserved device name (CON, NUL, COM1 ...) gets
-// a "_" after it, at most `most` characters; "Untitled" when nothing is left. On Windows a
-// character the ANSI code page lacks becomes "_" too (path_text.h).
+// a "_" after it, at most `most` characters; "Untitled" when nothing is left. A character
+// the platform's paths can't hold would become "_" too (path_text.h; none today).
 std::string SafeFileName(std::string_view name, std::size_t most = kMostFileNameCharacters);
 
 // Hands out names unique within one folder, as Windows compares them (letter case aside):

@@ -3,14 +3,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
-#include <system_error>
 #include <vector>
 
 #include "core/errors.h"
+#include "core/platform/file_reader.h"
 #include "core/platform/file_system.h"
 #include "core/platform/file_writer.h"
 #include "core/platform/path_text.h"
@@ -150,27 +148,69 @@ struct EarlierFiles {
   bool ListsThisRun = false;
 };
 
+// Reads a file a block at a time through the platform's reader; nothing when the name is
+// not a regular file (opening a named pipe to read would wait for a writer) or can't be read.
+class BlockInput {
+ public:
+  explicit BlockInput(const std::string& path) {
+    if (!FileExists(path)) return;
+    try {
+      file_.emplace(path);
+    } catch (const ScrivletError&) {
+    }
+  }
+  bool IsOpen() const { return file_.has_value(); }
+  // The next `count` bytes at most; fewer only at the end. Empty at the end or on a failure.
+  std::string_view Read(std::size_t count) {
+    block_.resize(count);
+    std::size_t filled = 0;
+    try {
+      if (file_) filled = file_->ReadNext(block_.data(), count);
+    } catch (const ScrivletError&) {
+      file_.reset();
+    }
+    return std::string_view(block_).substr(0, filled);
+  }
+
+ private:
+  std::optional<FileToRead> file_;
+  std::string block_;
+};
+
+// Calls `each` with every line of the file (without its CR LF or LF).
+template <typename Each>
+void ForEachLine(const std::string& path, Each each) {
+  constexpr std::size_t kBlock = std::size_t{64} << 10;
+  BlockInput in(path);
+  std::string line;
+  for (std::string_view block = in.Read(kBlock); !block.empty(); block = in.Read(kBlock)) {
+    for (std::size_t end = block.find('\n'); end != std::string_view::npos;
+         end = block.find('\n')) {
+      line.append(block.substr(0, end));
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      each(line);
+      line.clear();
+      block.remove_prefix(end + 1);
+    }
+    line.append(block);
+  }
+  if (!line.empty()) each(line);
+}
+
 EarlierFiles ReadManifest(const std::string& path, const RunFiles& run) {
   EarlierFiles earlier;
   std::size_t listed = 0;
-  // Only a regular file is opened: opening a named pipe to read would wait for a writer.
-  // The path is opened as the bytes it is, as the platform's files take it.
-  if (FileExists(path)) {
-    std::ifstream in(path, std::ios::binary);
-    // The files of this run it lists, each counted once however often it is listed.
-    std::vector<bool> seen(run.Count());
-    std::string line;
-    while (std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.starts_with("#") || !IsManifestEntry(line)) continue;
-      if (const std::optional<std::size_t> at = run.Find(line)) {
-        if (!seen[*at]) ++listed;
-        seen[*at] = true;
-      } else {
-        earlier.Stale.push_back(line);
-      }
+  // The files of this run it lists, each counted once however often it is listed.
+  std::vector<bool> seen(run.Count());
+  ForEachLine(path, [&](const std::string& line) {
+    if (line.starts_with("#") || !IsManifestEntry(line)) return;
+    if (const std::optional<std::size_t> at = run.Find(line)) {
+      if (!seen[*at]) ++listed;
+      seen[*at] = true;
+    } else {
+      earlier.Stale.push_back(line);
     }
-  }
+  });
   earlier.ListsThisRun = listed == run.Count();
   return earlier;
 }
@@ -180,17 +220,13 @@ EarlierFiles ReadManifest(const std::string& path, const RunFiles& run) {
 void WriteProducedFile(
     const std::string& path,
     const std::function<void(const std::function<void(std::string_view)>&)>& produce) {
-  if (FileExists(path)) {
-    std::ifstream in(path, std::ios::binary);
-    bool same = static_cast<bool>(in);
-    std::string held;
+  BlockInput in(path);
+  if (in.IsOpen()) {
+    bool same = true;
     produce([&](std::string_view piece) {
-      if (!same) return;
-      held.resize(piece.size());
-      same = in.read(held.data(), static_cast<std::streamsize>(piece.size())) &&
-             std::string_view(held) == piece;
+      if (same) same = in.Read(piece.size()) == piece;
     });
-    if (same && in.peek() == std::ifstream::traits_type::eof()) return;
+    if (same && in.Read(1).empty()) return;
   }
   try {
     AtomicFileWriter file(path);
@@ -420,18 +456,9 @@ ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad&
 
   const std::vector<std::string> none;
   WriteProducedFile(manifest_path, write_manifest(false, none));
-  // Only files: a link or folder where the earlier run wrote a file is not its own.
-  for (const std::string& entry : earlier.Stale) {
-    const std::filesystem::path path(native(entry));
-    std::error_code error;
-    if (std::filesystem::symlink_status(path, error).type() !=
-        std::filesystem::file_type::regular) {
-      continue;
-    }
-    std::filesystem::remove(path, error);
-    // The category's folder goes too once nothing is left in it.
-    std::filesystem::remove(path.parent_path(), error);
-  }
+  // Only files: a link or folder where the earlier run wrote a file is not its own. The
+  // category's folder goes too once nothing is left in it.
+  for (const std::string& entry : earlier.Stale) RemoveFileAndEmptyFolder(native(entry));
   return counts;
 }
 
