@@ -5,6 +5,8 @@
 # archive, so start-up lists its categories (reading it whole) before the window appears.
 #
 #   scripts/bench-window.sh [ARCHIVE]    ROUNDS=n (7)
+#   SCRIVLET_WINDOW=path                 the program to time (the one built here by default)
+#   WAIT=poll                            find the window by polling with xdotool (events: xev)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,7 +15,7 @@ readonly archive="${1:-}"
 readonly build=build/default
 [ -f "$build/build.ninja" ] || cmake --preset default >/dev/null
 cmake --build "$build" -j2 --target scrivlet minimal_window >/dev/null
-readonly window="$PWD/$build/src/gui/scrivlet"
+readonly window="$(realpath "${SCRIVLET_WINDOW:-$build/src/gui/scrivlet}")"
 readonly minimal="$PWD/$build/bench/minimal_window"
 
 work="$PWD/build/bench-window"
@@ -30,11 +32,53 @@ export SCRIVLET_INI="$work/SCRIVLET.INI"
 # A display number nobody uses.
 display=71
 while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: the server would otherwise reset whenever its last client leaves, between two
+# programs, and refuse the next one while it does.
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb_pid=$!
 trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
 export DISPLAY=":$display"
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+
+# The X server reports each top-level window as it is mapped to one xev watching the root
+# window, so nothing polls the server or takes a core while a program starts (polling with
+# xdotool every few milliseconds kept one of the two cores busy). WAIT=poll polls instead.
+readonly wait_by="${WAIT:-events}"
+mkfifo "$work/maps"
+stdbuf -oL xev -root -event substructure >"$work/maps" 2>/dev/null &
+xev_pid=$!
+trap 'kill "$xev_pid" "$xvfb_pid" 2>/dev/null || true' EXIT
+exec 3<"$work/maps"
+
+# Waits for the program's window titled (in part) `title` to be mapped; fails when the
+# program ends first.
+wait_for_window() {
+  local title="$1" pid="$2" line id mapped=0
+  if [ "$wait_by" = poll ]; then
+    until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do
+      kill -0 "$pid" 2>/dev/null || return 1
+      sleep 0.005
+    done
+    date +%s%N
+    return 0
+  fi
+  while :; do
+    if ! IFS= read -r -t 0.2 line <&3; then
+      kill -0 "$pid" 2>/dev/null || return 1
+      continue
+    fi
+    # "MapNotify event, ..." and, on the next line, "event 0x.., window 0x.., override NO".
+    if [[ "$line" == MapNotify* ]]; then
+      date +%s%N
+      mapped=1
+    elif [ "$mapped" = 1 ]; then
+      mapped=0
+      id="${line##*, window }"
+      [[ "$line" == *"override NO"* &&
+        "$(xdotool getwindowname "${id%%,*}" 2>/dev/null)" == *"$title"* ]] && return 0
+    fi
+  done
+}
 
 # Starts the program and prints the milliseconds until its window is mapped.
 time_window() {
@@ -43,8 +87,11 @@ time_window() {
   start=$(date +%s%N)
   "$@" >/dev/null 2>&1 &
   pid=$!
-  until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do sleep 0.005; done
-  end=$(date +%s%N)
+  # A program that ended without showing its window would be waited for forever.
+  if ! end=$(wait_for_window "$title" "$pid" | tail -n 1) || [ -z "$end" ]; then
+    echo "bench-window: $1 ended before its window \"$title\" appeared" >&2
+    return 1
+  fi
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   echo $(( (end - start) / 1000000 ))
@@ -64,4 +111,4 @@ w=$(printf '%s\n' "${window_ms[@]}" | median)
 echo "minimal Qt window   median ${m} ms  (${minimal_ms[*]})"
 echo "scrivlet window     median ${w} ms  (${window_ms[*]})${archive:+, listing $archive}"
 awk -v w="$w" -v m="$m" 'BEGIN { printf "ratio               %.2f\n", w / m }'
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg); window found by $wait_by"

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cwchar>
 #include <optional>
 #include <string>
 #include <utility>
@@ -333,12 +334,18 @@ RECT TForm1::ScaledPlace(ControlId control) const {
   return {left, top, left + Scaled(place.Width), top + Scaled(place.Height)};
 }
 
-// The window's outer size for a client area of the given design size.
 SIZE TForm1::OuterSize(int client_width, int client_height) const {
+  return OuterSize(client_width, client_height, dpi_);
+}
+
+SIZE TForm1::OuterSize(int client_width, int client_height, UINT dpi) const {
   static const auto adjust_for_dpi =
       User32Function<AdjustWindowRectExForDpiFn>("AdjustWindowRectExForDpi");
-  RECT rect{0, 0, Scaled(client_width), Scaled(client_height)};
-  if (adjust_for_dpi == nullptr || !adjust_for_dpi(&rect, kWindowStyle, FALSE, 0, dpi_)) {
+  const auto scaled = [dpi](int length) {
+    return MulDiv(length, static_cast<int>(dpi), kDesignDpi);
+  };
+  RECT rect{0, 0, scaled(client_width), scaled(client_height)};
+  if (adjust_for_dpi == nullptr || !adjust_for_dpi(&rect, kWindowStyle, FALSE, 0, dpi)) {
     AdjustWindowRectEx(&rect, kWindowStyle, FALSE, 0);
   }
   return {rect.right - rect.left, rect.bottom - rect.top};
@@ -365,6 +372,20 @@ void TForm1::OnDpiChanged(UINT dpi, const RECT& suggested) {
   ApplyDpi();
   SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm1::MoveToTestDpi() {
+  wchar_t text[8] = {};
+  const DWORD length = GetEnvironmentVariableW(L"SCRIVLET_MOVE_TO_DPI", text, 8);
+  if (length == 0 || length >= 8) return;
+  const auto dpi = static_cast<UINT>(std::wcstoul(text, nullptr, 10));
+  if (dpi < 48 || dpi > 480 || dpi == dpi_) return;
+  // Windows suggests the window's place kept and its size for the new scale, frame included.
+  RECT now;
+  GetWindowRect(window_, &now);
+  const SIZE size = OuterSize(client_width_, kClientHeight, dpi);
+  RECT suggested{now.left, now.top, now.left + size.cx, now.top + size.cy};
+  SendMessageW(window_, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
 }
 
 void TForm1::WriteLayout() const {
@@ -507,6 +528,7 @@ void TForm1::Show() {
   ShowWindow(window_, SW_SHOWNORMAL);
   UpdateWindow(window_);
   SetFocus(Control(ControlId::kLog));
+  MoveToTestDpi();
   WriteLayout();
 }
 

@@ -69,10 +69,17 @@ class TForm1 : private WindowView {
   // A length of the design, at 96 DPI, in pixels at the window's DPI.
   int Scaled(int length) const;
   RECT ScaledPlace(ControlId control) const;
+  // The window's outer size for a client area of the design's size, at the window's DPI or
+  // at another.
   SIZE OuterSize(int client_width, int client_height) const;
+  SIZE OuterSize(int client_width, int client_height, UINT dpi) const;
   // A test aid: with SCRIVLET_LAYOUT_FILE set, the client area and each control's place and
   // caption width are written to that file once the window shows.
   void WriteLayout() const;
+  // A test aid: with SCRIVLET_MOVE_TO_DPI set, the window is told once it shows that it
+  // moved to a screen of that DPI, with the rectangle Windows suggests for it, as a move
+  // between screens of other scales does (which a one-screen test display never does).
+  void MoveToTestDpi();
   // Where the window was when last closed, kept in a section of its own in the settings
   // file; the window comes back there, or as near as a screen shows it whole.
   void RestorePlace();

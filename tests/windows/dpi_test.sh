@@ -41,17 +41,18 @@ if [ -f /usr/share/wine/fonts/sserife.fon ]; then
   cp -n /usr/share/wine/fonts/sserife.fon "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null
 fi
 
-# run DPI ADVANCED(0|1): starts the window in that layout; leaves its layout file in
+# run DPI ADVANCED(0|1) [MOVE_TO]: starts the window in that layout (and, with MOVE_TO, tells
+# it that it moved to a screen of that DPI); leaves its layout file in
 # $work/layout-DPI-ADVANCED.txt and its X client size in $work/size-DPI-ADVANCED.txt.
 run() {
-  local dpi=$1 advanced=$2 layout="$work/layout-$1-$2.txt"
+  local dpi=$1 advanced=$2 move_to=${3:-} layout="$work/layout-$1-$2.txt"
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
   wineserver -w
   # The stored Advanced key is true for the Basic layout.
   printf '[Page Settings]\r\nAdvanced=%s\r\n' "$((1 - advanced))" >"$work/s.ini"
   rm -f "$layout"
   (cd "$work" && SCRIVLET_INI="$(winpath "$work/s.ini")" SCRIVLET_LAYOUT_FILE="$(winpath "$layout")" \
-    exec wine "$exe") >/dev/null 2>&1 &
+    SCRIVLET_MOVE_TO_DPI="$move_to" exec wine "$exe") >/dev/null 2>&1 &
   app_pid=$!
   local id=""
   for _ in $(seq 300); do
@@ -76,41 +77,59 @@ scaled() { echo $(((2 * $1 * $2 + 96) / 192)); }
 
 near() { [ $(($1 - $2)) -le 1 ] && [ $(($2 - $1)) -le 1 ]; }
 
-for dpi in 96 120 144 192; do
-  echo "dpi_test: at $dpi DPI"
-  for advanced in 0 1; do
-    run "$dpi" "$advanced"
-    layout="$work/layout-$dpi-$advanced.txt"
-    if [ ! -s "$layout" ] || [ ! -s "$work/size-$dpi-$advanced.txt" ]; then
-      fail "the window shows at $dpi DPI (advanced=$advanced)"
-      continue
-    fi
-    design_width=$([ "$advanced" = 1 ] && echo 627 || echo 313)
-    read -r width height <"$work/size-$dpi-$advanced.txt"
-    want_width=$(scaled "$design_width" "$dpi")
-    want_height=$(scaled 389 "$dpi")
-    if near "$width" "$want_width" && near "$height" "$want_height"; then
-      pass "client area ${width}x${height} (layout $advanced)"
-    else
-      fail "client area ${width}x${height}, not ${want_width}x${want_height} (layout $advanced)"
-    fi
-    [ "$advanced" = 1 ] || continue
-    # Places: each control at the design's place times DPI/96, within a pixel (a label's width
-    # is its text's).
-    misplaced=$(awk -v dpi="$dpi" '
+# check DPI ADVANCED SHOWN_AT [SLACK]: the checks of a window laid out for DPI, from the files
+# of the run at SHOWN_AT; the client area may be up to SLACK pixels taller.
+check() {
+  local dpi=$1 advanced=$2 layout="$work/layout-$3-$2.txt" size="$work/size-$3-$2.txt"
+  local slack=${4:-0}
+  if [ ! -s "$layout" ] || [ ! -s "$size" ]; then
+    fail "the window shows at $dpi DPI (advanced=$advanced)"
+    return
+  fi
+  local design_width width height want_width want_height misplaced clipped
+  design_width=$([ "$advanced" = 1 ] && echo 627 || echo 313)
+  read -r width height <"$size"
+  want_width=$(scaled "$design_width" "$dpi")
+  want_height=$(scaled 389 "$dpi")
+  if near "$width" "$want_width" && { near "$height" "$want_height" ||
+    { [ "$height" -ge "$want_height" ] && [ "$height" -le $((want_height + slack)) ]; }; }; then
+    pass "client area ${width}x${height} (layout $advanced)"
+  else
+    fail "client area ${width}x${height}, not ${want_width}x${want_height} (layout $advanced)"
+  fi
+  [ "$advanced" = 1 ] || return
+  # Places: each control at the design's place times DPI/96, within a pixel (a label's width
+  # is its text's).
+  misplaced=$(awk -v dpi="$dpi" '
       function s(v) { return int((2 * v * dpi + 96) / 192) }
       function off(a, b) { return a - b > 1 || b - a > 1 }
       $1 != "client" {
         if (off($2, s($7)) || off($3, s($8)) || off($5, s($10)) || ($14 == 0 && off($4, s($9))))
           print $1 " at " $2 "," $3 " " $4 "x" $5 " not " s($7) "," s($8) " " s($9) "x" s($10)
       }' "$layout")
-    if [ -z "$misplaced" ]; then pass "every control where the design times $dpi/96 puts it"
-    else fail "controls out of place: $misplaced"; fi
-    clipped=$(awk '$1 != "client" && $13 >= 0 && $12 > $13 { print $1 " (" $12 " > " $13 ")" }' "$layout")
-    if [ -z "$clipped" ]; then pass "no caption clipped"
-    else fail "captions clipped: $clipped"; fi
+  if [ -z "$misplaced" ]; then pass "every control where the design times $dpi/96 puts it"
+  else fail "controls out of place: $misplaced"; fi
+  clipped=$(awk '$1 != "client" && $13 >= 0 && $12 > $13 { print $1 " (" $12 " > " $13 ")" }' "$layout")
+  if [ -z "$clipped" ]; then pass "no caption clipped"
+  else fail "captions clipped: $clipped"; fi
+}
+
+for dpi in 96 120 144 192; do
+  echo "dpi_test: at $dpi DPI"
+  for advanced in 0 1; do
+    run "$dpi" "$advanced"
+    check "$dpi" "$advanced" "$dpi"
   done
 done
+
+# A move to a screen of another scale: shown at 96 DPI, told it is now on a 144 DPI screen.
+echo "dpi_test: moved from a 96 DPI screen to a 144 DPI one"
+run 96 1 144
+grep -q "^client .* dpi 144" "$work/layout-96-1.txt" 2>/dev/null &&
+  pass "the window takes the new DPI" || fail "the window kept its DPI after the move"
+# Windows suggests a rectangle whose frame is drawn for the new DPI too; wine keeps drawing the
+# frame of its one DPI, so the client area it leaves may be a title bar's growth taller.
+check 144 1 96 16
 
 echo "dpi_test: $failures failed"
 [ "$failures" = 0 ]
