@@ -4,10 +4,14 @@
 
 #include <cmark.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <regex>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "core/errors.h"
@@ -120,6 +124,42 @@ TEST(MarkdownNamesTest, NamesAreUniqueLetterCaseAsideAndStayShort) {
   EXPECT_EQ(names.Take(long_name, ".md"), long_name + ".md");
   EXPECT_EQ(names.Take(long_name, ".md"), Repeat("x", 95) + " 2.md");
   EXPECT_EQ(PercentEncoded("A b/é#?.md"), "A%20b/%C3%A9%23%3F.md");
+  // Every name is kept by number, the reserved one first.
+  ASSERT_EQ(names.Count(), 9u);
+  EXPECT_EQ(names.Name(0), "attachments");
+  EXPECT_EQ(names.Name(2), "shopping 2.md");
+  EXPECT_EQ(names.Name(8), Repeat("x", 95) + " 2.md");
+}
+
+TEST(MarkdownNamesTest, AFolderOfThousandsOfNamesKeepsThemUnique) {
+  // Far more names than the table starts with, so that it grows while names repeat:
+  // "Memo 7" is taken by the seventh memo and again by every later "Memo 7".
+  UniqueNames names;
+  names.Expect(10, 100);
+  std::set<std::string> folded;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string name = names.Take("Memo " + std::to_string(i % 700), ".md");
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_TRUE(folded.insert(lower).second) << name;
+    EXPECT_EQ(names.Name(names.Count() - 1), name);
+  }
+  EXPECT_EQ(names.Name(700), "Memo 0 2.md");
+  EXPECT_EQ(names.Name(1400), "Memo 0 3.md");
+  EXPECT_EQ(names.Name(2999), "Memo 199 5.md");
+  names.Seal();
+  EXPECT_THROW(names.Take("New", ".md"), std::logic_error);
+  // Sealed, the names are read in byte order, or again in the order they were handed out.
+  std::vector<std::string> sorted;
+  for (std::size_t i = 0; i < names.Count(); ++i) {
+    const auto [first, second] = names.SortedParts(i);
+    sorted.push_back(std::string(first) + std::string(second));
+  }
+  EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end()));
+  EXPECT_EQ(sorted.front(), "Memo 0 2.md");
+  UniqueNames::InOrder in_order(names);
+  EXPECT_EQ(in_order.Next(), "Memo 0.md");
+  EXPECT_EQ(in_order.Next(), "Memo 1.md");
 }
 
 TEST(MarkdownNamesTest, TextRendersAsWritten) {
@@ -148,6 +188,41 @@ TEST(MarkdownNamesTest, TextRendersAsWritten) {
   for (const Case& c : cases) {
     std::size_t replaced = 0;
     EXPECT_EQ(Rendered(MarkdownText(c.text, replaced)), c.html) << c.text;
+  }
+}
+
+TEST(MarkdownNamesTest, NamesFromTheCallersTextsAreTheSameAsCopiedOnes) {
+  // Texts by number as a caller keeps them: a name that is one of them and ".md" is kept as
+  // the number, any other is copied; both kinds are told apart letter case aside.
+  const std::vector<std::string> texts = {"a/b", "Shopping", "shopping", "Shopping 2", "x"};
+  UniqueNames names([&](std::uint32_t n) { return std::string_view(texts[n]); });
+  std::vector<std::string> taken;
+  for (std::uint32_t n = 0; n < texts.size(); ++n) {
+    taken.push_back(names.Take(SafeFileName(texts[n]), ".md", n));
+  }
+  taken.push_back(names.Take("X", ".md"));
+  EXPECT_EQ(taken, (std::vector<std::string>{"a_b.md", "Shopping.md", "shopping 2.md",
+                                             "Shopping 2 2.md", "x.md", "X 2.md"}));
+  ASSERT_EQ(names.Count(), taken.size());
+  for (std::size_t n = 0; n < taken.size(); ++n) {
+    EXPECT_EQ(names.Name(n), taken[n]);
+    for (std::size_t m = 0; m < taken.size(); ++m) {
+      EXPECT_EQ(NameBefore(names.Parts(n), names.Parts(m)), taken[n] < taken[m]) << n << m;
+    }
+  }
+  // A copied name first doesn't keep the later ones from being kept as their texts.
+  EXPECT_EQ(names.Parts(1), (std::pair<std::string_view, std::string_view>{"Shopping", ".md"}));
+  EXPECT_EQ(names.Parts(4), (std::pair<std::string_view, std::string_view>{"x", ".md"}));
+
+  names.Seal();
+  std::vector<std::string> sorted = taken;
+  std::sort(sorted.begin(), sorted.end());
+  UniqueNames::InOrder in_order(names);
+  for (std::size_t n = 0; n < taken.size(); ++n) {
+    const auto [first, second] = names.SortedParts(n);
+    EXPECT_EQ(std::string(first) + std::string(second), sorted[n]);
+    EXPECT_EQ(in_order.Next(n < texts.size() ? std::optional<std::uint32_t>(n) : std::nullopt),
+              taken[n]);
   }
 }
 
@@ -224,6 +299,33 @@ TEST(MarkdownWriterTest, ARunRemovesOnlyWhatTheRunBeforeWrote) {
   EXPECT_EQ(ReadTestFile(dir.File("outside.md")), "not in the folder");
   EXPECT_EQ(files.count("Memos/Work/Secret plan.md"), 1u);
   EXPECT_EQ(ReadTestFile(manifest).find("outside"), std::string::npos);
+}
+
+TEST(MarkdownWriterTest, ARunAgainRewritesNothingAndTheManifestListsWhatItWrote) {
+  TempDir dir;
+  const std::string index = dir.File("Memos.md");
+  const std::string manifest = dir.File("Memos/.scrivlet-manifest");
+  Export(index, ExportSettings());
+  const auto inode = [](const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? info.st_ino : ino_t{0};
+  };
+  const std::vector<std::string> files = {manifest, dir.File("Memos/Work/Secret plan.md"),
+                                          dir.File("Memos/attachments/MPD108.jpg")};
+  std::vector<ino_t> before;
+  for (const std::string& file : files) before.push_back(inode(file));
+  Export(index, ExportSettings());
+  for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(inode(files[i]), before[i]) << files[i];
+
+  // Sorted byte by byte as whole entries: "Errands, misc/" before "Unfiled/", a folder's
+  // names in order, "attachments/" after the capitals.
+  std::string expected =
+      "# The files the last run wrote here. The next run of the same output removes those it\n"
+      "# doesn't write again; no other file is ever removed.\n";
+  for (const std::string& file : FilesUnder(dir.File("Memos"))) {
+    if (file != ".scrivlet-manifest") expected += file + "\n";
+  }
+  EXPECT_EQ(ReadTestFile(manifest), expected);
 }
 
 TEST(MarkdownWriterTest, AFailedRunLeavesTheEarlierIndex) {

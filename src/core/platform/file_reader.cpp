@@ -37,6 +37,10 @@ std::string FileToRead::ReadStart(std::size_t count) {
   return start;
 }
 
+std::size_t FileToRead::ReadNext(char* data, std::size_t capacity) {
+  return ReadUpTo(fd_, data, capacity, path_);
+}
+
 ByteBuffer ReadFileBytes(const std::string& path) { return FileToRead(path).ReadAll(); }
 
 }  // namespace scrivlet

@@ -42,6 +42,9 @@ class FileToRead {
   ByteBuffer ReadAll();
   // The first `count` bytes, or the whole file when it is shorter.
   std::string ReadStart(std::size_t count);
+  // The next bytes into [data, data + capacity) until it is full or the file ends; the
+  // count read. For a file read a block at a time.
+  std::size_t ReadNext(char* data, std::size_t capacity);
 
  private:
   std::string path_;

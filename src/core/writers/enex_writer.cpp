@@ -27,6 +27,7 @@
 #include "core/writers/drawing_export.h"
 #include "core/writers/memo_selection.h"
 #include "core/writers/note_names.h"
+#include "core/writers/write_behind.h"
 
 namespace scrivlet {
 namespace {
@@ -110,6 +111,66 @@ std::uint64_t Specials(const unsigned char* block, unsigned char before) {
 }
 #endif
 
+// What each byte that needs more than a copy of itself becomes, padded to a whole slice so
+// that it is always copied as 64 bytes: fixed-size copies need no branches, and where a
+// text has a byte to convert every few words, branches on sizes would be mispredicted.
+// Line ends are left to the loop, as what they become depends on the line.
+struct EnmlReplacement {
+  char Text[kSlice] = {};
+  std::size_t Size = 0;
+  bool Forbidden = false;  // a character XML has no place for, counted when replaced
+};
+
+class EnmlReplacements {
+ public:
+  EnmlReplacements() {
+    for (std::size_t b = 0; b < of_.size(); ++b) {
+      const char32_t c = HandheldCharacter(static_cast<unsigned char>(b));
+      std::string text;
+      switch (b) {
+        case ' ':  // only a fixed blank is ever looked up
+          text = kNbsp;
+          break;
+        case '\t':
+          text = kTab;
+          break;
+        case '&':
+          text = "&amp;";
+          break;
+        case '<':
+          text = "&lt;";
+          break;
+        case '>':
+          text = "&gt;";
+          break;
+        default:
+          of_[b].Forbidden = ForbiddenInXml(c);
+          AppendUtf8(text, of_[b].Forbidden ? 0xFFFD : c);
+      }
+      std::memcpy(of_[b].Text, text.data(), text.size());
+      of_[b].Size = text.size();
+    }
+  }
+  const EnmlReplacement& operator[](unsigned char b) const { return of_[b]; }
+
+ private:
+  std::array<EnmlReplacement, 256> of_;
+};
+
+constexpr EnmlReplacement MakeLineEnd(std::string_view text) {
+  EnmlReplacement line_end;
+  for (std::size_t i = 0; i < text.size(); ++i) line_end.Text[i] = text[i];
+  line_end.Size = text.size();
+  return line_end;
+}
+constexpr EnmlReplacement kLineEnd = MakeLineEnd("</div>\n<div>");
+constexpr EnmlReplacement kEmptyLineEnd = MakeLineEnd("<br/></div>\n<div>");
+
+// The most a slice can become, every byte a tab, and the room a copy may run past that.
+constexpr std::size_t kWorstSlice = kSlice * kTab.size() + kSlice;
+
+void CopySlice(char* to, const void* from) { std::memcpy(to, from, kSlice); }
+
 // A local block in front of the output string, so that the string grows once per block
 // rather than once per run of plain bytes.
 class StagedOutput {
@@ -129,16 +190,11 @@ class StagedOutput {
   }
 
  private:
-  static constexpr std::size_t kSize = 16384;
+  static constexpr std::size_t kSize = 4 * kWorstSlice;
   std::string& out_;
   std::size_t used_ = 0;
   char block_[kSize];
 };
-
-char* Put(char* to, std::string_view text) {
-  std::memcpy(to, text.data(), text.size());
-  return to + text.size();
-}
 
 // The memo's text as ENML: one <div> per line, an empty line <div><br/></div>; markup
 // characters escaped so that typed HTML shows as text; blank runs and tabs kept as the page
@@ -146,88 +202,52 @@ char* Put(char* to, std::string_view text) {
 // text, so this is the export's inner loop: a mask marks the bytes of each 64 that need more
 // than a copy, and the runs between them are copied whole.
 void AppendEnmlText(std::string& out, std::string_view text, std::size_t& replaced) {
-  const std::array<std::string_view, 256>& utf8 = HandheldUtf8Table();
+  static const EnmlReplacements replacements;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   out += "<div>";
   std::size_t line_begin = 0;  // where the current line starts in the text
   {
     StagedOutput staged(out);
-    // The slice at hand, padded with plain bytes past the text's end.
-    unsigned char slice[kSlice];
+    // The slice at hand, padded with plain bytes past the text's end, then room for the
+    // copies that run past its end.
+    unsigned char slice[2 * kSlice];
+    std::memset(slice, 'a', sizeof slice);
     for (std::size_t base = 0; base < text.size(); base += kSlice) {
       const std::size_t length = std::min(kSlice, text.size() - base);
       if (length < kSlice) std::memset(slice, 'a', kSlice);
       std::memcpy(slice, bytes + base, length);
       std::uint64_t specials = Specials(slice, base == 0 ? '\n' : bytes[base - 1]);
       if (length < kSlice) specials &= (std::uint64_t{1} << length) - 1;
-      // The worst case: every byte a tab.
-      char* to = staged.Room(kSlice * kTab.size());
+      char* to = staged.Room(kWorstSlice);
       std::size_t run_start = 0;
       while (specials != 0) {
         const auto k = static_cast<std::size_t>(std::countr_zero(specials));
         specials &= specials - 1;
-        std::memcpy(to, slice + run_start, k - run_start);
+        CopySlice(to, slice + run_start);
         to += k - run_start;
         run_start = k + 1;
-        const std::size_t at = base + k;
         const unsigned char b = slice[k];
-        switch (b) {
-          case '\n':
-            // The LF of a CR LF: the CR ended the line.
-            if (at > 0 && bytes[at - 1] == '\r') {
-              line_begin = at + 1;
-              break;
-            }
-            [[fallthrough]];
-          case '\r':
-            to = Put(to, at == line_begin ? "<br/></div>\n<div>" : "</div>\n<div>");
-            line_begin = at + 1;
-            break;
-          case ' ':
-            to = Put(to, kNbsp);
-            break;
-          case '\t':
-            to = Put(to, kTab);
-            break;
-          case '&':
-            to = Put(to, "&amp;");
-            break;
-          case '<':
-            to = Put(to, "&lt;");
-            break;
-          case '>':
-            to = Put(to, "&gt;");
-            break;
-          default:
-            if (ForbiddenInXml(HandheldCharacter(b))) {
-              to = Put(to, "\uFFFD");
-              ++replaced;
-            } else {
-              to = Put(to, utf8[b]);
-            }
+        if (b == '\r' || b == '\n') {
+          const std::size_t at = base + k;
+          // The LF of a CR LF: the CR ended the line.
+          if (b == '\r' || at == 0 || bytes[at - 1] != '\r') {
+            const EnmlReplacement& line_end = at == line_begin ? kEmptyLineEnd : kLineEnd;
+            CopySlice(to, line_end.Text);
+            to += line_end.Size;
+          }
+          line_begin = at + 1;
+          continue;
         }
+        const EnmlReplacement& with = replacements[b];
+        CopySlice(to, with.Text);
+        to += with.Size;
+        replaced += with.Forbidden;
       }
-      std::memcpy(to, slice + run_start, length - std::min(length, run_start));
-      to += length - std::min(length, run_start);
-      staged.Advance(to);
+      CopySlice(to, slice + run_start);
+      staged.Advance(to + (length - run_start));
     }
   }
   out += line_begin == text.size() ? "<br/></div>" : "</div>";
-}
-
-// A CDATA section of `text`: a "]]>" inside is split across two sections, so it can't end
-// the first one early.
-void AppendCdata(std::string& out, std::string_view text) {
-  out += "<![CDATA[";
-  std::size_t from = 0;
-  for (std::size_t end = text.find("]]>"); end != std::string_view::npos;
-       end = text.find("]]>", from)) {
-    out.append(text.substr(from, end + 2 - from));
-    out += "]]><![CDATA[";
-    from = end + 2;
-  }
-  out.append(text.substr(from));
-  out += "]]>";
 }
 
 class EnexNotes {
@@ -235,7 +255,7 @@ class EnexNotes {
   static constexpr std::size_t kBlock = std::size_t{256} << 10;
 
   EnexNotes(LineWriter& out, const ConversionSettings& settings, const DrawingLookup& drawings)
-      : out_(out), settings_(settings), drawings_(drawings) {
+      : behind_(out), settings_(settings), drawings_(drawings) {
     text_.reserve(kBlock + kBlock / 2);
   }
 
@@ -262,15 +282,17 @@ class EnexNotes {
 
     text_ += "<note>\n<title>";
     AppendEscaped(text_, NoteTitle(item.Title(), counts_.Replaced));
-    text_ += "</title>\n<content>";
-    enml_.assign(kEnmlHead);
-    AppendEnmlText(enml_, VisibleText(memo), counts_.Replaced);
+    // The ENML goes straight into one CDATA section: it can't hold "]]>", since the text's
+    // own ">" is escaped and no tag written here has "]]" before its ">".
+    text_ += "</title>\n<content><![CDATA[";
+    text_ += kEnmlHead;
+    AppendEnmlText(text_, VisibleText(memo), counts_.Replaced);
     if (drawing != nullptr) {
-      enml_ += "\n<div><en-media type=\"image/jpeg\" hash=\"" + hash + "\"/></div>";
+      text_ += "\n<div><en-media type=\"image/jpeg\" hash=\"";
+      text_ += hash;
+      text_ += "\"/></div>";
     }
-    enml_ += "</en-note>";
-    AppendCdata(text_, enml_);
-    text_ += "</content>\n";
+    text_ += "</en-note>]]></content>\n";
     if (!tag.empty()) {
       text_ += "<tag>";
       AppendEscaped(text_, tag);
@@ -294,12 +316,12 @@ class EnexNotes {
     }
     text_ += "</note>\n";
     ++counts_.Notes;
-    if (text_.size() >= kBlock) Flush();
+    if (text_.size() >= kBlock) behind_.Hand(text_);
   }
 
   void End() {
     text_ += "</en-export>\n";
-    Flush();
+    behind_.Finish(text_);
   }
 
   // The tag of a category, made once per category.
@@ -328,17 +350,12 @@ class EnexNotes {
     return out;
   }
 
-  void Flush() {
-    out_.Write(text_);
-    text_.clear();
-  }
-
-  LineWriter& out_;
+  // Writes each full block on a second thread while the next is filled.
+  WriteBehind behind_;
   const ConversionSettings& settings_;
   const DrawingLookup& drawings_;
   DrawingJpegEncoder encoder_;
   std::string text_;
-  std::string enml_;
   std::vector<std::optional<std::string>> tags_;
   ExportCounts counts_;
 };
