@@ -112,13 +112,14 @@ RunOutcome ScrivletApp::Convert() {
   std::vector<std::string> unstored;
   const ProfileFile stored = StoreSettings({settings_path_, settings_fallback_}, Settings,
                                            PMemoPad1.CategoryList(), &unstored);
-  for (const std::string& line : unstored) front_end_.AppendLog(line);
   if (HeadChanged) SaveLinesToFile(kHeaderTemplateFile, Settings.HeaderLines);
   if (FootChanged) SaveLinesToFile(kFooterTemplateFile, Settings.FooterLines);
   // The tick list is not rebuilt: the page pairs the ticks with the reloaded categories
   // by position.
   ConvertInput(Settings, PMemoPad1, MemoPlusDrawingDB1, DrawingFile, front_end_,
                [&](const TPMemoPad&) { MatchTicksToCategories(stored); });
+  // After the run's own lines: the run starts by clearing the window's log.
+  for (const std::string& line : unstored) front_end_.AppendLog(line);
   return RunOutcome::kComplete;
 }
 
