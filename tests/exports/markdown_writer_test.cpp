@@ -107,6 +107,8 @@ TEST(MarkdownNamesTest, NamesAreSafeOnWindowsAndLinux) {
       {"CONSOLE", "CONSOLE"},
       {"C:", "C_"},
       {Repeat("é", 150), Repeat("é", 100)},
+      // File systems count bytes: 100 three-byte characters would pass Linux's 255.
+      {Repeat("€", 100), Repeat("€", 80)},
   };
   for (const auto& [name, safe] : cases) EXPECT_EQ(SafeFileName(name), safe) << name;
 }
@@ -123,9 +125,13 @@ TEST(MarkdownNamesTest, NamesAreUniqueLetterCaseAsideAndStayShort) {
   const std::string long_name = Repeat("x", 97);
   EXPECT_EQ(names.Take(long_name, ".md"), long_name + ".md");
   EXPECT_EQ(names.Take(long_name, ".md"), Repeat("x", 95) + " 2.md");
+  // The extension and the number count in bytes too.
+  const std::string wide_name = Repeat("€", 80);
+  EXPECT_EQ(names.Take(wide_name, ".md"), Repeat("€", 79) + ".md");
+  EXPECT_EQ(names.Take(wide_name, ".md"), Repeat("€", 78) + " 2.md");
   EXPECT_EQ(PercentEncoded("A b/é#?.md"), "A%20b/%C3%A9%23%3F.md");
   // Every name is kept by number, the reserved one first.
-  ASSERT_EQ(names.Count(), 9u);
+  ASSERT_EQ(names.Count(), 11u);
   EXPECT_EQ(names.Name(0), "attachments");
   EXPECT_EQ(names.Name(2), "shopping 2.md");
   EXPECT_EQ(names.Name(8), Repeat("x", 95) + " 2.md");

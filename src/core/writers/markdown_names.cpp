@@ -64,9 +64,21 @@ std::string Folded(std::string_view name) {
   return Utf8(characters);
 }
 
-// The first `most` characters, without blanks or dots left at the end.
-std::u32string Cut(std::u32string characters, std::size_t most) {
+std::size_t Utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+// The first `most` characters that take at most `most_bytes` bytes in UTF-8, without blanks
+// or dots left at the end.
+std::u32string Cut(std::u32string characters, std::size_t most,
+                   std::size_t most_bytes = kMostFileNameBytes) {
   if (characters.size() > most) characters.resize(most);
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    bytes += Utf8Length(characters[i]);
+    if (bytes > most_bytes) {
+      characters.resize(i);
+      break;
+    }
+  }
   while (!characters.empty() && IsBlankOrDot(characters.back())) characters.pop_back();
   return characters;
 }
@@ -156,9 +168,11 @@ std::string UniqueNames::Take(std::string_view name, std::string_view extension,
                               std::optional<std::uint32_t> source) {
   const std::u32string characters = CodePoints(name);
   const std::size_t room = kMostFileNameCharacters - extension.size();
+  const std::size_t room_bytes = kMostFileNameBytes - extension.size();
   for (std::size_t n = 1;; ++n) {
     const std::string suffix = n == 1 ? "" : " " + std::to_string(n);
-    std::string candidate = Utf8(Cut(characters, room - suffix.size())) + suffix;
+    std::string candidate =
+        Utf8(Cut(characters, room - suffix.size(), room_bytes - suffix.size())) + suffix;
     // Cutting a device name's "_" away would make it one again.
     candidate = SafeFileName(candidate, room);
     candidate += extension;
