@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "core/readers/pilot_memo_pad.h"
 #include "core/settings/conversion_settings.h"
+#include "core/writers/enml_text.h"
 #include "core/writers/memo_text_html.h"
 #include "core/writers/page_writer.h"
 #include "export_checks.h"
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
 
-  // Both readings of the memo text conversion give the same HTML for every text.
+  // Both readings of the memo text conversions give the same HTML and ENML for every text.
   for (const scrivlet::MemoListItem& item : memos.MemoList()) {
     for (const scrivlet::SpaceModes mode :
          {scrivlet::SpaceModes::kNbsp, scrivlet::SpaceModes::kNone}) {
@@ -33,6 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       scrivlet::AppendConvertedMemoTextPortably(portable, item.Memo.Text, mode);
       if (portable != scrivlet::ConvertMemoText(item.Memo.Text, mode)) std::abort();
     }
+    // And of the ENML conversion, counts included.
+    std::string enml, enml_portably;
+    std::size_t replaced = 0, replaced_portably = 0;
+    scrivlet::AppendEnmlText(enml, item.Memo.Text, replaced);
+    scrivlet::AppendEnmlTextPortably(enml_portably, item.Memo.Text, replaced_portably);
+    if (enml != enml_portably || replaced != replaced_portably) std::abort();
   }
 
   // Every category ticked, so the writer reaches every memo; any error it raises from here

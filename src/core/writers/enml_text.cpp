@@ -1,0 +1,227 @@
+// Memo text as ENML, the XHTML of an Evernote note's content. Most of an export is memo
+// text, so this is the export's inner loop, built as the page's memo text conversion is.
+#include "core/writers/enml_text.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "core/text/handheld_text.h"
+#include "core/text/utf8.h"
+
+namespace scrivlet {
+namespace {
+
+constexpr std::string_view kNbsp = "&#160;";
+// A tab shows as on the page: the tab, then ten fixed blanks.
+constexpr std::string_view kTab = "\t&#160;&#160;&#160;&#160;&#160;&#160;&#160;&#160;&#160;&#160;";
+
+// The bytes one mask covers.
+constexpr std::size_t kSlice = 64;
+
+// Bit k is set when byte k of the 64 at `block` needs more than a copy of itself: control
+// characters, line ends and tabs, markup characters, bytes above 0x7F (their UTF-8 takes
+// more), and a blank after a blank or at a line's start (a fixed blank, as one there would
+// vanish). `before` is the byte before the block; a line end at the text's start.
+//
+// Every build has the portable reading; builds for processors with SSE2 (every x86-64 one)
+// also the vector one, which they use.
+std::uint64_t PortableSpecials(const unsigned char* block, unsigned char before) {
+  std::uint64_t specials = 0;
+  for (std::size_t k = 0; k < kSlice; ++k) {
+    const unsigned char c = block[k];
+    const unsigned char prev = k == 0 ? before : block[k - 1];
+    const bool after_blank = prev == ' ' || prev == '\r' || prev == '\n';
+    const bool special =
+        (c < 0x21 && !(c == ' ' && !after_blank)) || c >= 0x80 || c == '&' || c == '<' || c == '>';
+    specials |= std::uint64_t{special} << k;
+  }
+  return specials;
+}
+
+#if defined(__SSE2__)
+std::uint64_t Sse2Specials(const unsigned char* block, unsigned char before) {
+  const __m128i space = _mm_set1_epi8(' ');
+  std::uint64_t specials = 0;
+  for (int k = 0; k < 4; ++k) {
+    const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * k));
+    const __m128i prev =
+        k == 0 ? _mm_or_si128(_mm_slli_si128(now, 1), _mm_cvtsi32_si128(before))
+               : _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * k - 1));
+    // Signed: bytes from 0x80 are negative, so below 0x21 as well.
+    const __m128i low = _mm_cmplt_epi8(now, _mm_set1_epi8(0x21));
+    const __m128i after_blank = _mm_or_si128(
+        _mm_cmpeq_epi8(prev, space), _mm_or_si128(_mm_cmpeq_epi8(prev, _mm_set1_epi8('\r')),
+                                                  _mm_cmpeq_epi8(prev, _mm_set1_epi8('\n'))));
+    const __m128i plain_space = _mm_andnot_si128(after_blank, _mm_cmpeq_epi8(now, space));
+    const __m128i markup = _mm_or_si128(_mm_cmpeq_epi8(now, _mm_set1_epi8('&')),
+                                        _mm_or_si128(_mm_cmpeq_epi8(now, _mm_set1_epi8('<')),
+                                                     _mm_cmpeq_epi8(now, _mm_set1_epi8('>'))));
+    const __m128i special = _mm_or_si128(_mm_andnot_si128(plain_space, low), markup);
+    specials |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(special))} << (16 * k);
+  }
+  return specials;
+}
+#endif
+
+// What each byte that needs more than a copy of itself becomes, padded to a whole slice so
+// that it is always copied as 64 bytes: fixed-size copies need no branches, and where a
+// text has a byte to convert every few words, branches on sizes would be mispredicted.
+// Line ends are left to the loop, as what they become depends on the line.
+struct EnmlReplacement {
+  char Text[kSlice] = {};
+  std::size_t Size = 0;
+  bool Forbidden = false;  // a character XML has no place for, counted when replaced
+};
+
+class EnmlReplacements {
+ public:
+  EnmlReplacements() {
+    for (std::size_t b = 0; b < of_.size(); ++b) {
+      const char32_t c = HandheldCharacter(static_cast<unsigned char>(b));
+      std::string text;
+      switch (b) {
+        case ' ':  // only a fixed blank is ever looked up
+          text = kNbsp;
+          break;
+        case '\t':
+          text = kTab;
+          break;
+        case '&':
+          text = "&amp;";
+          break;
+        case '<':
+          text = "&lt;";
+          break;
+        case '>':
+          text = "&gt;";
+          break;
+        default:
+          of_[b].Forbidden = ForbiddenInXml(c);
+          AppendUtf8(text, of_[b].Forbidden ? 0xFFFD : c);
+      }
+      std::memcpy(of_[b].Text, text.data(), text.size());
+      of_[b].Size = text.size();
+    }
+  }
+  const EnmlReplacement& operator[](unsigned char b) const { return of_[b]; }
+
+ private:
+  std::array<EnmlReplacement, 256> of_;
+};
+
+constexpr EnmlReplacement MakeLineEnd(std::string_view text) {
+  EnmlReplacement line_end;
+  for (std::size_t i = 0; i < text.size(); ++i) line_end.Text[i] = text[i];
+  line_end.Size = text.size();
+  return line_end;
+}
+constexpr EnmlReplacement kLineEnd = MakeLineEnd("</div>\n<div>");
+constexpr EnmlReplacement kEmptyLineEnd = MakeLineEnd("<br/></div>\n<div>");
+
+// The most a slice can become, every byte a tab, and the room a copy may run past that.
+constexpr std::size_t kWorstSlice = kSlice * kTab.size() + kSlice;
+
+void CopySlice(char* to, const void* from) { std::memcpy(to, from, kSlice); }
+
+// A local block in front of the output string, so that the string grows once per block
+// rather than once per run of plain bytes.
+class StagedOutput {
+ public:
+  explicit StagedOutput(std::string& out) : out_(out) {}
+  ~StagedOutput() { Drain(); }
+
+  // Where the next `size` bytes at most go; Advance then says how far they reached.
+  char* Room(std::size_t size) {
+    if (used_ + size > kSize) Drain();
+    return block_ + used_;
+  }
+  void Advance(char* end) { used_ = static_cast<std::size_t>(end - block_); }
+  void Drain() {
+    out_.append(block_, used_);
+    used_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kSize = 4 * kWorstSlice;
+  std::string& out_;
+  std::size_t used_ = 0;
+  char block_[kSize];
+};
+
+// The conversion's inner loop: a mask marks the bytes of each 64 that need more than a copy,
+// and the runs between them are copied whole.
+using SpecialsFunction = std::uint64_t (*)(const unsigned char*, unsigned char);
+
+template <SpecialsFunction specials_of>
+void AppendEnml(std::string& out, std::string_view text, std::size_t& replaced) {
+  static const EnmlReplacements replacements;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  out += "<div>";
+  std::size_t line_begin = 0;  // where the current line starts in the text
+  {
+    StagedOutput staged(out);
+    // The slice at hand, padded with plain bytes past the text's end, then room for the
+    // copies that run past its end.
+    unsigned char slice[2 * kSlice];
+    std::memset(slice, 'a', sizeof slice);
+    for (std::size_t base = 0; base < text.size(); base += kSlice) {
+      const std::size_t length = std::min(kSlice, text.size() - base);
+      if (length < kSlice) std::memset(slice, 'a', kSlice);
+      std::memcpy(slice, bytes + base, length);
+      std::uint64_t specials = specials_of(slice, base == 0 ? '\n' : bytes[base - 1]);
+      if (length < kSlice) specials &= (std::uint64_t{1} << length) - 1;
+      char* to = staged.Room(kWorstSlice);
+      std::size_t run_start = 0;
+      while (specials != 0) {
+        const auto k = static_cast<std::size_t>(std::countr_zero(specials));
+        specials &= specials - 1;
+        CopySlice(to, slice + run_start);
+        to += k - run_start;
+        run_start = k + 1;
+        const unsigned char b = slice[k];
+        if (b == '\r' || b == '\n') {
+          const std::size_t at = base + k;
+          // The LF of a CR LF: the CR ended the line.
+          if (b == '\r' || at == 0 || bytes[at - 1] != '\r') {
+            const EnmlReplacement& line_end = at == line_begin ? kEmptyLineEnd : kLineEnd;
+            CopySlice(to, line_end.Text);
+            to += line_end.Size;
+          }
+          line_begin = at + 1;
+          continue;
+        }
+        const EnmlReplacement& with = replacements[b];
+        CopySlice(to, with.Text);
+        to += with.Size;
+        replaced += with.Forbidden;
+      }
+      CopySlice(to, slice + run_start);
+      staged.Advance(to + (length - run_start));
+    }
+  }
+  out += line_begin == text.size() ? "<br/></div>" : "</div>";
+}
+
+}  // namespace
+
+void AppendEnmlText(std::string& out, std::string_view text, std::size_t& replaced) {
+#if defined(__SSE2__)
+  AppendEnml<Sse2Specials>(out, text, replaced);
+#else
+  AppendEnml<PortableSpecials>(out, text, replaced);
+#endif
+}
+
+void AppendEnmlTextPortably(std::string& out, std::string_view text, std::size_t& replaced) {
+  AppendEnml<PortableSpecials>(out, text, replaced);
+}
+
+}  // namespace scrivlet

@@ -1,0 +1,19 @@
+// A memo's text as the ENML of an Evernote note.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace scrivlet {
+
+// Appends the memo's text as ENML: one <div> per line, an empty line <div><br/></div>;
+// markup characters escaped so that typed HTML shows as text; blank runs and tabs kept as
+// the page keeps them (fixed blanks, &#160;); the handheld's characters as UTF-8, and those
+// XML forbids as U+FFFD, each counted in `replaced`.
+void AppendEnmlText(std::string& out, std::string_view text, std::size_t& replaced);
+// The same by the portable reading, which builds without SSE2 (32-bit Windows) use; every
+// build has it, so that tests and fuzzers hold it to the same rule.
+void AppendEnmlTextPortably(std::string& out, std::string_view text, std::size_t& replaced);
+
+}  // namespace scrivlet
