@@ -189,10 +189,12 @@ TEST(PilotMemoPadTest, ReadsEachLengthForm) {
                             .Build();
     TPMemoPad pad = LoadBytes(bytes);
     EXPECT_THAT(pad.CategoryList(), ElementsAre("Unfiled", c.category_name));
-    EXPECT_THAT(pad.MemoList(),
-                ElementsAre(MemoListItem{{.Category = 1, .Text = c.text, .RecordId = 5},
-                                         std::min<std::size_t>(c.text.size(), 50)},
-                            MemoListItem{{.Private = true, .Text = "after", .RecordId = 6}, 5}));
+    EXPECT_THAT(
+        pad.MemoList(),
+        ElementsAre(
+            MemoListItem{{.Category = 1, .Text = c.text, .RecordId = 5},
+                         static_cast<std::uint8_t>(std::min<std::size_t>(c.text.size(), 50))},
+            MemoListItem{{.Private = true, .Text = "after", .RecordId = 6}, 5}));
   }
 }
 

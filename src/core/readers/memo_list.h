@@ -2,33 +2,78 @@
 // their titles and the sorted category names.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace scrivlet {
 
+// A view of bytes the reader holds, as a string_view sees them, kept in 12 bytes rather
+// than 16 in a 64-bit build (a memo's text is never near 4 GiB: the formats give it 16 bits
+// of length). A large archive holds hundreds of thousands of memos, and the list of them
+// is, after the file's own bytes, most of what a run holds.
+class [[gnu::packed]] MemoBytes {
+ public:
+  static constexpr std::size_t npos = std::string_view::npos;
+
+  constexpr MemoBytes() = default;
+  // From whatever a string_view is made of, and back, as freely as a string_view. Raises
+  // std::length_error for 4 GiB or more.
+  template <typename Bytes>
+  requires std::is_convertible_v<const Bytes&, std::string_view> MemoBytes(const Bytes& bytes)
+      : MemoBytes(std::string_view(bytes), 0) {}
+
+  operator std::string_view() const { return {data_, size_}; }
+  std::string_view View() const { return {data_, size_}; }
+  const char* data() const { return data_; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const char* begin() const { return data_; }
+  const char* end() const { return data_ + size_; }
+  char operator[](std::size_t i) const { return data_[i]; }
+  std::string_view substr(std::size_t pos, std::size_t count = npos) const {
+    return View().substr(pos, count);
+  }
+  std::size_t find(char c, std::size_t pos = 0) const { return View().find(c, pos); }
+
+  // Compares the bytes, with anything a string_view can be made of.
+  friend bool operator==(const MemoBytes& a, std::string_view b) { return a.View() == b; }
+
+ private:
+  MemoBytes(std::string_view bytes, int) : data_(bytes.data()), size_(CheckedSize(bytes.size())) {}
+  static std::uint32_t CheckedSize(std::size_t size) {
+    if (size > UINT32_MAX) throw std::length_error("memo text of 4 GiB or more");
+    return static_cast<std::uint32_t>(size);
+  }
+
+  const char* data_ = nullptr;
+  std::uint32_t size_ = 0;
+};
+
 // One memo. Text views bytes the reader holds (one buffer for every memo, not a copy each):
 // it stays valid while the reader that made it, or a copy of that reader, holds them, that
-// is until its next Clear or Load.
+// is until its next Clear or Load. 24 bytes in a 64-bit build.
 struct TPMemo {
   std::int32_t Category = 0;  // position in CategoryList; 0 is "Unfiled"
   bool Private = false;       // the file marks the memo private
   bool Omitted = false;       // deleted or archived: no output shows it
-  std::string_view Text;      // every stored byte of the text, NULs included
+  MemoBytes Text;             // every stored byte of the text, NULs included
   std::int32_t RecordId = 0;  // the record id the handheld gave it
 
   friend bool operator==(const TPMemo&, const TPMemo&) = default;
 };
 
-// One item of MemoList. The title is always a prefix of the memo's text, so only its
-// length is kept.
+// One item of MemoList. The title is always a prefix of the memo's text, at most 50 bytes,
+// so only its length is kept. 28 bytes in a 64-bit build.
 struct MemoListItem {
   TPMemo Memo;
-  std::size_t TitleLength = 0;
+  std::uint8_t TitleLength = 0;
 
   std::string_view Title() const { return Memo.Text.substr(0, TitleLength); }
 
@@ -54,9 +99,9 @@ inline std::string_view VisibleText(const TPMemo& memo) {
 // A memo's title: the bytes before the first carriage return when it lies within the first
 // 50 bytes, else the first 50 bytes (or the whole text when shorter).
 std::string MakeTitle(std::string_view text);
-// The length of that title.
-std::size_t TitleLength(std::string_view text);
+// The length of that title: 50 at most.
+std::uint8_t TitleLength(std::string_view text);
 // The same for the text up to its first NUL, looking at no more than the title's bytes.
-std::size_t TitleLengthUpToNul(std::string_view text);
+std::uint8_t TitleLengthUpToNul(std::string_view text);
 
 }  // namespace scrivlet
