@@ -5,12 +5,10 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
-#include <limits>
-#include <new>
-#include <span>
 #include <vector>
 
 #include "core/errors.h"
+#include "core/writers/category_sections.h"
 #include "core/writers/memo_selection.h"
 #include "core/writers/write_behind.h"
 
@@ -52,41 +50,6 @@ class PageBuffer final : public LineWriter {
  private:
   WriteBehind behind_;
   std::string text_;
-};
-
-// The memos each category section lists (those the selection could show), as positions grouped by
-// category in archive order. A section then walks only its own memos. Their titles lie far apart in
-// the archive, so the writer asks for the titles a few lines ahead while it writes the current one,
-// rather than waiting for each.
-class CategorySections {
- public:
-  CategorySections(const std::vector<MemoListItem>& memos, std::size_t category_count,
-                   const MemoSelection& selection)
-      : first_(category_count + 1, 0) {
-    auto listed = [&](const TPMemo& memo) {
-      return selection.Listable(memo) && memo.Category >= 0 &&
-             static_cast<std::size_t>(memo.Category) < category_count;
-    };
-    for (const MemoListItem& item : memos) {
-      if (listed(item.Memo)) ++first_[static_cast<std::size_t>(item.Memo.Category) + 1];
-    }
-    for (std::size_t p = 1; p < first_.size(); ++p) first_[p] += first_[p - 1];
-    positions_.resize(first_.back());
-    std::vector<std::size_t> next(first_.begin(), first_.end() - 1);
-    for (std::size_t j = 0; j < memos.size(); ++j) {
-      if (!listed(memos[j].Memo)) continue;
-      positions_[next[static_cast<std::size_t>(memos[j].Memo.Category)]++] =
-          static_cast<std::uint32_t>(j);
-    }
-  }
-
-  std::span<const std::uint32_t> Of(std::size_t p) const {
-    return std::span<const std::uint32_t>(positions_).subspan(first_[p], first_[p + 1] - first_[p]);
-  }
-
- private:
-  std::vector<std::size_t> first_;  // where each category's positions start; one more at the end
-  std::vector<std::uint32_t> positions_;
 };
 
 // How many lines ahead the title lists fetch titles.
@@ -151,8 +114,6 @@ void WritePage(LineWriter& out, const TPMemoPad& memos, const ConversionSettings
   const std::vector<MemoListItem>& memo_list = memos.MemoList();
   const auto category_count = static_cast<std::size_t>(memos.CategoryCount());
   const std::size_t memo_count = memo_list.size();
-  // Positions are kept in 32 bits: every memo takes 49 bytes of the archive at least.
-  if (memo_count > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
   const SpaceModes spacing = SpacingInForce(settings);
   PageBuffer page(out);
   std::string& text = page.Text();
@@ -185,15 +146,19 @@ void WritePage(LineWriter& out, const TPMemoPad& memos, const ConversionSettings
     text += memos.CategoryName(static_cast<std::int32_t>(p));
     text += "</a></h2><P>";
     page.EndLine();
-    const std::span<const std::uint32_t> listed = sections.Of(p);
-    for (std::size_t i = 0; i < listed.size(); ++i) {
-      if (i + kTitlesAhead < listed.size()) {
-        PrefetchForReading(memo_list[listed[i + kTitlesAhead]].Memo.Text.data());
-      }
-      if (i + 2 * kTitlesAhead < listed.size()) {
-        PrefetchForReading(&memo_list[listed[i + 2 * kTitlesAhead]]);
-      }
-      WriteTitleLine(page, listed[i], memo_list[listed[i]].Title());
+    // The section's memos lie far apart in the archive, so the titles a few lines ahead
+    // are asked for while the current one is written, rather than waited for in turn.
+    SectionPositions listed = sections.Of(p);
+    SectionPositions text_ahead = listed;
+    SectionPositions item_ahead = listed;
+    std::uint32_t j = 0;
+    for (std::size_t skipped = 0; skipped < kTitlesAhead; ++skipped) text_ahead.Next(j);
+    for (std::size_t skipped = 0; skipped < 2 * kTitlesAhead; ++skipped) item_ahead.Next(j);
+    while (listed.Next(j)) {
+      std::uint32_t ahead = 0;
+      if (text_ahead.Next(ahead)) PrefetchForReading(memo_list[ahead].Memo.Text.data());
+      if (item_ahead.Next(ahead)) PrefetchForReading(&memo_list[ahead]);
+      WriteTitleLine(page, j, memo_list[j].Title());
     }
     page.WriteLine(kBackToCategories);
     page.WriteLine("<P><HR><P>");
