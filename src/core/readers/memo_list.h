@@ -2,7 +2,6 @@
 // their titles and the sorted category names.
 #pragma once
 
-#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
