@@ -15,6 +15,7 @@
 
 #include "core/text/handheld_text.h"
 #include "core/text/utf8.h"
+#include "core/writers/staged_output.h"
 
 namespace scrivlet {
 namespace {
@@ -131,31 +132,6 @@ constexpr std::size_t kWorstSlice = kSlice * kTab.size() + kSlice;
 
 void CopySlice(char* to, const void* from) { std::memcpy(to, from, kSlice); }
 
-// A local block in front of the output string, so that the string grows once per block
-// rather than once per run of plain bytes.
-class StagedOutput {
- public:
-  explicit StagedOutput(std::string& out) : out_(out) {}
-  ~StagedOutput() { Drain(); }
-
-  // Where the next `size` bytes at most go; Advance then says how far they reached.
-  char* Room(std::size_t size) {
-    if (used_ + size > kSize) Drain();
-    return block_ + used_;
-  }
-  void Advance(char* end) { used_ = static_cast<std::size_t>(end - block_); }
-  void Drain() {
-    out_.append(block_, used_);
-    used_ = 0;
-  }
-
- private:
-  static constexpr std::size_t kSize = 4 * kWorstSlice;
-  std::string& out_;
-  std::size_t used_ = 0;
-  char block_[kSize];
-};
-
 // The conversion's inner loop: a mask marks the bytes of each 64 that need more than a copy,
 // and the runs between them are copied whole.
 using SpecialsFunction = std::uint64_t (*)(const unsigned char*, unsigned char);
@@ -166,47 +142,46 @@ void AppendEnml(std::string& out, std::string_view text, std::size_t& replaced) 
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   out += "<div>";
   std::size_t line_begin = 0;  // where the current line starts in the text
-  {
-    StagedOutput staged(out);
-    // The slice at hand, padded with plain bytes past the text's end, then room for the
-    // copies that run past its end.
-    unsigned char slice[2 * kSlice];
-    std::memset(slice, 'a', sizeof slice);
-    for (std::size_t base = 0; base < text.size(); base += kSlice) {
-      const std::size_t length = std::min(kSlice, text.size() - base);
-      if (length < kSlice) std::memset(slice, 'a', kSlice);
-      std::memcpy(slice, bytes + base, length);
-      std::uint64_t specials = specials_of(slice, base == 0 ? '\n' : bytes[base - 1]);
-      if (length < kSlice) specials &= (std::uint64_t{1} << length) - 1;
-      char* to = staged.Room(kWorstSlice);
-      std::size_t run_start = 0;
-      while (specials != 0) {
-        const auto k = static_cast<std::size_t>(std::countr_zero(specials));
-        specials &= specials - 1;
-        CopySlice(to, slice + run_start);
-        to += k - run_start;
-        run_start = k + 1;
-        const unsigned char b = slice[k];
-        if (b == '\r' || b == '\n') {
-          const std::size_t at = base + k;
-          // The LF of a CR LF: the CR ended the line.
-          if (b == '\r' || at == 0 || bytes[at - 1] != '\r') {
-            const EnmlReplacement& line_end = at == line_begin ? kEmptyLineEnd : kLineEnd;
-            CopySlice(to, line_end.Text);
-            to += line_end.Size;
-          }
-          line_begin = at + 1;
-          continue;
-        }
-        const EnmlReplacement& with = replacements[b];
-        CopySlice(to, with.Text);
-        to += with.Size;
-        replaced += with.Forbidden;
-      }
+  StagedOutput<4 * kWorstSlice> staged(out);
+  // The slice at hand, padded with plain bytes past the text's end, then room for the
+  // copies that run past its end.
+  unsigned char slice[2 * kSlice];
+  std::memset(slice, 'a', sizeof slice);
+  for (std::size_t base = 0; base < text.size(); base += kSlice) {
+    const std::size_t length = std::min(kSlice, text.size() - base);
+    if (length < kSlice) std::memset(slice, 'a', kSlice);
+    std::memcpy(slice, bytes + base, length);
+    std::uint64_t specials = specials_of(slice, base == 0 ? '\n' : bytes[base - 1]);
+    if (length < kSlice) specials &= (std::uint64_t{1} << length) - 1;
+    char* to = staged.Room(kWorstSlice);
+    std::size_t run_start = 0;
+    while (specials != 0) {
+      const auto k = static_cast<std::size_t>(std::countr_zero(specials));
+      specials &= specials - 1;
       CopySlice(to, slice + run_start);
-      staged.Advance(to + (length - run_start));
+      to += k - run_start;
+      run_start = k + 1;
+      const unsigned char b = slice[k];
+      if (b == '\r' || b == '\n') {
+        const std::size_t at = base + k;
+        // The LF of a CR LF: the CR ended the line.
+        if (b == '\r' || at == 0 || bytes[at - 1] != '\r') {
+          const EnmlReplacement& line_end = at == line_begin ? kEmptyLineEnd : kLineEnd;
+          CopySlice(to, line_end.Text);
+          to += line_end.Size;
+        }
+        line_begin = at + 1;
+        continue;
+      }
+      const EnmlReplacement& with = replacements[b];
+      CopySlice(to, with.Text);
+      to += with.Size;
+      replaced += with.Forbidden;
     }
+    CopySlice(to, slice + run_start);
+    staged.Advance(to + (length - run_start));
   }
+  staged.Drain();
   out += line_begin == text.size() ? "<br/></div>" : "</div>";
 }
 

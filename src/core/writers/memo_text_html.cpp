@@ -1,10 +1,8 @@
 // Memo text to HTML. Most of a page is memo text, so this is the conversion's inner loop.
 // It looks at the text 64 bytes at a time: one mask marks the bytes that become more than
 // themselves (with SSE2 wherever the compiler targets it, which every x86-64 build does),
-// and the runs between them are copied whole. The output is collected in a small local
-// block, so `out` grows once per block rather than once per run: a typical text has a
-// space to convert every line or so, and a string append per run cost more than the
-// copying itself.
+// and the runs between them are copied whole, through a small local block in front of
+// `out` (writers/staged_output.h).
 #include "core/writers/memo_text_html.h"
 
 #include <algorithm>
@@ -19,6 +17,7 @@
 #endif
 
 #include "core/settings/conversion_settings.h"
+#include "core/writers/staged_output.h"
 
 namespace scrivlet {
 namespace {
@@ -109,29 +108,6 @@ std::uint64_t Sse2Hits(const unsigned char* block, unsigned char before, bool nb
 
 void CopySlice(char* to, const void* from) { std::memcpy(to, from, kSlice); }
 
-// A local block in front of `out`; Drain hands what it holds on.
-class StagedOutput {
- public:
-  explicit StagedOutput(std::string& out) : out_(out) {}
-
-  // Where the next `size` bytes go; Advance then says how far they reached.
-  char* Room(std::size_t size) {
-    if (used_ + size > kSize) Drain();
-    return block_ + used_;
-  }
-  void Advance(const char* end) { used_ = static_cast<std::size_t>(end - block_); }
-  void Drain() {
-    out_.append(block_, used_);
-    used_ = 0;
-  }
-
- private:
-  static constexpr std::size_t kSize = 4 * kWorstSlice;
-  std::string& out_;
-  std::size_t used_ = 0;
-  char block_[kSize];
-};
-
 using HitsFunction = std::uint64_t (*)(const unsigned char*, unsigned char, bool);
 
 template <HitsFunction hits_of>
@@ -142,7 +118,7 @@ void AppendConverted(std::string& out, std::string_view text, SpaceModes spacing
   }
   const bool nbsp = spacing == SpaceModes::kNbsp;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  StagedOutput staged(out);
+  StagedOutput<4 * kWorstSlice> staged(out);
   // The slice at hand, then room for the copies that run past its end.
   unsigned char slice[2 * kSlice] = {};
   for (std::size_t i = 0; i < text.size(); i += kSlice) {
