@@ -46,7 +46,17 @@ char* MapHugePages(std::size_t size, std::size_t& mapped_size) {
   if (aligned > base) munmap(start, aligned - base);
   if (end > used_end) munmap(reinterpret_cast<void*>(used_end), end - used_end);
   auto* data = reinterpret_cast<char*>(aligned);
-  madvise(data, size & ~(kHugePage - 1), MADV_HUGEPAGE);
+  const std::size_t huge_part = size & ~(kHugePage - 1);
+  madvise(data, huge_part, MADV_HUGEPAGE);
+  // The huge pages are faulted in one by one first, and only then is the rest populated.
+  // A fault holds the lock of this mapping alone, while the populate call holds the lock of
+  // the process's whole memory map, which every other thread's mmap, mprotect and library
+  // load waits for. Finding the memory can take the system tens of milliseconds (on a virtual
+  // machine whose host has taken freed memory back), so this keeps the window's start-up,
+  // which loads libraries meanwhile, from waiting for the archive's buffer.
+  for (std::size_t at = 0; at < huge_part; at += kHugePage) {
+    *static_cast<volatile char*>(data + at) = 0;
+  }
   mapped_size = used_end - aligned;
   PopulatePages(data, mapped_size);
   return data;
