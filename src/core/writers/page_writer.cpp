@@ -1,16 +1,14 @@
 // Writes the HTML page from the loaded archive and the conversion settings.
 #include "core/writers/page_writer.h"
 
-#include <charconv>
 #include <cstdint>
-#include <cstring>
-#include <iterator>
 #include <vector>
 
 #include "core/errors.h"
 #include "core/writers/category_sections.h"
+#include "core/writers/memo_sections.h"
 #include "core/writers/memo_selection.h"
-#include "core/writers/write_behind.h"
+#include "core/writers/page_buffer.h"
 
 namespace scrivlet {
 namespace {
@@ -19,39 +17,6 @@ constexpr std::string_view kIndent = "&nbsp;&nbsp;&nbsp;";
 constexpr std::string_view kBackToCategories =
     "<P>Back to <a href=\"#Categories\"> Categories </a>";
 
-// Collects the page in reused buffers and hands it on in large blocks, so that a memo costs
-// appends to a buffer and no write of its own; the blocks are written on a second thread
-// while the next is filled. Lines are appended to Text() directly and ended with EndLine;
-// other writers (the drawing step) go through WriteLine. Finish writes the rest.
-class PageBuffer final : public LineWriter {
- public:
-  static constexpr std::size_t kBlock = std::size_t{256} << 10;
-
-  explicit PageBuffer(LineWriter& out) : behind_(out) { text_.reserve(kBlock + kBlock / 2); }
-
-  std::string& Text() { return text_; }
-  void EndLine() {
-    text_ += "\r\n";
-    if (text_.size() >= kBlock) behind_.Hand(text_);
-  }
-  void WriteLine(std::string_view line) override {
-    text_ += line;
-    EndLine();
-  }
-  void Write(std::string_view bytes) override {
-    text_ += bytes;
-    if (text_.size() >= kBlock) behind_.Hand(text_);
-  }
-  void Finish() {
-    behind_.Finish(text_);
-    text_.clear();
-  }
-
- private:
-  WriteBehind behind_;
-  std::string text_;
-};
-
 // How many lines ahead the title lists fetch titles.
 constexpr std::size_t kTitlesAhead = 8;
 
@@ -59,13 +24,6 @@ inline void PrefetchForReading([[maybe_unused]] const void* address) {
 #if defined(__GNUC__)
   __builtin_prefetch(address);
 #endif
-}
-
-void AppendNumber(std::string& text, std::size_t number) {
-  char digits[24];
-  const std::to_chars_result end = std::to_chars(std::begin(digits), std::end(digits), number);
-  // Pointer and length: the iterator pair form goes through replace().
-  text.append(digits, static_cast<std::size_t>(end.ptr - digits));
 }
 
 void WriteTitleLine(PageBuffer& page, std::size_t j, std::string_view title) {
@@ -173,30 +131,8 @@ void WritePage(LineWriter& out, const TPMemoPad& memos, const ConversionSettings
   page.WriteLine(kBackToCategories);
   page.WriteLine("<P><HR><P>");
 
-  for (std::size_t j = 0; j < memo_count; ++j) {
-    const TPMemo& memo = memo_list[j].Memo;
-    if (!selection.Shown(memo)) continue;
-    text += "<h3><center><a name=\"Memo";
-    AppendNumber(text, j);
-    text += "\">";
-    text += memo_list[j].Title();
-    text += "</a></center></h3><P>";
-    page.EndLine();
-    if (spacing == SpaceModes::kPre) page.WriteLine("<PRE>");
-    AppendConvertedMemoText(text, VisibleText(memo), spacing);
-    page.EndLine();
-    if (spacing == SpaceModes::kPre) page.WriteLine("</PRE>");
-    if (settings.DoDrawings && drawing_step) drawing_step(page, memo);
-    const auto c = static_cast<std::size_t>(memo.Category);
-    text += "<P>Back to <a href=\"#Cat";
-    AppendNumber(text, c);
-    text += "\">";
-    text += memos.CategoryName(static_cast<std::int32_t>(c));
-    text += " </a>";
-    page.EndLine();
-    page.WriteLine("<BR>Back to <a href=\"#Categories\"> Categories </a>");
-    page.WriteLine("<BR><HR><P>");
-  }
+  WriteMemoSections(page, out, memos, selection, spacing,
+                    settings.DoDrawings && drawing_step ? &drawing_step : nullptr);
 
   WriteFooter(page, settings);
   page.Finish();

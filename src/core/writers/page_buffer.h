@@ -1,0 +1,59 @@
+// The page's output buffer: lines appended in place, handed on in large blocks.
+#pragma once
+
+#include <charconv>
+#include <cstddef>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "core/platform/file_writer.h"
+#include "core/writers/write_behind.h"
+
+namespace scrivlet {
+
+// Collects the page in reused buffers and hands it on in large blocks, so that a memo costs
+// appends to a buffer and no write of its own; the blocks are written on a second thread
+// while the next is filled. Lines are appended to Text() directly and ended with EndLine;
+// other writers (the drawing step) go through WriteLine. Finish writes the rest.
+class PageBuffer final : public LineWriter {
+ public:
+  static constexpr std::size_t kBlock = std::size_t{256} << 10;
+
+  explicit PageBuffer(LineWriter& out) : behind_(out) { text_.reserve(kBlock + kBlock / 2); }
+
+  std::string& Text() { return text_; }
+  void EndLine() {
+    text_ += "\r\n";
+    HandIfFull();
+  }
+  void HandIfFull() {
+    if (text_.size() >= kBlock) behind_.Hand(text_);
+  }
+  void WriteLine(std::string_view line) override {
+    text_ += line;
+    EndLine();
+  }
+  void Write(std::string_view bytes) override {
+    text_ += bytes;
+    HandIfFull();
+  }
+  // Writes everything appended so far; the page can go on after it.
+  void Finish() {
+    behind_.Finish(text_);
+    text_.clear();
+  }
+
+ private:
+  WriteBehind behind_;
+  std::string text_;
+};
+
+inline void AppendNumber(std::string& text, std::size_t number) {
+  char digits[24];
+  const std::to_chars_result end = std::to_chars(std::begin(digits), std::end(digits), number);
+  // Pointer and length: the iterator pair form goes through replace().
+  text.append(digits, static_cast<std::size_t>(end.ptr - digits));
+}
+
+}  // namespace scrivlet
