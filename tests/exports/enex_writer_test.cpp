@@ -14,7 +14,9 @@
 #include "core/text/handheld_text.h"
 #include "core/version.h"
 #include "core/writers/drawing_export.h"
+#include "support/error_text.h"
 #include "support/export_memos.h"
+#include "support/memo_pad_builder.h"
 #include "support/string_line_writer.h"
 #include "support/temp_dir.h"
 
@@ -272,6 +274,80 @@ TEST(EnexWriterTest, AFailedWriteLeavesTheEarlierFile) {
   EXPECT_EQ(ReadTestFile(path), "earlier export");
   WriteEnexFile(path, pad, ExportSettings(), {}, "20261216T180000Z");
   Parse(ReadTestFile(path));
+}
+
+// An archive of a few thousand memos, some private, some with characters XML can't hold
+// (in the text and in a category's name), in three categories.
+TPMemoPad ManyMemos() {
+  testing::MemoPadBuilder builder;
+  builder.Category(1, "Work").Category(2, "Odd \x02 name");
+  for (int n = 0; n < 2500; ++n) {
+    std::string text = "Memo " + std::to_string(n) + "\r\n" + std::string(n % 400, 'x') +
+                       (n % 7 == 0 ? " \x01 & <b>" : " plain");
+    builder.Memo({.record_id = n + 1,
+                  .text = text,
+                  .private_flag = static_cast<std::uint8_t>(n % 5 == 0),
+                  .category_index = static_cast<std::uint8_t>(n % 3)});
+  }
+  TPMemoPad pad;
+  pad.LoadFromBytes(builder.Build(), "many.dat");
+  return pad;
+}
+
+ConversionSettings EveryMemoExported() {
+  ConversionSettings settings;
+  for (int p = 0; p < 3; ++p) settings.CategoryTicks.push_back({"", true});
+  settings.ExcludePrivate = false;
+  return settings;
+}
+
+// Without drawings the notes are made in slices on two threads; with drawings asked for,
+// in turn on one. A drawing lookup that finds none leaves the same file and the same counts.
+TEST(EnexWriterTest, ALargeExportIsTheSameInSlicesAndInTurn) {
+  const TPMemoPad pad = ManyMemos();
+  ConversionSettings settings = EveryMemoExported();
+  StringLineWriter in_slices;
+  const ExportCounts sliced = WriteEnex(in_slices, pad, settings, {}, "20261216T180000Z");
+  settings.DoDrawings = true;
+  StringLineWriter in_turn;
+  const ExportCounts turned = WriteEnex(
+      in_turn, pad, settings, [](std::int32_t) { return nullptr; }, "20261216T180000Z");
+  EXPECT_EQ(in_slices.Text(), in_turn.Text());
+  EXPECT_EQ(sliced.Notes, 2500u);
+  EXPECT_EQ(turned.Notes, 2500u);
+  // 358 texts with a control character, and the category name once.
+  EXPECT_EQ(sliced.Replaced, 358u + 1u);
+  EXPECT_EQ(turned.Replaced, sliced.Replaced);
+  Parse(in_slices.Text());
+}
+
+// A write that fails part way, early or among the notes two threads write in turn: the
+// writer's own failure is raised, and what was written before it is the file's start.
+TEST(EnexWriterTest, AFailedWriteOfALargeExportRaisesTheWritersOwnFailure) {
+  const TPMemoPad pad = ManyMemos();
+  const ConversionSettings settings = EveryMemoExported();
+  StringLineWriter whole;
+  WriteEnex(whole, pad, settings, {}, "20261216T180000Z");
+
+  class FailingWriter final : public StringLineWriter {
+   public:
+    explicit FailingWriter(int failing) : failing_(failing) {}
+    void Write(std::string_view bytes) override {
+      if (++writes_ == failing_) throw ScrivletError("Disk full: Memos.enex");
+      StringLineWriter::Write(bytes);
+    }
+
+   private:
+    int failing_;
+    int writes_ = 0;
+  };
+  for (int failing : {1, 2, 3, 5}) {
+    SCOPED_TRACE(failing);
+    FailingWriter out(failing);
+    EXPECT_THROW_MSG(WriteEnex(out, pad, settings, {}, "20261216T180000Z"), ScrivletError,
+                     "Disk full: Memos.enex");
+    EXPECT_EQ(out.Text(), whole.Text().substr(0, out.Text().size()));
+  }
 }
 
 // The ENML of a memo's text by the rules written out plainly, byte by byte.

@@ -20,6 +20,7 @@
 #include "core/writers/enml_text.h"
 #include "core/writers/memo_selection.h"
 #include "core/writers/note_names.h"
+#include "core/writers/ordered_parts.h"
 #include "core/writers/write_behind.h"
 
 namespace scrivlet {
@@ -55,12 +56,63 @@ void AppendEscaped(std::string& out, std::string_view text) {
   }
 }
 
+// What a note's ENEX text needs of its drawing.
+struct NoteDrawing {
+  std::string_view Jpeg;
+  std::string Hash;
+  std::string FileName;
+};
+
+// One note, from <note> to </note>. Characters that can't go in are counted in `replaced`.
+void AppendNote(std::string& text, const MemoListItem& item, const std::string& tag,
+                std::size_t& replaced, const NoteDrawing* drawing) {
+  const TPMemo& memo = item.Memo;
+  text += "<note>\n<title>";
+  AppendEscaped(text, NoteTitle(item.Title(), replaced));
+  // The ENML goes straight into one CDATA section: it can't hold "]]>", since the text's
+  // own ">" is escaped and no tag written here has "]]" before its ">".
+  text += "</title>\n<content><![CDATA[";
+  text += kEnmlHead;
+  AppendEnmlText(text, VisibleText(memo), replaced);
+  if (drawing != nullptr) {
+    text += "\n<div><en-media type=\"image/jpeg\" hash=\"";
+    text += drawing->Hash;
+    text += "\"/></div>";
+  }
+  text += "</en-note>]]></content>\n";
+  if (!tag.empty()) {
+    text += "<tag>";
+    AppendEscaped(text, tag);
+    text += "</tag>\n";
+  }
+  if (memo.Private && !SameTag(tag, kPrivateTag)) {
+    text += "<tag>";
+    text += kPrivateTag;
+    text += "</tag>\n";
+  }
+  if (drawing != nullptr) {
+    text += "<resource>\n<data encoding=\"base64\">";
+    AppendBase64(text, drawing->Jpeg);
+    text +=
+        "</data>\n<mime>image/jpeg</mime>\n<width>160</width>\n<height>140</height>\n"
+        "<resource-attributes><file-name>";
+    AppendEscaped(text, drawing->FileName);
+    text += "</file-name></resource-attributes>\n</resource>\n";
+  }
+  text += "</note>\n";
+}
+
+// How much of the archive a slice of notes takes: its memos' text bytes and a note's frame
+// each. With every memo shown a slice's notes come to about a block.
+constexpr std::size_t kSliceBudget = std::size_t{160} << 10;
+constexpr std::size_t kNoteFrame = 384;
+
 class EnexNotes {
  public:
   static constexpr std::size_t kBlock = std::size_t{256} << 10;
 
   EnexNotes(LineWriter& out, const ConversionSettings& settings, const DrawingLookup& drawings)
-      : behind_(out), settings_(settings), drawings_(drawings) {
+      : out_(out), behind_(out), settings_(settings), drawings_(drawings) {
     text_.reserve(kBlock + kBlock / 2);
   }
 
@@ -73,55 +125,45 @@ class EnexNotes {
     text_ += "\">\n";
   }
 
-  void Note(const MemoListItem& item, const std::string& tag) {
-    const TPMemo& memo = item.Memo;
-    const MonochromeBitmap* drawing =
-        settings_.DoDrawings && drawings_ ? drawings_(memo.RecordId) : nullptr;
-    std::string_view jpeg;
-    std::string hash;
-    if (drawing != nullptr) {
-      jpeg = encoder_.Encode(*drawing);
-      hash = LowercaseHex(Md5Of(jpeg));
-      ++counts_.Drawings;
+  // The notes of the memos `selection` shows, in the memo list's order. With drawings, one
+  // after another, through the one JPEG encoder. Without, in slices on two threads, each
+  // writing its own slices in their turn (writers/ordered_parts): the tags are made first,
+  // in the memos' order, so that the threads only read them.
+  void Notes(const TPMemoPad& memos, const MemoSelection& selection) {
+    const std::vector<MemoListItem>& memo_list = memos.MemoList();
+    if (settings_.DoDrawings && drawings_) {
+      for (const MemoListItem& item : memo_list) {
+        if (selection.Shown(item.Memo)) NoteWithDrawing(item, Tag(memos, item.Memo.Category));
+      }
+      return;
     }
-
-    text_ += "<note>\n<title>";
-    AppendEscaped(text_, NoteTitle(item.Title(), counts_.Replaced));
-    // The ENML goes straight into one CDATA section: it can't hold "]]>", since the text's
-    // own ">" is escaped and no tag written here has "]]" before its ">".
-    text_ += "</title>\n<content><![CDATA[";
-    text_ += kEnmlHead;
-    AppendEnmlText(text_, VisibleText(memo), counts_.Replaced);
-    if (drawing != nullptr) {
-      text_ += "\n<div><en-media type=\"image/jpeg\" hash=\"";
-      text_ += hash;
-      text_ += "\"/></div>";
+    for (const MemoListItem& item : memo_list) {
+      if (selection.Shown(item.Memo)) Tag(memos, item.Memo.Category);
     }
-    text_ += "</en-note>]]></content>\n";
-    if (!tag.empty()) {
-      text_ += "<tag>";
-      AppendEscaped(text_, tag);
-      text_ += "</tag>\n";
+    // What is held so far is written first; the slices follow it.
+    behind_.Finish(text_);
+    text_.clear();
+    const std::vector<MemoRange> slices = SliceMemoList(memo_list, kSliceBudget, kNoteFrame);
+    ExportCounts of_thread[2];
+    MakeAndWriteInOrder(slices.size(), out_, text_,
+                        [&](std::size_t slice, std::string& text, std::size_t thread) {
+                          // Counted here and added once a slice: the two threads' counts share a
+                          // cache line.
+                          ExportCounts counts;
+                          for (std::size_t j = slices[slice].Begin; j < slices[slice].End; ++j) {
+                            const MemoListItem& item = memo_list[j];
+                            if (!selection.Shown(item.Memo)) continue;
+                            const auto p = static_cast<std::size_t>(item.Memo.Category);
+                            AppendNote(text, item, *tags_[p], counts.Replaced, nullptr);
+                            ++counts.Notes;
+                          }
+                          of_thread[thread].Notes += counts.Notes;
+                          of_thread[thread].Replaced += counts.Replaced;
+                        });
+    for (const ExportCounts& counts : of_thread) {
+      counts_.Notes += counts.Notes;
+      counts_.Replaced += counts.Replaced;
     }
-    if (memo.Private && !SameTag(tag, kPrivateTag)) {
-      text_ += "<tag>";
-      text_ += kPrivateTag;
-      text_ += "</tag>\n";
-    }
-    if (drawing != nullptr) {
-      text_ += "<resource>\n<data encoding=\"base64\">";
-      AppendBase64(text_, jpeg);
-      text_ +=
-          "</data>\n<mime>image/jpeg</mime>\n<width>160</width>\n<height>140</height>\n"
-          "<resource-attributes><file-name>";
-      std::size_t ignored = 0;
-      AppendEscaped(
-          text_, CleanFileName(DrawingImageName(settings_.DrawingPrefix, memo.RecordId), ignored));
-      text_ += "</file-name></resource-attributes>\n</resource>\n";
-    }
-    text_ += "</note>\n";
-    ++counts_.Notes;
-    if (text_.size() >= kBlock) behind_.Hand(text_);
   }
 
   void End() {
@@ -155,6 +197,26 @@ class EnexNotes {
     return out;
   }
 
+  // A note, its drawing (when it has one) encoded and held as a resource.
+  void NoteWithDrawing(const MemoListItem& item, const std::string& tag) {
+    const MonochromeBitmap* drawing = drawings_(item.Memo.RecordId);
+    if (drawing == nullptr) {
+      AppendNote(text_, item, tag, counts_.Replaced, nullptr);
+    } else {
+      NoteDrawing held;
+      held.Jpeg = encoder_.Encode(*drawing);
+      held.Hash = LowercaseHex(Md5Of(held.Jpeg));
+      std::size_t ignored = 0;
+      held.FileName =
+          CleanFileName(DrawingImageName(settings_.DrawingPrefix, item.Memo.RecordId), ignored);
+      ++counts_.Drawings;
+      AppendNote(text_, item, tag, counts_.Replaced, &held);
+    }
+    ++counts_.Notes;
+    if (text_.size() >= kBlock) behind_.Hand(text_);
+  }
+
+  LineWriter& out_;
   // Writes each full block on a second thread while the next is filled.
   WriteBehind behind_;
   const ConversionSettings& settings_;
@@ -184,10 +246,7 @@ ExportCounts WriteEnex(LineWriter& out, const TPMemoPad& memos, const Conversion
   const MemoSelection selection(settings);
   EnexNotes notes(out, settings, drawings);
   notes.Begin(export_date);
-  for (const MemoListItem& item : memos.MemoList()) {
-    if (!selection.Shown(item.Memo)) continue;
-    notes.Note(item, notes.Tag(memos, item.Memo.Category));
-  }
+  notes.Notes(memos, selection);
   notes.End();
   return notes.Counts();
 }
