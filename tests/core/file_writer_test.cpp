@@ -175,6 +175,25 @@ TEST(FileWriterTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
 }
 
 // A file size limit makes the system refuse a write half way (EFBIG), as a full disk does.
+// Small writes are gathered and large blocks written as they come, after what is gathered:
+// the file holds every write in its order.
+TEST(FileWriterTest, SmallAndLargeWritesKeepTheirOrder) {
+  TempDir dir;
+  std::string expected;
+  {
+    AtomicFileWriter page(dir.File("page.htm"), AtomicFileWriter::CreateFailure::kSystemReason);
+    const std::size_t sizes[] = {10, 70000, 5, 3, 200000, 300000, 1, 65536, 65535, 2000000, 7};
+    char fill = 'a';
+    for (const std::size_t size : sizes) {
+      const std::string bytes(size, fill++);
+      page.Write(bytes);
+      expected += bytes;
+    }
+    page.Commit();
+  }
+  EXPECT_EQ(ReadTestFile(dir.File("page.htm")), expected);
+}
+
 TEST(FileWriterTest, AWriteRefusedHalfWayKeepsTheOldPage) {
   TempDir dir;
   WriteTestFile(dir.File("page.htm"), "old page");

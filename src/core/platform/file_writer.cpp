@@ -6,7 +6,12 @@
 namespace scrivlet {
 
 void AtomicFileWriter::Write(std::string_view bytes) {
-  if (buffer_.empty() && bytes.size() >= kDirectWriteSize) return WriteOut(bytes);
+  if (bytes.size() >= kDirectWriteSize) {
+    // What is buffered goes first, as it is: copying a large block behind it would cost a
+    // copy and make the buffer grow past its size.
+    if (!buffer_.empty()) Flush();
+    return WriteOut(bytes);
+  }
   buffer_.append(bytes);
   if (buffer_.size() >= kFlushThreshold) Flush();
 }

@@ -61,7 +61,7 @@ class AtomicFileWriter : public LineWriter {
 
  private:
   static constexpr std::size_t kFlushThreshold = 1 << 20;
-  // A block at least this large, handed over with nothing buffered, is written as it is.
+  // A block at least this large is written as it is, after what is buffered.
   static constexpr std::size_t kDirectWriteSize = 1 << 16;
 
   void OpenInPlace(const std::string& path);

@@ -146,7 +146,7 @@ class EnexNotes {
     const std::vector<MemoRange> slices = SliceMemoList(memo_list, kSliceBudget, kNoteFrame);
     ExportCounts of_thread[2];
     MakeAndWriteInOrder(slices.size(), out_, text_,
-                        [&](std::size_t slice, std::string& text, std::size_t thread) {
+                        [&](std::size_t slice, PartOutput& output, std::size_t thread) {
                           // Counted here and added once a slice: the two threads' counts share a
                           // cache line.
                           ExportCounts counts;
@@ -154,8 +154,9 @@ class EnexNotes {
                             const MemoListItem& item = memo_list[j];
                             if (!selection.Shown(item.Memo)) continue;
                             const auto p = static_cast<std::size_t>(item.Memo.Category);
-                            AppendNote(text, item, *tags_[p], counts.Replaced, nullptr);
+                            AppendNote(output.Text(), item, *tags_[p], counts.Replaced, nullptr);
                             ++counts.Notes;
+                            output.EndItem();
                           }
                           of_thread[thread].Notes += counts.Notes;
                           of_thread[thread].Replaced += counts.Replaced;

@@ -63,12 +63,13 @@ void WriteSectionsInSlices(PageBuffer& page, LineWriter& out, const TPMemoPad& m
   // What the page holds so far is written first; the slices follow it.
   page.Finish();
   MakeAndWriteInOrder(slices.size(), out, page.Text(),
-                      [&](std::size_t slice, std::string& text, std::size_t /*thread*/) {
+                      [&](std::size_t slice, PartOutput& output, std::size_t /*thread*/) {
                         for (std::size_t j = slices[slice].Begin; j < slices[slice].End; ++j) {
                           const MemoListItem& item = memo_list[j];
                           if (!selection.Shown(item.Memo)) continue;
-                          AppendSectionHead(text, j, item, spacing);
-                          AppendSectionTail(text, memos, item.Memo);
+                          AppendSectionHead(output.Text(), j, item, spacing);
+                          AppendSectionTail(output.Text(), memos, item.Memo);
+                          output.EndItem();
                         }
                       });
 }

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <utility>
 
 namespace scrivlet {
-namespace {
 
 // Hands out the part numbers in order and gives each part its turn to be written once the
 // part before it is written. The first failure stops both threads.
@@ -68,34 +68,56 @@ class PartSchedule {
   std::size_t failed_part_ = 0;
 };
 
-using PartMaker = std::function<void(std::size_t, std::string&, std::size_t)>;
+namespace {
 
-// Makes parts into `text` until none is left, writing each to `out` in its turn.
-void MakeAndWriteParts(PartSchedule& schedule, LineWriter& out, std::string& text,
-                       std::size_t thread, const PartMaker& make) noexcept {
-  std::size_t part = 0;
-  for (;;) {
-    try {
-      if (!schedule.Next(part)) return;
-    } catch (...) {
-      // No part to blame: the failure stands after any other.
-      schedule.Fail(SIZE_MAX, std::current_exception());
-      return;
-    }
-    try {
-      text.clear();
-      make(part, text, thread);
-      if (!schedule.WaitForTurn(part)) return;
-      if (!text.empty()) out.Write(text);
-      schedule.Written(part);
-    } catch (...) {
-      schedule.Fail(part, std::current_exception());
-      return;
-    }
-  }
-}
+// Raised by EndItem when another part failed meanwhile: the part is given up.
+struct PartStopped {};
 
 }  // namespace
+
+void PartOutput::WriteEarly() {
+  if (!has_turn_) {
+    if (!schedule_.WaitForTurn(part_)) throw PartStopped{};
+    has_turn_ = true;
+  }
+  out_.Write(text_);
+  text_.clear();
+}
+
+using PartMaker = std::function<void(std::size_t, PartOutput&, std::size_t)>;
+
+// One thread's share: makes parts into `text` until none is left, writing each to `out` in
+// its turn.
+class PartMaking {
+ public:
+  static void Run(PartSchedule& schedule, LineWriter& out, std::string& text, std::size_t thread,
+                  const PartMaker& make) noexcept {
+    PartOutput output(text, schedule, out);
+    for (;;) {
+      try {
+        if (!schedule.Next(output.part_)) return;
+      } catch (...) {
+        // No part to blame: the failure stands after any other.
+        schedule.Fail(SIZE_MAX, std::current_exception());
+        return;
+      }
+      const std::size_t part = output.part_;
+      try {
+        text.clear();
+        output.has_turn_ = false;
+        make(part, output, thread);
+        if (!output.has_turn_ && !schedule.WaitForTurn(part)) return;
+        if (!text.empty()) out.Write(text);
+        schedule.Written(part);
+      } catch (const PartStopped&) {
+        return;
+      } catch (...) {
+        schedule.Fail(part, std::current_exception());
+        return;
+      }
+    }
+  }
+};
 
 std::vector<MemoRange> SliceMemoList(const std::vector<MemoListItem>& memo_list, std::size_t budget,
                                      std::size_t frame) {
@@ -121,14 +143,19 @@ void MakeAndWriteInOrder(std::size_t count, LineWriter& out, std::string& caller
   if (count > 1) {
     try {
       second = std::thread([&] {
-        std::string text;  // grows to a part's size once, then is reused
-        MakeAndWriteParts(schedule, out, text, 1, make);
+        std::string text;
+        try {
+          text.reserve(PartOutput::kBlock + PartOutput::kBlock / 2);
+        } catch (const std::bad_alloc&) {
+          // It grows as it needs.
+        }
+        PartMaking::Run(schedule, out, text, 1, make);
       });
     } catch (const std::system_error&) {
       // No thread to spare: the caller's thread makes every part.
     }
   }
-  MakeAndWriteParts(schedule, out, caller_text, 0, make);
+  PartMaking::Run(schedule, out, caller_text, 0, make);
   if (second.joinable()) second.join();
   caller_text.clear();
   schedule.RaiseFailure();
