@@ -28,7 +28,7 @@ TEST(CategorySectionsTest, EachSectionWalksItsListedMemosInArchiveOrder) {
   // Gaps of every encoded length a test can afford: 1, 127, 128, 16383, 16384 and more,
   // between memos of category 1; category 2's memos every third; category 3 only at the
   // far end; memos left out (deleted, private) and a category out of range in between.
-  std::vector<MemoListItem> memos(40000);
+  MemoItems memos(40000);
   for (std::size_t j = 0; j < memos.size(); ++j) {
     TPMemo& memo = memos[j].Memo;
     memo.Category = j % 3 == 0 ? 2 : 0;

@@ -139,7 +139,7 @@ TEST(OrderedPartsTest, TheFirstFailureInOrderIsRaisedAndNothingAfterItIsWritten)
 }
 
 TEST(OrderedPartsTest, TheMemoListIsCutIntoRangesThatFollowEachOther) {
-  std::vector<MemoListItem> memos(50);
+  MemoItems memos(50);
   const std::string texts(100 * 50, 'x');
   for (std::size_t j = 0; j < memos.size(); ++j) {
     memos[j].Memo.Text = std::string_view(texts).substr(0, j % 10 * 10);

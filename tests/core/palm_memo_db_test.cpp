@@ -251,7 +251,7 @@ TEST(PalmMemoDbTest, PartsOutOfPlaceAreRefusedAndLeaveTheListsAsTheyWere) {
     TPMemoPad pad;
     pad.LoadFromBytes(testing::DemoMemoPadArchive(), kName);
     const std::vector<std::string> categories = pad.CategoryList();
-    const std::vector<MemoListItem> memos = pad.MemoList();
+    const MemoItems memos = pad.MemoList();
     try {
       pad.LoadFromBytes(c.file, kName);
       ADD_FAILURE() << "no error";

@@ -340,7 +340,7 @@ TEST(PilotMemoPadTest, HugeFieldCountEndsEarly) {
 TEST(PilotMemoPadTest, UnreadableFileLeavesListsUnchanged) {
   testing::TempDir dir;
   TPMemoPad pad = LoadBytes(SmallArchive());
-  const std::vector<MemoListItem> memos = pad.MemoList();
+  const MemoItems memos = pad.MemoList();
   for (const std::string& path : {dir.File("missing.dat"), dir.Path(), std::string()}) {
     SCOPED_TRACE(path);
     pad.SetInputFile(path);
@@ -385,7 +385,7 @@ TEST(PilotMemoPadTest, ClearThenLoadAgainGivesTheSameListsAndKeepsProperties) {
   // A copy of the reader keeps the texts of the first load for the comparison.
   const TPMemoPad first_load = pad;
   const std::vector<std::string>& categories = first_load.CategoryList();
-  const std::vector<MemoListItem>& memos = first_load.MemoList();
+  const MemoItems& memos = first_load.MemoList();
 
   pad.Clear();
   EXPECT_THAT(pad.CategoryList(), IsEmpty());

@@ -1,8 +1,9 @@
-// Uninitialised byte buffers, large ones in huge pages where the system has them.
+// Uninitialised memory for whole files and large arrays, large ones in huge pages where the
+// system has them.
 #include "core/platform/byte_buffer.h"
 
+#include <atomic>
 #include <cstdint>
-#include <new>
 #include <utility>
 
 #if defined(__linux__)
@@ -10,7 +11,7 @@
 #include <unistd.h>
 #endif
 
-// The sanitizers check heap buffers only; keep every buffer on the heap under them.
+// The sanitizers check heap memory only; keep every block on the heap under them.
 #if defined(__SANITIZE_ADDRESS__)
 #define SCRIVLET_HEAP_BUFFERS_ONLY 1
 #elif defined(__has_feature)
@@ -19,10 +20,14 @@
 #endif
 #endif
 
+#if defined(__linux__) && !defined(SCRIVLET_HEAP_BUFFERS_ONLY)
+#define SCRIVLET_HUGE_PAGE_MAPPINGS 1
+#endif
+
 namespace scrivlet {
 namespace {
 
-#if defined(__linux__) && !defined(SCRIVLET_HEAP_BUFFERS_ONLY)
+#if defined(SCRIVLET_HUGE_PAGE_MAPPINGS)
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 std::size_t PageSize() {
@@ -30,50 +35,78 @@ std::size_t PageSize() {
   return size;
 }
 
-// A private mapping that starts on a huge-page boundary, its whole huge pages marked for
-// huge pages and everything faulted in at once; nullptr when the mapping fails. The tail
-// after the last whole huge page keeps small pages, so the buffer costs no more memory
-// than its size.
-char* MapHugePages(std::size_t size, std::size_t& mapped_size) {
+std::size_t WholePages(std::size_t size) { return (size + PageSize() - 1) & ~(PageSize() - 1); }
+
+// A private mapping of `size` bytes that starts on a huge-page boundary, its whole huge
+// pages marked for huge pages; nullptr when the mapping fails.
+void* MapHugePages(std::size_t size) {
   const std::size_t reserved = size + kHugePage;
   void* start = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (start == MAP_FAILED) return nullptr;
   const auto base = reinterpret_cast<std::uintptr_t>(start);
   const std::uintptr_t aligned = (base + kHugePage - 1) & ~(kHugePage - 1);
   const std::uintptr_t end = base + reserved;
-  const std::uintptr_t used_end = (aligned + size + PageSize() - 1) & ~(PageSize() - 1);
+  const std::uintptr_t used_end = aligned + WholePages(size);
   // The unaligned head and the unused tail of the reservation go back at once.
   if (aligned > base) munmap(start, aligned - base);
   if (end > used_end) munmap(reinterpret_cast<void*>(used_end), end - used_end);
-  auto* data = reinterpret_cast<char*>(aligned);
-  const std::size_t huge_part = size & ~(kHugePage - 1);
-  madvise(data, huge_part, MADV_HUGEPAGE);
-  // The huge pages are faulted in one by one first, and only then is the rest populated.
-  // A fault holds the lock of this mapping alone, while the populate call holds the lock of
-  // the process's whole memory map, which every other thread's mmap, mprotect and library
-  // load waits for. Finding the memory can take the system tens of milliseconds (on a virtual
-  // machine whose host has taken freed memory back), so this keeps the window's start-up,
-  // which loads libraries meanwhile, from waiting for the archive's buffer.
-  for (std::size_t at = 0; at < huge_part; at += kHugePage) {
-    *static_cast<volatile char*>(data + at) = 0;
-  }
-  mapped_size = used_end - aligned;
-  PopulatePages(data, mapped_size);
+  auto* data = reinterpret_cast<void*>(aligned);
+  madvise(data, size & ~(kHugePage - 1), MADV_HUGEPAGE);
   return data;
 }
 #endif
 
 }  // namespace
 
-ByteBuffer::ByteBuffer(std::size_t size) : size_(size) {
-#if defined(__linux__) && !defined(SCRIVLET_HEAP_BUFFERS_ONLY)
+void* AllocateLarge(std::size_t size) {
+#if defined(SCRIVLET_HUGE_PAGE_MAPPINGS)
   if (size >= kHugePage) {
-    data_ = MapHugePages(size, mapped_size_);
-    if (data_ == nullptr) throw std::bad_alloc();
+    void* data = MapHugePages(size);
+    if (data == nullptr) throw std::bad_alloc();
+    return data;
+  }
+#endif
+  return ::operator new(size);
+}
+
+void FreeLarge(void* data, [[maybe_unused]] std::size_t size) noexcept {
+  if (data == nullptr) return;
+#if defined(SCRIVLET_HUGE_PAGE_MAPPINGS)
+  if (size >= kHugePage) {
+    munmap(data, WholePages(size));
     return;
   }
 #endif
-  data_ = new char[size];  // default-initialised: no zero-fill
+  ::operator delete(data);
+}
+
+void FaultIn([[maybe_unused]] void* data, [[maybe_unused]] std::size_t size) {
+#if defined(SCRIVLET_HUGE_PAGE_MAPPINGS) && defined(MADV_POPULATE_WRITE)
+  const std::uintptr_t page = PageSize();
+  const auto start = reinterpret_cast<std::uintptr_t>(data);
+  // The whole huge pages are faulted in one by one first, and only then is the rest
+  // populated. A fault holds the lock of this mapping alone, while the populate call holds
+  // the lock of the process's whole memory map, which every other thread's mmap, mprotect and
+  // library load waits for. Finding the memory can take the system tens of milliseconds (on a
+  // virtual machine whose host has taken freed memory back), so this keeps the window's
+  // start-up, which loads libraries meanwhile, from waiting for the archive's buffer.
+  // Each fault is a write that changes nothing: an atomic OR of 0, since a plain read would
+  // map the shared zero page first, and a plain write would change the byte.
+  std::uintptr_t at = (start + kHugePage - 1) & ~(kHugePage - 1);
+  for (; at + kHugePage <= start + size; at += kHugePage) {
+    std::atomic_ref<char>(*reinterpret_cast<char*>(at)).fetch_or(0, std::memory_order_relaxed);
+  }
+  // Whole small pages inside the range only; older kernels refuse the advice, which is
+  // harmless.
+  const std::uintptr_t begin = (start + page - 1) & ~(page - 1);
+  const std::uintptr_t end = (start + size) & ~(page - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#endif
+}
+
+ByteBuffer::ByteBuffer(std::size_t size)
+    : data_(static_cast<char*>(AllocateLarge(size))), size_(size), allocated_(size) {
+  FaultIn(data_, size);
 }
 
 ByteBuffer::~ByteBuffer() { Release(); }
@@ -81,38 +114,21 @@ ByteBuffer::~ByteBuffer() { Release(); }
 ByteBuffer::ByteBuffer(ByteBuffer&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)),
       size_(std::exchange(other.size_, 0)),
-      mapped_size_(std::exchange(other.mapped_size_, 0)) {}
+      allocated_(std::exchange(other.allocated_, 0)) {}
 
 ByteBuffer& ByteBuffer::operator=(ByteBuffer&& other) noexcept {
   if (this != &other) {
     Release();
     data_ = std::exchange(other.data_, nullptr);
     size_ = std::exchange(other.size_, 0);
-    mapped_size_ = std::exchange(other.mapped_size_, 0);
+    allocated_ = std::exchange(other.allocated_, 0);
   }
   return *this;
 }
 
 void ByteBuffer::Release() noexcept {
-#if defined(__linux__) && !defined(SCRIVLET_HEAP_BUFFERS_ONLY)
-  if (mapped_size_ != 0) {
-    munmap(data_, mapped_size_);
-    data_ = nullptr;
-    return;
-  }
-#endif
-  delete[] data_;
+  FreeLarge(data_, allocated_);
   data_ = nullptr;
-}
-
-void PopulatePages([[maybe_unused]] void* data, [[maybe_unused]] std::size_t size) {
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-  // Whole pages inside the range only; older kernels refuse the advice, which is harmless.
-  const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
-  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(page - 1);
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-#endif
 }
 
 }  // namespace scrivlet

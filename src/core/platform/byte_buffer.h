@@ -1,14 +1,52 @@
-// Uninitialised byte buffers for whole files: no zero-fill before the bytes are read in.
+// Uninitialised memory for whole files and large arrays: no zero-fill, huge pages where the
+// system offers them.
 #pragma once
 
 #include <cstddef>
+#include <limits>
+#include <new>
 #include <string_view>
 
 namespace scrivlet {
 
-// Owns `size` bytes that start out uninitialised. Large buffers get their memory at once, in
-// huge pages where the system offers them: filling tens of megabytes of fresh memory one
-// small page at a time costs more in page faults than copying the bytes does.
+// Memory for a large array: `size` bytes, uninitialised. From a huge page's size on (on
+// Linux) it is a mapping of its own that starts on a huge-page boundary, its whole huge pages
+// marked for huge pages; the tail after them keeps small pages, so it costs no more memory
+// than its size. Reading or filling tens of megabytes a small page at a time costs more in
+// page faults and missed address translations than the work itself. Raises std::bad_alloc.
+void* AllocateLarge(std::size_t size);
+// Gives back what AllocateLarge(size) gave.
+void FreeLarge(void* data, std::size_t size) noexcept;
+
+// Asks the system to back [data, data + size) of an AllocateLarge block with memory now,
+// rather than at one page fault per page when it is first written. Only a hint; the content
+// is unchanged.
+void FaultIn(void* data, std::size_t size);
+
+// A standard allocator over AllocateLarge, for vectors that hold an item per memo.
+template <typename T>
+struct LargeArrayAllocator {
+  using value_type = T;
+
+  LargeArrayAllocator() = default;
+  template <typename U>
+  explicit LargeArrayAllocator(const LargeArrayAllocator<U>& /*other*/) noexcept {}
+
+  T* allocate(std::size_t count) {
+    if (count > std::numeric_limits<std::size_t>::max() / sizeof(T))
+      throw std::bad_array_new_length();
+    return static_cast<T*>(AllocateLarge(count * sizeof(T)));
+  }
+  void deallocate(T* data, std::size_t count) noexcept { FreeLarge(data, count * sizeof(T)); }
+
+  template <typename U>
+  bool operator==(const LargeArrayAllocator<U>& /*other*/) const noexcept {
+    return true;
+  }
+};
+
+// Owns `size` bytes that start out uninitialised, from AllocateLarge. A large buffer gets its
+// memory at once (FaultIn), before the bytes are read in.
 class ByteBuffer {
  public:
   ByteBuffer() = default;
@@ -35,11 +73,7 @@ class ByteBuffer {
 
   char* data_ = nullptr;
   std::size_t size_ = 0;
-  std::size_t mapped_size_ = 0;  // not 0 when the bytes are a mapping of their own
+  std::size_t allocated_ = 0;  // what AllocateLarge was asked for
 };
-
-// Asks the system to back [data, data + size) with memory now, in one call, rather than at
-// one page fault per page when it is first written. Only a hint; the content is unchanged.
-void PopulatePages(void* data, std::size_t size);
 
 }  // namespace scrivlet

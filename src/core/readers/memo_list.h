@@ -11,6 +11,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/platform/byte_buffer.h"
+
 namespace scrivlet {
 
 // A view of bytes the reader holds, as a string_view sees them, kept in 12 bytes rather
@@ -79,12 +81,17 @@ struct MemoListItem {
   friend bool operator==(const MemoListItem&, const MemoListItem&) = default;
 };
 
+// The memo list: an item per memo. From about 75,000 memos on (2 MiB), its memory is a
+// mapping of its own in huge pages (AllocateLarge): the title lists read items from all over
+// it, and filling it takes one page fault where small pages took hundreds.
+using MemoItems = std::vector<MemoListItem, LargeArrayAllocator<MemoListItem>>;
+
 // What a reader parsed from one file.
 struct MemoContents {
   // "Unfiled", then the file's categories in CompareText order.
   std::vector<std::string> Categories;
   // In file order.
-  std::vector<MemoListItem> Memos;
+  MemoItems Memos;
   // Texts the reader made (a memo database's, with its line breaks made CR LF) for the memos
   // to view; null when they view the file's own bytes.
   std::shared_ptr<const std::string> Texts;

@@ -97,7 +97,7 @@ void ReadCategories(ByteCursor& cursor, const std::string& name, MemoContents& c
 }
 
 void ReadMemos(ByteCursor& cursor, const std::string& name, const PositionMap& positions,
-               std::vector<MemoListItem>& memos) {
+               MemoItems& memos) {
   cursor.Skip(34);
   auto field_count = static_cast<std::int32_t>(cursor.U32LE());
   std::size_t count = field_count / 6 > 0 ? static_cast<std::size_t>(field_count / 6) : 0;
@@ -106,7 +106,7 @@ void ReadMemos(ByteCursor& cursor, const std::string& name, const PositionMap& p
   if (count > cursor.Remaining() / kSmallestMemoEntry) throw CursorOverrun{};
   ReadAhead ahead;
   memos.reserve(count);
-  PopulatePages(memos.data(), count * sizeof(MemoListItem));
+  FaultIn(memos.data(), count * sizeof(MemoListItem));
 
   for (std::size_t number = 1; number <= count; ++number) {
     ByteCursor fixed(cursor.Take(kMemoFixedSize));
@@ -179,7 +179,7 @@ void TPMemoPad::Clear() {
   // Otherwise swapped with empty lists so that the memory goes back now, before a Load
   // needs its own (assigning {} would keep it).
   std::vector<std::string>().swap(category_list_);
-  std::vector<MemoListItem>().swap(memo_list_);
+  MemoItems().swap(memo_list_);
   memo_database_texts_.reset();
 }
 

@@ -71,7 +71,7 @@ class TPMemoPad {
   // Position 0 is "Unfiled", positions 1 to C the archive's categories in CompareText order.
   const std::vector<std::string>& CategoryList() const { return category_list_; }
   // One item per memo, in archive order.
-  const std::vector<MemoListItem>& MemoList() const { return memo_list_; }
+  const MemoItems& MemoList() const { return memo_list_; }
 
   // Reads by position; outside the list they raise "List index out of bounds (%d)".
   std::int32_t CategoryCount() const { return static_cast<std::int32_t>(category_list_.size()); }
@@ -115,7 +115,7 @@ class TPMemoPad {
   // of the file's bytes. None for an archive.
   std::shared_ptr<const std::string> memo_database_texts_;
   std::vector<std::string> category_list_;
-  std::vector<MemoListItem> memo_list_;
+  MemoItems memo_list_;
   // The lists Clear took away from a Load of the file; the next Load takes them back while
   // the file is unchanged (start-up lists the archive, and the run loads it again).
   std::optional<MemoContents> parked_;

@@ -21,8 +21,8 @@ std::uint8_t* PutGap(std::uint8_t* at, std::uint32_t gap) {
 
 }  // namespace
 
-CategorySections::CategorySections(const std::vector<MemoListItem>& memos,
-                                   std::size_t category_count, const MemoSelection& selection)
+CategorySections::CategorySections(const MemoItems& memos, std::size_t category_count,
+                                   const MemoSelection& selection)
     : sections_(category_count) {
   // Every memo takes 49 bytes of the archive at least, so no real list comes near this.
   if (memos.size() > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();

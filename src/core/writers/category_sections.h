@@ -44,7 +44,7 @@ class SectionPositions {
 class CategorySections {
  public:
   // Raises std::bad_alloc for more memos than 32-bit positions hold.
-  CategorySections(const std::vector<MemoListItem>& memos, std::size_t category_count,
+  CategorySections(const MemoItems& memos, std::size_t category_count,
                    const MemoSelection& selection);
 
   SectionPositions Of(std::size_t category) const {

@@ -130,7 +130,7 @@ class EnexNotes {
   // writing its own slices in their turn (writers/ordered_parts): the tags are made first,
   // in the memos' order, so that the threads only read them.
   void Notes(const TPMemoPad& memos, const MemoSelection& selection) {
-    const std::vector<MemoListItem>& memo_list = memos.MemoList();
+    const MemoItems& memo_list = memos.MemoList();
     if (settings_.DoDrawings && drawings_) {
       for (const MemoListItem& item : memo_list) {
         if (selection.Shown(item.Memo)) NoteWithDrawing(item, Tag(memos, item.Memo.Category));

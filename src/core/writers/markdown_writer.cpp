@@ -315,7 +315,7 @@ ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad&
   // they are written, and the memos are walked again for them in the same order, so the
   // n-th shown memo of a category has its category's n-th name.
   const auto category_count = static_cast<std::size_t>(memos.CategoryCount());
-  const std::vector<MemoListItem>& list = memos.MemoList();
+  const MemoItems& list = memos.MemoList();
   std::vector<std::size_t> shown_in(category_count);
   std::vector<std::string> category_folders(category_count);
   UniqueNames folder_names;

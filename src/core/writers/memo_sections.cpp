@@ -39,7 +39,7 @@ void AppendSectionTail(std::string& out, const TPMemoPad& memos, const TPMemo& m
 
 void WriteSectionsInTurn(PageBuffer& page, const TPMemoPad& memos, const MemoSelection& selection,
                          SpaceModes spacing, const MemoSectionStep& drawing_step) {
-  const std::vector<MemoListItem>& memo_list = memos.MemoList();
+  const MemoItems& memo_list = memos.MemoList();
   for (std::size_t j = 0; j < memo_list.size(); ++j) {
     const MemoListItem& item = memo_list[j];
     if (!selection.Shown(item.Memo)) continue;
@@ -58,7 +58,7 @@ constexpr std::size_t kSectionFrame = 256;
 
 void WriteSectionsInSlices(PageBuffer& page, LineWriter& out, const TPMemoPad& memos,
                            const MemoSelection& selection, SpaceModes spacing) {
-  const std::vector<MemoListItem>& memo_list = memos.MemoList();
+  const MemoItems& memo_list = memos.MemoList();
   const std::vector<MemoRange> slices = SliceMemoList(memo_list, kSliceBudget, kSectionFrame);
   // What the page holds so far is written first; the slices follow it.
   page.Finish();

@@ -119,7 +119,7 @@ class PartMaking {
   }
 };
 
-std::vector<MemoRange> SliceMemoList(const std::vector<MemoListItem>& memo_list, std::size_t budget,
+std::vector<MemoRange> SliceMemoList(const MemoItems& memo_list, std::size_t budget,
                                      std::size_t frame) {
   std::vector<MemoRange> slices;
   std::size_t begin = 0;

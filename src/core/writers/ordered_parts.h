@@ -20,7 +20,7 @@ struct MemoRange {
 // The memo list cut into consecutive ranges, each taking memos until their text bytes and
 // `frame` bytes a memo come to `budget`: with every memo shown, a range's output comes to
 // about `budget` times what the output makes of a memo's text byte.
-std::vector<MemoRange> SliceMemoList(const std::vector<MemoListItem>& memo_list, std::size_t budget,
+std::vector<MemoRange> SliceMemoList(const MemoItems& memo_list, std::size_t budget,
                                      std::size_t frame);
 
 class PartSchedule;

@@ -69,7 +69,7 @@ void WriteHeader(LineWriter& page, const ConversionSettings& settings) {
 void WritePage(LineWriter& out, const TPMemoPad& memos, const ConversionSettings& settings,
                const MemoSectionStep& drawing_step) {
   const MemoSelection selection(settings);
-  const std::vector<MemoListItem>& memo_list = memos.MemoList();
+  const MemoItems& memo_list = memos.MemoList();
   const auto category_count = static_cast<std::size_t>(memos.CategoryCount());
   const std::size_t memo_count = memo_list.size();
   const SpaceModes spacing = SpacingInForce(settings);
