@@ -12,15 +12,23 @@
 
 namespace scrivlet {
 
-// Collects the page in reused buffers and hands it on in large blocks, so that a memo costs
-// appends to a buffer and no write of its own; the blocks are written on a second thread
-// while the next is filled. Lines are appended to Text() directly and ended with EndLine;
-// other writers (the drawing step) go through WriteLine. Finish writes the rest.
+// Collects the page in a reused buffer and writes it on in large blocks, so that a memo costs
+// appends to a buffer and no write of its own. Lines are appended to Text() directly and
+// ended with EndLine; other writers (the drawing step) go through WriteLine. Finish writes
+// the rest.
 class PageBuffer final : public LineWriter {
  public:
   static constexpr std::size_t kBlock = std::size_t{256} << 10;
 
-  explicit PageBuffer(LineWriter& out) : behind_(out) { text_.reserve(kBlock + kBlock / 2); }
+  // Who writes the full blocks: this thread, or a second one while this one fills the next
+  // block (WriteBehind). A block handed to another core has to travel there and its buffer
+  // back, which costs more than the writing saves unless this thread has slow work of its
+  // own to do meanwhile, as encoding drawings is.
+  enum class Writing { kHere, kBehind };
+
+  PageBuffer(LineWriter& out, Writing writing) : out_(out), behind_(out), writing_(writing) {
+    text_.reserve(kBlock + kBlock / 2);
+  }
 
   std::string& Text() { return text_; }
   void EndLine() {
@@ -28,7 +36,13 @@ class PageBuffer final : public LineWriter {
     HandIfFull();
   }
   void HandIfFull() {
-    if (text_.size() >= kBlock) behind_.Hand(text_);
+    if (text_.size() < kBlock) return;
+    if (writing_ == Writing::kBehind) {
+      behind_.Hand(text_);
+    } else {
+      out_.Write(text_);
+      text_.clear();
+    }
   }
   void WriteLine(std::string_view line) override {
     text_ += line;
@@ -45,7 +59,9 @@ class PageBuffer final : public LineWriter {
   }
 
  private:
+  LineWriter& out_;
   WriteBehind behind_;
+  Writing writing_;
   std::string text_;
 };
 

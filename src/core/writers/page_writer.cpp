@@ -73,7 +73,13 @@ void WritePage(LineWriter& out, const TPMemoPad& memos, const ConversionSettings
   const auto category_count = static_cast<std::size_t>(memos.CategoryCount());
   const std::size_t memo_count = memo_list.size();
   const SpaceModes spacing = SpacingInForce(settings);
-  PageBuffer page(out);
+  const MemoSectionStep* const drawings =
+      settings.DoDrawings && drawing_step ? &drawing_step : nullptr;
+  // With drawings to encode, a second thread writes the page's blocks meanwhile; without,
+  // the memo sections are written by the threads that make them (writers/memo_sections),
+  // and the page's start by this one.
+  PageBuffer page(out,
+                  drawings != nullptr ? PageBuffer::Writing::kBehind : PageBuffer::Writing::kHere);
   std::string& text = page.Text();
 
   WriteHeader(page, settings);
@@ -131,8 +137,7 @@ void WritePage(LineWriter& out, const TPMemoPad& memos, const ConversionSettings
   page.WriteLine(kBackToCategories);
   page.WriteLine("<P><HR><P>");
 
-  WriteMemoSections(page, out, memos, selection, spacing,
-                    settings.DoDrawings && drawing_step ? &drawing_step : nullptr);
+  WriteMemoSections(page, out, memos, selection, spacing, drawings);
 
   WriteFooter(page, settings);
   page.Finish();
