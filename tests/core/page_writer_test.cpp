@@ -217,6 +217,34 @@ TEST(WritePageTest, PagesOfALargeArchiveKeepTheirBytes) {
   }
 }
 
+// The title lists of an archive whose lists run to thousands of lines each (the memos in two
+// categories), so that each list is made in several parts: the pages keep the bytes they
+// had when each list was made whole, with every memo shown and with a category unticked and
+// private memos left out.
+TEST(WritePageTest, LongTitleListsKeepTheirBytes) {
+  TPMemoPad pad;
+  pad.LoadFromBytes(testing::SyntheticArchive(7001, 1), "synthetic.dat");
+  struct Case {
+    bool first_unticked;
+    std::size_t size;
+    std::uint64_t fingerprint;
+  };
+  const Case cases[] = {
+      {false, 8411632, 0x2ba61098f4a77f05},
+      {true, 3886279, 0x5def2716cba05776},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first_unticked);
+    ConversionSettings settings;
+    for (int p = 0; p < pad.CategoryCount(); ++p) {
+      settings.CategoryTicks.push_back({"", !(c.first_unticked && p == 0)});
+    }
+    const std::string page = Page(pad, settings, /*exclude_private=*/c.first_unticked);
+    EXPECT_EQ(page.size(), c.size);
+    EXPECT_EQ(Fingerprint(page), c.fingerprint);
+  }
+}
+
 ConversionSettings EveryMemoShown(const TPMemoPad& pad) {
   ConversionSettings settings;
   for (int p = 0; p < pad.CategoryCount(); ++p) settings.CategoryTicks.push_back({"", true});
@@ -225,7 +253,8 @@ ConversionSettings EveryMemoShown(const TPMemoPad& pad) {
 }
 
 // A page of many blocks whose writing fails part way, at the first write (the page's start)
-// and at writes of the memo sections, which two threads make and write in turn: the
+// and at writes of the title lists and memo sections, which two threads make and write in
+// turn: the
 // writer's own failure is raised, with its message, and what was written before it is the
 // page's start.
 TEST(WritePageTest, AFailedWriteOfALargePageRaisesTheWritersOwnFailure) {
@@ -254,8 +283,8 @@ TEST(WritePageTest, AFailedWriteOfALargePageRaisesTheWritersOwnFailure) {
   }
 }
 
-// The memo sections are made on two threads, each writing its own slices of memos: the
-// writes never overlap, and they come in the page's order.
+// The title lists and the memo sections are made on two threads, each writing its own parts:
+// the writes never overlap, and they come in the page's order.
 TEST(WritePageTest, TheSectionsThreadsWriteOneAtATimeInThePagesOrder) {
   TPMemoPad pad;
   pad.LoadFromBytes(testing::SyntheticArchive(3000), "synthetic.dat");
@@ -284,7 +313,7 @@ TEST(WritePageTest, TheSectionsThreadsWriteOneAtATimeInThePagesOrder) {
   WritePage(out, pad, settings);
   EXPECT_FALSE(out.Overlapped());
   EXPECT_EQ(out.Text(), whole);
-  // The caller's, the page start's writer and the second sections thread.
+  // The caller's and the second one.
   EXPECT_GE(out.Threads(), 2u);
 }
 

@@ -37,8 +37,16 @@ void AppendSectionTail(std::string& out, const TPMemoPad& memos, const TPMemo& m
       "<BR><HR><P>\r\n";
 }
 
-void WriteSectionsInTurn(PageBuffer& page, const TPMemoPad& memos, const MemoSelection& selection,
-                         SpaceModes spacing, const MemoSectionStep& drawing_step) {
+// How much of the archive a slice takes: its memos' text bytes and a section's frame each.
+// With every memo shown a slice's sections come to about a page block.
+constexpr std::size_t kSliceBudget = std::size_t{96} << 10;
+constexpr std::size_t kSectionFrame = 256;
+
+}  // namespace
+
+void WriteMemoSectionsInTurn(PageBuffer& page, const TPMemoPad& memos,
+                             const MemoSelection& selection, SpaceModes spacing,
+                             const MemoSectionStep& drawing_step) {
   const MemoItems& memo_list = memos.MemoList();
   for (std::size_t j = 0; j < memo_list.size(); ++j) {
     const MemoListItem& item = memo_list[j];
@@ -51,38 +59,21 @@ void WriteSectionsInTurn(PageBuffer& page, const TPMemoPad& memos, const MemoSel
   }
 }
 
-// How much of the archive a slice takes: its memos' text bytes and a section's frame each.
-// With every memo shown a slice's sections come to about a page block.
-constexpr std::size_t kSliceBudget = std::size_t{96} << 10;
-constexpr std::size_t kSectionFrame = 256;
+MemoSectionSlices::MemoSectionSlices(const TPMemoPad& memos, const MemoSelection& selection,
+                                     SpaceModes spacing)
+    : memos_(memos),
+      selection_(selection),
+      spacing_(spacing),
+      slices_(SliceMemoList(memos.MemoList(), kSliceBudget, kSectionFrame)) {}
 
-void WriteSectionsInSlices(PageBuffer& page, LineWriter& out, const TPMemoPad& memos,
-                           const MemoSelection& selection, SpaceModes spacing) {
-  const MemoItems& memo_list = memos.MemoList();
-  const std::vector<MemoRange> slices = SliceMemoList(memo_list, kSliceBudget, kSectionFrame);
-  // What the page holds so far is written first; the slices follow it.
-  page.Finish();
-  MakeAndWriteInOrder(slices.size(), out, page.Text(),
-                      [&](std::size_t slice, PartOutput& output, std::size_t /*thread*/) {
-                        for (std::size_t j = slices[slice].Begin; j < slices[slice].End; ++j) {
-                          const MemoListItem& item = memo_list[j];
-                          if (!selection.Shown(item.Memo)) continue;
-                          AppendSectionHead(output.Text(), j, item, spacing);
-                          AppendSectionTail(output.Text(), memos, item.Memo);
-                          output.EndItem();
-                        }
-                      });
-}
-
-}  // namespace
-
-void WriteMemoSections(PageBuffer& page, LineWriter& out, const TPMemoPad& memos,
-                       const MemoSelection& selection, SpaceModes spacing,
-                       const MemoSectionStep* drawing_step) {
-  if (drawing_step != nullptr && *drawing_step) {
-    WriteSectionsInTurn(page, memos, selection, spacing, *drawing_step);
-  } else {
-    WriteSectionsInSlices(page, out, memos, selection, spacing);
+void MemoSectionSlices::Make(std::size_t slice, PartOutput& output) const {
+  const MemoItems& memo_list = memos_.MemoList();
+  for (std::size_t j = slices_[slice].Begin; j < slices_[slice].End; ++j) {
+    const MemoListItem& item = memo_list[j];
+    if (!selection_.Shown(item.Memo)) continue;
+    AppendSectionHead(output.Text(), j, item, spacing_);
+    AppendSectionTail(output.Text(), memos_, item.Memo);
+    output.EndItem();
   }
 }
 

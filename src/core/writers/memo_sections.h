@@ -1,25 +1,42 @@
 // The page's memo sections: each shown memo's title, text and links back, in archive order.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "core/platform/file_writer.h"
 #include "core/readers/pilot_memo_pad.h"
 #include "core/settings/conversion_settings.h"
 #include "core/writers/memo_selection.h"
+#include "core/writers/ordered_parts.h"
 #include "core/writers/page_buffer.h"
 #include "core/writers/page_writer.h"
 
 namespace scrivlet {
 
-// Writes the section of every memo that `selection` shows, after what `page` holds.
-//
-// With a drawing step (`drawing_step` not null) the sections go through `page`, on the
-// caller's thread, since the step writes files of its own in the memos' order. Without one,
-// `page` is written out first, and the sections are converted in slices of memos on two
-// threads, the caller's and one more, each of which writes its own slices to `out` when
-// their turn comes, so that the slices reach `out` in order. The bytes are the same either
-// way. The first failure in the page's order is raised.
-void WriteMemoSections(PageBuffer& page, LineWriter& out, const TPMemoPad& memos,
-                       const MemoSelection& selection, SpaceModes spacing,
-                       const MemoSectionStep* drawing_step);
+// Appends the section of every memo that `selection` shows to `page`, one after another on
+// the caller's thread, each followed by what `drawing_step` writes for its memo (the step
+// writes files of its own in the memos' order).
+void WriteMemoSectionsInTurn(PageBuffer& page, const TPMemoPad& memos,
+                             const MemoSelection& selection, SpaceModes spacing,
+                             const MemoSectionStep& drawing_step);
+
+// The same sections without a drawing step, cut into slices of memos for MakeAndWriteInOrder
+// (writers/ordered_parts): each slice about a page block when every memo is shown. The bytes
+// are those WriteMemoSectionsInTurn makes with a step that writes nothing.
+class MemoSectionSlices {
+ public:
+  MemoSectionSlices(const TPMemoPad& memos, const MemoSelection& selection, SpaceModes spacing);
+
+  std::size_t Count() const { return slices_.size(); }
+  // Appends slice `slice` to output.Text().
+  void Make(std::size_t slice, PartOutput& output) const;
+
+ private:
+  const TPMemoPad& memos_;
+  const MemoSelection& selection_;
+  SpaceModes spacing_;
+  std::vector<MemoRange> slices_;
+};
 
 }  // namespace scrivlet

@@ -2,40 +2,20 @@
 #include "core/writers/page_writer.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/errors.h"
-#include "core/writers/category_sections.h"
 #include "core/writers/memo_sections.h"
 #include "core/writers/memo_selection.h"
+#include "core/writers/ordered_parts.h"
 #include "core/writers/page_buffer.h"
+#include "core/writers/title_lists.h"
 
 namespace scrivlet {
 namespace {
 
 constexpr std::string_view kIndent = "&nbsp;&nbsp;&nbsp;";
-constexpr std::string_view kBackToCategories =
-    "<P>Back to <a href=\"#Categories\"> Categories </a>";
-
-// How many lines ahead the title lists fetch titles.
-constexpr std::size_t kTitlesAhead = 8;
-
-inline void PrefetchForReading([[maybe_unused]] const void* address) {
-#if defined(__GNUC__)
-  __builtin_prefetch(address);
-#endif
-}
-
-void WriteTitleLine(PageBuffer& page, std::size_t j, std::string_view title) {
-  std::string& text = page.Text();
-  text += kIndent;
-  text += "<a href=\"#Memo";
-  AppendNumber(text, j);
-  text += "\">";
-  text += title;
-  text += "</a><BR>";
-  page.EndLine();
-}
 
 void WriteFooter(LineWriter& page, const ConversionSettings& settings) {
   if (settings.AdvancedLayout) {
@@ -69,17 +49,13 @@ void WriteHeader(LineWriter& page, const ConversionSettings& settings) {
 void WritePage(LineWriter& out, const TPMemoPad& memos, const ConversionSettings& settings,
                const MemoSectionStep& drawing_step) {
   const MemoSelection selection(settings);
-  const MemoItems& memo_list = memos.MemoList();
   const auto category_count = static_cast<std::size_t>(memos.CategoryCount());
-  const std::size_t memo_count = memo_list.size();
   const SpaceModes spacing = SpacingInForce(settings);
-  const MemoSectionStep* const drawings =
-      settings.DoDrawings && drawing_step ? &drawing_step : nullptr;
+  const bool with_drawings = settings.DoDrawings && drawing_step;
   // With drawings to encode, a second thread writes the page's blocks meanwhile; without,
-  // the memo sections are written by the threads that make them (writers/memo_sections),
-  // and the page's start by this one.
-  PageBuffer page(out,
-                  drawings != nullptr ? PageBuffer::Writing::kBehind : PageBuffer::Writing::kHere);
+  // the parts after the index are written by the threads that make them, and the rest by
+  // this one.
+  PageBuffer page(out, with_drawings ? PageBuffer::Writing::kBehind : PageBuffer::Writing::kHere);
   std::string& text = page.Text();
 
   WriteHeader(page, settings);
@@ -101,43 +77,24 @@ void WritePage(LineWriter& out, const TPMemoPad& memos, const ConversionSettings
   page.WriteLine("&nbsp;&nbsp;&nbsp;<a href=\"#CatAll\"> All </a><BR>");
   page.WriteLine("</h3><P><HR><P>");
 
-  const CategorySections sections(memo_list, category_count, selection);
-  for (std::size_t p = 0; p < category_count; ++p) {
-    if (!selection.Ticked(p)) continue;
-    text += "<h2><a name=\"Cat";
-    AppendNumber(text, p);
-    text += "\">";
-    text += memos.CategoryName(static_cast<std::int32_t>(p));
-    text += "</a></h2><P>";
-    page.EndLine();
-    // The section's memos lie far apart in the archive, so the titles a few lines ahead
-    // are asked for while the current one is written, rather than waited for in turn.
-    SectionPositions listed = sections.Of(p);
-    SectionPositions text_ahead = listed;
-    SectionPositions item_ahead = listed;
-    std::uint32_t j = 0;
-    for (std::size_t skipped = 0; skipped < kTitlesAhead; ++skipped) text_ahead.Next(j);
-    for (std::size_t skipped = 0; skipped < 2 * kTitlesAhead; ++skipped) item_ahead.Next(j);
-    while (listed.Next(j)) {
-      std::uint32_t ahead = 0;
-      if (text_ahead.Next(ahead)) PrefetchForReading(memo_list[ahead].Memo.Text.data());
-      if (item_ahead.Next(ahead)) PrefetchForReading(&memo_list[ahead]);
-      WriteTitleLine(page, j, memo_list[j].Title());
-    }
-    page.WriteLine(kBackToCategories);
-    page.WriteLine("<P><HR><P>");
-  }
-
-  page.WriteLine("<h2><a name=\"CatAll\"> All </a></h2><P>");
-  for (std::size_t j = 0; j < memo_count; ++j) {
-    if (j + kTitlesAhead < memo_count)
-      PrefetchForReading(memo_list[j + kTitlesAhead].Memo.Text.data());
-    if (selection.Shown(memo_list[j].Memo)) WriteTitleLine(page, j, memo_list[j].Title());
-  }
-  page.WriteLine(kBackToCategories);
-  page.WriteLine("<P><HR><P>");
-
-  WriteMemoSections(page, out, memos, selection, spacing, drawings);
+  // The title lists and the memo sections, in parts on two threads (writers/ordered_parts),
+  // each thread writing the parts it made in their turn; the sections in turn on this one
+  // when drawings are exported, since the drawing step writes its files in the memos' order.
+  const TitleLists title_lists(memos, selection);
+  const std::size_t title_parts = title_lists.PartCount();
+  std::optional<MemoSectionSlices> sections;
+  if (!with_drawings) sections.emplace(memos, selection, spacing);
+  // What the page holds so far is written first; the parts follow it.
+  page.Finish();
+  MakeAndWriteInOrder(title_parts + (sections ? sections->Count() : 0), out, text,
+                      [&](std::size_t part, PartOutput& output, std::size_t /*thread*/) {
+                        if (part < title_parts) {
+                          title_lists.Make(part, output);
+                        } else {
+                          sections->Make(part - title_parts, output);
+                        }
+                      });
+  if (with_drawings) WriteMemoSectionsInTurn(page, memos, selection, spacing, drawing_step);
 
   WriteFooter(page, settings);
   page.Finish();
