@@ -18,6 +18,18 @@ bool IsBlank(char32_t c) { return c == ' ' || c == 0xA0 || c == 0x2007; }
 // blanks trimmed, cut to `most` characters.
 std::string CleanName(std::string_view bytes, bool no_commas, std::size_t most,
                       std::size_t& replaced) {
+  // Most names are printable ASCII, which every step below leaves as it is but the
+  // trimming: taken as they are, a character at a time only where that isn't so.
+  const bool plain = std::all_of(bytes.begin(), bytes.end(), [no_commas](char b) {
+    return b >= 0x20 && b < 0x7F && !(no_commas && b == ',');
+  });
+  if (plain) {
+    std::size_t begin = 0;
+    while (begin < bytes.size() && bytes[begin] == ' ') ++begin;
+    std::size_t end = std::min(bytes.size(), begin + most);
+    while (end > begin && bytes[end - 1] == ' ') --end;
+    return std::string(bytes.substr(begin, end - begin));
+  }
   std::u32string characters;
   characters.reserve(bytes.size());
   for (const char b : bytes) {
