@@ -254,9 +254,8 @@ ConversionSettings EveryMemoShown(const TPMemoPad& pad) {
 
 // A page of many blocks whose writing fails part way, at the first write (the page's start)
 // and at writes of the title lists and memo sections, which two threads make and write in
-// turn: the
-// writer's own failure is raised, with its message, and what was written before it is the
-// page's start.
+// turn: the writer's own failure is raised, with its message, and what was written before it
+// is the page's start.
 TEST(WritePageTest, AFailedWriteOfALargePageRaisesTheWritersOwnFailure) {
   TPMemoPad pad;
   pad.LoadFromBytes(testing::SyntheticArchive(3000), "synthetic.dat");
