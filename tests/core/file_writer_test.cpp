@@ -20,6 +20,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/errors.h"
 #include "support/error_text.h"
@@ -174,46 +175,75 @@ TEST(FileWriterTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   }
 }
 
-// A file size limit makes the system refuse a write half way (EFBIG), as a full disk does.
-// Small writes are gathered and large blocks written as they come, after what is gathered:
-// the file holds every write in its order.
+// Small writes are gathered and large blocks written as they come, in whole blocks of 256 KiB
+// with what is gathered before them and the rest kept for what follows: the file holds every
+// write in its order, whichever sizes come.
 TEST(FileWriterTest, SmallAndLargeWritesKeepTheirOrder) {
-  TempDir dir;
-  std::string expected;
-  {
-    AtomicFileWriter page(dir.File("page.htm"), AtomicFileWriter::CreateFailure::kSystemReason);
-    const std::size_t sizes[] = {10, 70000, 5, 3, 200000, 300000, 1, 65536, 65535, 2000000, 7};
-    char fill = 'a';
-    for (const std::size_t size : sizes) {
-      const std::string bytes(size, fill++);
-      page.Write(bytes);
-      expected += bytes;
+  constexpr std::size_t kBlock = std::size_t{256} << 10;
+  const std::vector<std::vector<std::size_t>> runs = {
+      {10, 70000, 5, 3, 200000, 300000, 1, 65536, 65535, 2000000, 7},
+      // Blocks that end a whole block exactly, one byte short and one past; then a block
+      // that fills what is gathered to a whole one and no more.
+      {kBlock, kBlock - 1, 1, kBlock + 1, 100, kBlock - 101, 3 * kBlock},
+      // Small writes past the gathering buffer (1 MiB), then a large one.
+      std::vector<std::size_t>(300, 4000),
+      // Blocks that come to a whole block and some, then a small write last.
+      {65536, 65536, 65536, 65536, 65536, 70000, 10},
+  };
+  for (std::size_t run = 0; run < runs.size(); ++run) {
+    SCOPED_TRACE(run);
+    TempDir dir;
+    std::string expected;
+    {
+      AtomicFileWriter page(dir.File("page.htm"), AtomicFileWriter::CreateFailure::kSystemReason);
+      unsigned char fill = 0;
+      for (const std::size_t size : runs[run]) {
+        // Each write's bytes count on from the last, so a byte out of place shows.
+        std::string bytes(size, '\0');
+        for (char& c : bytes) c = static_cast<char>(fill++);
+        page.Write(bytes);
+        expected += bytes;
+      }
+      page.Commit();
     }
-    page.Commit();
+    EXPECT_TRUE(ReadTestFile(dir.File("page.htm")) == expected);
   }
-  EXPECT_EQ(ReadTestFile(dir.File("page.htm")), expected);
 }
 
+// A file size limit makes the system refuse a write half way (EFBIG), as a full disk does:
+// a small write refused at Commit, and large blocks of which the system takes a part.
 TEST(FileWriterTest, AWriteRefusedHalfWayKeepsTheOldPage) {
-  TempDir dir;
-  WriteTestFile(dir.File("page.htm"), "old page");
-  const std::set<std::string> before = Names(dir.Path());
-  rlimit old_limit{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
-  rlimit small = old_limit;
-  small.rlim_cur = 4096;
-  const sighandler_t old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const std::string message = ErrorText<ScrivletError>([&] {
-    AtomicFileWriter page(dir.File("page.htm"), AtomicFileWriter::CreateFailure::kSystemReason);
-    page.Write(std::string(10000, 'x'));
-    page.Commit();
-  });
-  setrlimit(RLIMIT_FSIZE, &old_limit);
-  std::signal(SIGXFSZ, old_handler);
-  EXPECT_EQ(message, "Disk full: " + dir.File("page.htm"));
-  EXPECT_EQ(ReadTestFile(dir.File("page.htm")), "old page");
-  EXPECT_EQ(Names(dir.Path()), before);
+  struct Case {
+    const char* name;
+    rlim_t limit;
+    std::vector<std::size_t> writes;
+  };
+  const Case cases[] = {
+      {"a small write", 4096, {10000}},
+      {"large blocks, one taken in part", 300000, {200000, 200000, 200000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteTestFile(dir.File("page.htm"), "old page");
+    const std::set<std::string> before = Names(dir.Path());
+    rlimit old_limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    rlimit small = old_limit;
+    small.rlim_cur = c.limit;
+    const sighandler_t old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::string message = ErrorText<ScrivletError>([&] {
+      AtomicFileWriter page(dir.File("page.htm"), AtomicFileWriter::CreateFailure::kSystemReason);
+      for (const std::size_t size : c.writes) page.Write(std::string(size, 'x'));
+      page.Commit();
+    });
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(message, "Disk full: " + dir.File("page.htm"));
+    EXPECT_EQ(ReadTestFile(dir.File("page.htm")), "old page");
+    EXPECT_EQ(Names(dir.Path()), before);
+  }
 }
 
 TEST(FileWriterTest, KeepsTheOwnerWhereAllowed) {

@@ -45,7 +45,10 @@ class AtomicFileWriter : public LineWriter {
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-  // Large blocks, when nothing is buffered, go to the file without a copy.
+  // Large blocks go to the file without a copy, but for the last part of a whole block: a
+  // new file is written in whole blocks of kWriteBlock bytes, each at a multiple of it, so
+  // that the system caches it in large pages (fewer to fill, and to drop when the file is
+  // replaced). The last part waits in the buffer for the bytes after it.
   void Write(std::string_view bytes) override;
   // Writes the bytes, then CR LF.
   void WriteLine(std::string_view line) override;
@@ -63,10 +66,17 @@ class AtomicFileWriter : public LineWriter {
   static constexpr std::size_t kFlushThreshold = 1 << 20;
   // A block at least this large is written as it is, after what is buffered.
   static constexpr std::size_t kDirectWriteSize = 1 << 16;
+  // What a new file is written in: large enough for the system's large cache pages, small
+  // enough that the part a write leaves behind costs little to copy.
+  static constexpr std::size_t kWriteBlock = std::size_t{256} << 10;
 
   void OpenInPlace(const std::string& path);
   void Flush();
+  // Writes the buffer, then as much of `more` as ends a whole block; keeps the rest.
+  void WriteWholeBlocks(std::string_view more);
   void WriteOut(std::string_view bytes);
+  // `first` then `second`, in one call where the system has one.
+  void WriteOut(std::string_view first, std::string_view second);
   [[noreturn]] void Fail(int error_number);
   [[noreturn]] void FailToCreate(int error_number);
 

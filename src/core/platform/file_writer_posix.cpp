@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -246,6 +247,26 @@ void AtomicFileWriter::WriteOut(std::string_view bytes) {
     }
     done += static_cast<std::size_t>(n);
   }
+}
+
+void AtomicFileWriter::WriteOut(std::string_view first, std::string_view second) {
+  if (in_place_) {
+    WriteOut(first);
+    return WriteOut(second);
+  }
+  // One call, so that the file sees one write from the block's start to its end.
+  std::size_t done = 0;
+  while (done < first.size()) {
+    iovec pieces[2] = {{const_cast<char*>(first.data() + done), first.size() - done},
+                       {const_cast<char*>(second.data()), second.size()}};
+    const ssize_t n = writev(fd_, pieces, 2);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  WriteOut(second.substr(done - first.size()));
 }
 
 void AtomicFileWriter::Commit() {

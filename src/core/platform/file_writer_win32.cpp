@@ -150,6 +150,11 @@ void AtomicFileWriter::WriteOut(std::string_view bytes) {
   }
 }
 
+void AtomicFileWriter::WriteOut(std::string_view first, std::string_view second) {
+  WriteOut(first);
+  WriteOut(second);
+}
+
 void AtomicFileWriter::Commit() {
   Flush();
   const HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(fd_));
