@@ -103,6 +103,30 @@ TEST(OrderedPartsTest, PartsAreWrittenWholeInOrderOneWriteAtATime) {
   }
 }
 
+// While a slow part is made, the other thread makes the part after it and, with that one
+// waiting for its turn, the next: the slow part waits (at most two seconds) for that next
+// part to be started. Then all go out in order.
+TEST(OrderedPartsTest, AThreadMakesItsNextPartWhileItsLastWaitsForItsTurn) {
+  WriteWatcher out;
+  std::string caller_text;
+  std::atomic<bool> third_started{false};
+  bool seen = false;
+  MakeAndWriteInOrder(4, out, caller_text, [&](std::size_t part, PartOutput& output, std::size_t) {
+    if (part == 2) third_started = true;
+    if (part == 0) {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+      while (!third_started && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      seen = third_started;
+    }
+    MakePart(part, output);
+  });
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(out.Text(), Expected(4));
+  EXPECT_FALSE(out.Overlapped());
+}
+
 // A part that fails, and a write that fails: what is raised is the failure met first in the
 // parts' order, and what was written before it is the output's start.
 TEST(OrderedPartsTest, TheFirstFailureInOrderIsRaisedAndNothingAfterItIsWritten) {
