@@ -25,8 +25,8 @@ void AtomicFileWriter::Write(std::string_view bytes) {
 
 // Every write but the last starts and ends at a multiple of kWriteBlock. Blocks written at
 // odd offsets and of odd lengths (the page's parts come in all sizes) split the file's cache
-// into small pages: filling them took a fifth more time, and dropping them when the next run
-// replaced the file a third more.
+// into small pages: filling them took a quarter more time, and dropping them when the next
+// run replaced the file two fifths more.
 void AtomicFileWriter::WriteWholeBlocks(std::string_view more) {
   const std::size_t whole = (buffer_.size() + more.size()) / kWriteBlock * kWriteBlock;
   const std::size_t from_buffer = std::min(whole, buffer_.size());

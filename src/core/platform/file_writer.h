@@ -45,10 +45,10 @@ class AtomicFileWriter : public LineWriter {
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-  // Large blocks go to the file without a copy, but for the last part of a whole block: a
-  // new file is written in whole blocks of kWriteBlock bytes, each at a multiple of it, so
-  // that the system caches it in large pages (fewer to fill, and to drop when the file is
-  // replaced). The last part waits in the buffer for the bytes after it.
+  // Large blocks go to the file without a copy, all but their last bytes: a new file is
+  // written in whole blocks of kWriteBlock bytes, each at a multiple of it, so that the
+  // system caches it in large pages (fewer to fill, and to drop when the file is replaced).
+  // What lies past the last whole block waits in the buffer for the bytes after it.
   void Write(std::string_view bytes) override;
   // Writes the bytes, then CR LF.
   void WriteLine(std::string_view line) override;
