@@ -90,17 +90,14 @@ void PartOutput::Start(std::size_t part) {
 void PartOutput::Finish() {
   // A part that wrote early holds the turn, and its thread has no part waiting.
   if (has_turn_) return WriteMade();
-  if (waiting_) {
-    if (!schedule_.WaitForTurn(waiting_part_)) throw PartStopped{};
-    WriteWaiting();
-  }
+  WriteWaitingInTurn();
   if (written_.load(std::memory_order_acquire) == part_) return WriteMade();
   std::swap(text_, spare_);
   waiting_ = true;
   waiting_part_ = part_;
 }
 
-void PartOutput::FinishWaiting() {
+void PartOutput::WriteWaitingInTurn() {
   if (!waiting_) return;
   if (!schedule_.WaitForTurn(waiting_part_)) throw PartStopped{};
   WriteWaiting();
@@ -109,10 +106,7 @@ void PartOutput::FinishWaiting() {
 void PartOutput::WriteEarly() {
   if (!has_turn_) {
     // The thread's own waiting part comes first.
-    if (waiting_) {
-      if (!schedule_.WaitForTurn(waiting_part_)) throw PartStopped{};
-      WriteWaiting();
-    }
+    WriteWaitingInTurn();
     if (!schedule_.WaitForTurn(part_)) throw PartStopped{};
     has_turn_ = true;
   }
@@ -170,7 +164,8 @@ class PartMaking {
       }
     }
     try {
-      output.FinishWaiting();
+      // No part left to take: the one still waiting goes out in its turn.
+      output.WriteWaitingInTurn();
     } catch (const PartStopped&) {
       // Raised once both threads have stopped.
     } catch (...) {

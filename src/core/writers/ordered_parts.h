@@ -53,8 +53,8 @@ class PartOutput {
   // Writes the part just made if its turn has come, else keeps it waiting; the part waiting
   // before it goes first.
   void Finish();
-  // Writes the part still waiting when no part is left to make.
-  void FinishWaiting();
+  // Waits for the turn of the thread's waiting part, if there is one, and writes it.
+  void WriteWaitingInTurn();
   void WriteEarly();
   void WriteWaiting();
   void WriteMade();
