@@ -10,12 +10,15 @@
 #   ROUNDS=n                             timed rounds (5)
 #   BENCH_DIR=dir                        where the archive and the page go (build/bench-run)
 #   SCRIVLET_CLI=path                    the program to time (the one built here by default)
-#   FORMS="auto direct enex md"          what to time (auto by default):
+#   FORMS="auto direct enex md floor"    what to time (auto by default):
 #     auto    `scrivlet-cli /AUTO` with a settings file, against cp of the archive and the page
 #     direct  `scrivlet-cli --private --no-drawings ARCHIVE -o PAGE`, no settings file
 #     enex    /AUTO with an .enex output, against cp of the archive and the ENEX file
 #     md      /AUTO with an .md output, against cp of the archive, the index note and cp -r
 #             of the notes' folder over an existing copy (a note a memo: slow on a busy disk)
+#     floor   bench/io_floor: the archive read and a file of the page's size written as a run
+#             does, with the making of the page left out, against cp of the archive and the
+#             page (after auto, whose page it needs)
 #   A form the program doesn't have (its first run fails) is reported and skipped.
 #
 # Every category is ticked and private memos are shown, so every memo but the deleted ones
@@ -39,9 +42,10 @@ fi
 
 # Builds what is missing or out of date (a no-op when everything is current).
 [ -f "$build/build.ninja" ] || cmake --preset default >/dev/null
-cmake --build "$build" -j2 --target scrivlet-cli make_bench_archive >/dev/null
+cmake --build "$build" -j2 --target scrivlet-cli make_bench_archive io_floor >/dev/null
 readonly cli="${SCRIVLET_CLI:-$PWD/$build/src/cli/scrivlet-cli}"
 readonly maker="$PWD/$(find "$build" -type f -name make_bench_archive -perm -u+x | head -n 1)"
+readonly floor="$PWD/$build/bench/io_floor"
 
 mkdir -p "$dir"
 cd "$dir"
@@ -163,8 +167,18 @@ for form in ${FORMS:-auto}; do
         "cp \"\$1\" copy-of-archive && cp $index copy-of-index.md && mkdir -p copy-of-notes && cp -r Memopad-$memos/. copy-of-notes/" \
         "$cli" /AUTO
       ;;
+    floor)
+      page="Memopad-$memos.htm"
+      if ! [ -f "$page" ]; then
+        echo "floor: skipped, $page is missing (time auto first)"
+        continue
+      fi
+      bench_form "io_floor (no page making)" "$page" true \
+        "cp \"\$1\" copy-of-archive && cp $page copy-of-page" \
+        "$floor" "$archive" "$(stat -c %s "$page")" floor-page.htm
+      ;;
     *)
-      echo "bench-run: unknown form \"$form\" (auto, direct, enex, md)" >&2
+      echo "bench-run: unknown form \"$form\" (auto, direct, enex, md, floor)" >&2
       exit 2
       ;;
   esac
