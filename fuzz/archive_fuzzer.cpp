@@ -1,8 +1,9 @@
-// Fuzzes the Memo Pad archive reader through Load, and the page writer, both readings of the
+// Fuzzes the Memo Pad archive reader through Load, and the page writer, every reading of the
 // memo text conversion and both exports on what it loads.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/errors.h"
 #include "core/readers/pilot_memo_pad.h"
@@ -26,20 +27,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
 
-  // Both readings of the memo text conversions give the same HTML and ENML for every text.
+  // Every reading of the memo text conversions gives the same HTML and ENML for every text.
+  static const std::vector<scrivlet::TextReading> readings = scrivlet::RunnableTextReadings();
   for (const scrivlet::MemoListItem& item : memos.MemoList()) {
     for (const scrivlet::SpaceModes mode :
          {scrivlet::SpaceModes::kNbsp, scrivlet::SpaceModes::kNone}) {
-      std::string portable;
-      scrivlet::AppendConvertedMemoTextPortably(portable, item.Memo.Text, mode);
-      if (portable != scrivlet::ConvertMemoText(item.Memo.Text, mode)) std::abort();
+      const std::string used = scrivlet::ConvertMemoText(item.Memo.Text, mode);
+      for (const scrivlet::TextReading reading : readings) {
+        std::string by_reading;
+        scrivlet::AppendConvertedMemoTextBy(reading, by_reading, item.Memo.Text, mode);
+        if (by_reading != used) std::abort();
+      }
     }
     // And of the ENML conversion, counts included.
-    std::string enml, enml_portably;
-    std::size_t replaced = 0, replaced_portably = 0;
+    std::string enml;
+    std::size_t replaced = 0;
     scrivlet::AppendEnmlText(enml, item.Memo.Text, replaced);
-    scrivlet::AppendEnmlTextPortably(enml_portably, item.Memo.Text, replaced_portably);
-    if (enml != enml_portably || replaced != replaced_portably) std::abort();
+    for (const scrivlet::TextReading reading : readings) {
+      std::string enml_by_reading;
+      std::size_t replaced_by_reading = 0;
+      scrivlet::AppendEnmlTextBy(reading, enml_by_reading, item.Memo.Text, replaced_by_reading);
+      if (enml_by_reading != enml || replaced_by_reading != replaced) std::abort();
+    }
   }
 
   // Every category ticked, so the writer reaches every memo; any error it raises from here

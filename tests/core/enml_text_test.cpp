@@ -1,4 +1,4 @@
-// Tests of the memo text to ENML conversion: both readings against a byte-at-a-time reading
+// Tests of the memo text to ENML conversion: each reading against a byte-at-a-time reading
 // wherever the special bytes fall against the 64-byte slices.
 #include "core/writers/enml_text.h"
 
@@ -9,6 +9,7 @@
 
 #include "core/text/handheld_text.h"
 #include "core/text/utf8.h"
+#include "support/text_readings.h"
 
 namespace scrivlet {
 namespace {
@@ -55,31 +56,33 @@ Enml ByteAtATime(const std::string& text) {
   return out;
 }
 
-TEST(EnmlTextTest, BothReadingsAgreeWithAByteAtATimeReadingAcrossSliceEdges) {
-  // Few letters and many blanks, breaks and markup, so runs cross every edge.
+// Each reading the conversion has, on this processor where it can run here.
+class EnmlReadingTest : public ::testing::TestWithParam<TextReading> {};
+
+TEST_P(EnmlReadingTest, AgreesWithAByteAtATimeReadingAcrossSliceEdges) {
+  SCRIVLET_SKIP_UNLESS_THE_READING_RUNS(GetParam());
+  // Few letters and many blanks, breaks and markup, so runs cross every edge. The lengths
+  // put the text's end on each side of where the conversion stops reading in place.
   const std::string alphabet = std::string("  \r\n\ta<&>\x01\x7F\x80\x95\xA0\xFF") + '\0';
   std::mt19937 random(20261216);
-  for (std::size_t length : {0, 1, 2, 15, 16, 17, 63, 64, 65, 127, 128, 129, 200, 1000, 70000}) {
+  for (std::size_t length :
+       {0, 1, 2, 15, 16, 17, 63, 64, 65, 127, 128, 129, 191, 192, 193, 200, 1000, 70000}) {
     for (int round = 0; round < 20; ++round) {
       std::string text(length, ' ');
       for (char& c : text) c = alphabet[random() % alphabet.size()];
       const Enml expected = ByteAtATime(text);
-      // A block that holds something already, so both append after it.
-      for (const bool portably : {false, true}) {
-        std::string out = "kept";
-        std::size_t replaced = 1;
-        if (portably) {
-          AppendEnmlTextPortably(out, text, replaced);
-        } else {
-          AppendEnmlText(out, text, replaced);
-        }
-        ASSERT_EQ(out, "kept" + expected.Text)
-            << (portably ? "portable, " : "") << "length " << length;
-        ASSERT_EQ(replaced, 1 + expected.Replaced) << "length " << length;
-      }
+      // A block that holds something already, so the conversion appends after it.
+      std::string out = "kept";
+      std::size_t replaced = 1;
+      AppendEnmlTextBy(GetParam(), out, text, replaced);
+      ASSERT_EQ(out, "kept" + expected.Text) << "length " << length;
+      ASSERT_EQ(replaced, 1 + expected.Replaced) << "length " << length;
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EachReading, EnmlReadingTest, testing::EveryTextReading(),
+                         testing::TextReadingName);
 
 TEST(EnmlTextTest, EndsLinesAsTheyWereTyped) {
   struct Case {

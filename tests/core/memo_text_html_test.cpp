@@ -1,5 +1,6 @@
-// Tests of the memo text conversion: each spacing method, and the same result as a
-// byte-at-a-time reading wherever the special bytes fall against the 64-byte slices.
+// Tests of the memo text conversion: each spacing method, and the same result by each
+// reading as by a byte-at-a-time one wherever the special bytes fall against the 64-byte
+// slices.
 #include "core/writers/memo_text_html.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "core/settings/conversion_settings.h"
+#include "support/text_readings.h"
 
 namespace scrivlet {
 namespace {
@@ -61,27 +63,42 @@ std::string ByteAtATime(const std::string& text, SpaceModes spacing) {
   return out;
 }
 
-TEST(ConvertMemoTextTest, BothReadingsAgreeWithAByteAtATimeReadingAcrossSliceEdges) {
+// Each reading the conversion has, on this processor where it can run here.
+class MemoTextReadingTest : public ::testing::TestWithParam<TextReading> {};
+
+TEST_P(MemoTextReadingTest, AgreesWithAByteAtATimeReadingAcrossSliceEdges) {
+  SCRIVLET_SKIP_UNLESS_THE_READING_RUNS(GetParam());
   // Few letters and many spaces and breaks, so runs cross every edge; NUL and bytes above
-  // 127 pass through like letters.
+  // 127 pass through like letters. The lengths put the text's end on each side of where
+  // the conversion stops reading in place and reads a padded copy.
   const std::string alphabet = std::string("  \r\n\ta\xA0\xFF") + '\0';
   std::mt19937 random(20261216);
-  for (std::size_t length : {0, 1, 2, 15, 16, 17, 63, 64, 65, 127, 128, 129, 200, 1000, 70000}) {
+  for (std::size_t length :
+       {0, 1, 2, 15, 16, 17, 63, 64, 65, 127, 128, 129, 191, 192, 193, 200, 1000, 70000}) {
     for (int round = 0; round < 20; ++round) {
       std::string text(length, ' ');
       for (char& c : text) c = alphabet[random() % alphabet.size()];
       for (SpaceModes spacing : {SpaceModes::kNbsp, SpaceModes::kPre, SpaceModes::kNone}) {
-        const std::string expected = ByteAtATime(text, spacing);
-        ASSERT_EQ(ConvertMemoText(text, spacing), expected)
+        std::string out = "kept ";
+        AppendConvertedMemoTextBy(GetParam(), out, text, spacing);
+        ASSERT_EQ(out, "kept " + ByteAtATime(text, spacing))
             << "length " << length << ", spacing " << static_cast<int>(spacing);
-        // The portable reading too, which this build may not use but the 32-bit one does.
-        std::string portable;
-        AppendConvertedMemoTextPortably(portable, text, spacing);
-        ASSERT_EQ(portable, expected)
-            << "portable, length " << length << ", spacing " << static_cast<int>(spacing);
       }
     }
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachReading, MemoTextReadingTest, testing::EveryTextReading(),
+                         testing::TextReadingName);
+
+TEST(ConvertMemoTextTest, UsesTheFastestReadingTheProcessorRuns) {
+  // A text whose every slice has bytes to convert, long enough to be read in place.
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += "word  \tword\r\n";
+  std::string fastest;
+  AppendConvertedMemoTextBy(RunnableTextReadings().back(), fastest, text, SpaceModes::kNbsp);
+  EXPECT_EQ(ConvertMemoText(text, SpaceModes::kNbsp), fastest);
+  EXPECT_EQ(fastest, ByteAtATime(text, SpaceModes::kNbsp));
 }
 
 TEST(ConvertMemoTextTest, AppendsAfterWhatTheBufferHolds) {

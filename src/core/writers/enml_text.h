@@ -5,15 +5,18 @@
 #include <string>
 #include <string_view>
 
+#include "core/writers/text_reading.h"
+
 namespace scrivlet {
 
 // Appends the memo's text as ENML: one <div> per line, an empty line <div><br/></div>;
 // markup characters escaped so that typed HTML shows as text; blank runs and tabs kept as
 // the page keeps them (fixed blanks, &#160;); the handheld's characters as UTF-8, and those
-// XML forbids as U+FFFD, each counted in `replaced`.
+// XML forbids as U+FFFD, each counted in `replaced`. By the fastest reading this build has
+// and the processor runs.
 void AppendEnmlText(std::string& out, std::string_view text, std::size_t& replaced);
-// The same by the portable reading, which builds without SSE2 (32-bit Windows) use; every
-// build has it, so that tests and fuzzers hold it to the same rule.
-void AppendEnmlTextPortably(std::string& out, std::string_view text, std::size_t& replaced);
+// The same by the given reading, which must be one of RunnableTextReadings().
+void AppendEnmlTextBy(TextReading reading, std::string& out, std::string_view text,
+                      std::size_t& replaced);
 
 }  // namespace scrivlet

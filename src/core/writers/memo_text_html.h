@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/settings/conversion_settings.h"
+#include "core/writers/text_reading.h"
 
 namespace scrivlet {
 
@@ -12,10 +13,11 @@ namespace scrivlet {
 // spacing method. Nothing is escaped: the text's own
 // "<" and "&" go through unchanged.
 std::string ConvertMemoText(std::string_view text, SpaceModes spacing);
-// The same, appended to `out` (the page writer reuses one buffer for every memo).
+// The same, appended to `out` (the page writer reuses one buffer for every memo), by the
+// fastest reading this build has and the processor runs.
 void AppendConvertedMemoText(std::string& out, std::string_view text, SpaceModes spacing);
-// The same by the portable reading, which builds without SSE2 (32-bit Windows) use; every
-// build has it, so that tests and fuzzers hold it to the same rule.
-void AppendConvertedMemoTextPortably(std::string& out, std::string_view text, SpaceModes spacing);
+// The same by the given reading, which must be one of RunnableTextReadings().
+void AppendConvertedMemoTextBy(TextReading reading, std::string& out, std::string_view text,
+                               SpaceModes spacing);
 
 }  // namespace scrivlet
