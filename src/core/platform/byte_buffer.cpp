@@ -104,9 +104,9 @@ void FaultIn([[maybe_unused]] void* data, [[maybe_unused]] std::size_t size) {
 #endif
 }
 
-ByteBuffer::ByteBuffer(std::size_t size)
+ByteBuffer::ByteBuffer(std::size_t size, Memory memory)
     : data_(static_cast<char*>(AllocateLarge(size))), size_(size), allocated_(size) {
-  FaultIn(data_, size);
+  if (memory == Memory::kAtOnce) FaultIn(data_, size);
 }
 
 ByteBuffer::~ByteBuffer() { Release(); }

@@ -46,12 +46,15 @@ struct LargeArrayAllocator {
 };
 
 // Owns `size` bytes that start out uninitialised, from AllocateLarge. A large buffer gets its
-// memory at once (FaultIn), before the bytes are read in.
+// memory at once (FaultIn), before the bytes are read in, unless asked otherwise.
 class ByteBuffer {
  public:
   ByteBuffer() = default;
+  // Whether the memory is had at once (FaultIn) or when first written; a buffer filled a
+  // piece at a time faults each piece in as it goes.
+  enum class Memory { kAtOnce, kAsWritten };
   // Raises std::bad_alloc when the memory can't be had.
-  explicit ByteBuffer(std::size_t size);
+  explicit ByteBuffer(std::size_t size, Memory memory = Memory::kAtOnce);
   ~ByteBuffer();
   ByteBuffer(ByteBuffer&& other) noexcept;
   ByteBuffer& operator=(ByteBuffer&& other) noexcept;

@@ -9,7 +9,11 @@ namespace scrivlet {
 
 ByteBuffer ReadOpenFile(int fd, std::size_t size_hint, const std::string& path) {
   ByteBuffer bytes(size_hint);
-  std::size_t filled = ReadUpTo(fd, bytes.Data(), bytes.Size(), path);
+  const std::size_t filled = ReadUpTo(fd, bytes.Data(), bytes.Size(), path);
+  return ReadOnToTheEnd(fd, std::move(bytes), filled, path);
+}
+
+ByteBuffer ReadOnToTheEnd(int fd, ByteBuffer bytes, std::size_t filled, const std::string& path) {
   if (filled == bytes.Size()) {
     // Full: the file may have grown since it was measured. A byte more says so; then the
     // buffer grows by doubling until the file ends.
@@ -39,6 +43,10 @@ std::string FileToRead::ReadStart(std::size_t count) {
 
 std::size_t FileToRead::ReadNext(char* data, std::size_t capacity) {
   return ReadUpTo(fd_, data, capacity, path_);
+}
+
+ByteBuffer FileToRead::ReadOnToTheEnd(ByteBuffer bytes, std::size_t filled) {
+  return scrivlet::ReadOnToTheEnd(fd_, std::move(bytes), filled, path_);
 }
 
 ByteBuffer ReadFileBytes(const std::string& path) { return FileToRead(path).ReadAll(); }

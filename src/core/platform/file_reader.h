@@ -45,6 +45,9 @@ class FileToRead {
   // The next bytes into [data, data + capacity) until it is full or the file ends; the
   // count read. For a file read a block at a time.
   std::size_t ReadNext(char* data, std::size_t capacity);
+  // The whole file, once its first `filled` bytes are in `bytes` (read by ReadNext): reads
+  // on to the file's actual end, whether it is shorter or longer than `bytes`.
+  ByteBuffer ReadOnToTheEnd(ByteBuffer bytes, std::size_t filled);
 
  private:
   std::string path_;
@@ -55,6 +58,9 @@ class FileToRead {
 // The rest of an open file, `size_hint` bytes expected; reads to the actual end whether
 // the file turns out shorter or longer. Raises "Cannot open file <path>" on a read error.
 ByteBuffer ReadOpenFile(int fd, std::size_t size_hint, const std::string& path);
+
+// ReadOpenFile after its first `filled` bytes, which `bytes` holds.
+ByteBuffer ReadOnToTheEnd(int fd, ByteBuffer bytes, std::size_t filled, const std::string& path);
 
 // Reads into [data, data + capacity) until it is full or the file ends; the count read.
 // Raises "Cannot open file <path>" on a read error. Each platform has its own.

@@ -4,12 +4,16 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <exception>
+#include <optional>
 #include <utility>
 
 #include "core/errors.h"
+#include "core/platform/arriving_file.h"
 #include "core/platform/file_reader.h"
 #include "core/readers/byte_cursor.h"
 #include "core/readers/category_sort.h"
+#include "core/readers/palm_database.h"
 #include "core/readers/palm_memo_db.h"
 
 namespace scrivlet {
@@ -140,10 +144,9 @@ void ReadMemos(ByteCursor& cursor, const std::string& name, const PositionMap& p
   }
 }
 
-MemoContents ParseArchive(std::string_view bytes, const std::string& name) {
+MemoContents ParseArchive(ByteCursor cursor, const std::string& name) {
   MemoContents contents;
   PositionMap positions{};
-  ByteCursor cursor(bytes);
   try {
     ReadHeader(cursor);
     ReadCategories(cursor, name, contents, positions);
@@ -183,7 +186,7 @@ void TPMemoPad::Clear() {
   memo_database_texts_.reset();
 }
 
-void TPMemoPad::Load() {
+void TPMemoPad::Load(Threads threads) {
   FileToRead file(input_file_);
   std::shared_ptr<const ByteBuffer> bytes;
   if (archive_ != nullptr && archive_identity_ == file.Identity()) {
@@ -205,10 +208,37 @@ void TPMemoPad::Load() {
       archive_.reset();
       archive_identity_.reset();
     }
-    bytes = std::make_shared<const ByteBuffer>(file.ReadAll());
+    bytes = ReadAndParse(file, threads);
+    if (bytes == nullptr) return;
   }
   Parse(std::move(bytes), input_file_);
   archive_identity_ = file.Identity();
+}
+
+std::shared_ptr<const ByteBuffer> TPMemoPad::ReadAndParse(FileToRead& file, Threads threads) {
+  if (threads == Threads::kThisOne) return std::make_shared<const ByteBuffer>(file.ReadAll());
+  // An archive is parsed while a second thread reads it; a memo database, told by its
+  // header, once it is read.
+  ArrivingFile arriving(file);
+  std::optional<MemoContents> contents;
+  std::exception_ptr failure;
+  if (!IsMemoDatabase(arriving.Expected().substr(0, arriving.WaitFor(kPalmHeaderSize)))) {
+    try {
+      contents = ParseArchive(ByteCursor(arriving), input_file_);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
+  // A failure to read comes first; so does a file that changed size meanwhile, whose
+  // bytes then are parsed anew.
+  auto bytes = std::make_shared<const ByteBuffer>(arriving.Finish());
+  if (bytes->Size() != file.Identity().Size || (!contents.has_value() && failure == nullptr)) {
+    return bytes;
+  }
+  if (failure != nullptr) std::rethrow_exception(failure);
+  Install(std::move(*contents), std::move(bytes));
+  archive_identity_ = file.Identity();
+  return nullptr;
 }
 
 void TPMemoPad::LoadFromBytes(std::string_view bytes, const std::string& name_for_messages) {
@@ -225,7 +255,11 @@ void TPMemoPad::Parse(std::shared_ptr<const ByteBuffer> bytes,
   // is read as an archive.
   MemoContents contents = IsMemoDatabase(bytes->View())
                               ? ParseMemoDatabase(bytes->View(), name_for_messages)
-                              : ParseArchive(bytes->View(), name_for_messages);
+                              : ParseArchive(ByteCursor(bytes->View()), name_for_messages);
+  Install(std::move(contents), std::move(bytes));
+}
+
+void TPMemoPad::Install(MemoContents contents, std::shared_ptr<const ByteBuffer> bytes) {
   category_list_ = std::move(contents.Categories);
   memo_list_ = std::move(contents.Memos);
   archive_ = std::move(bytes);

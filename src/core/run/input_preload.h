@@ -32,7 +32,8 @@ class InputPreload {
   // nothing when another file or none was loaded, or the load failed. Once only.
   std::optional<TPMemoPad> Take(const std::string& path);
 
-  static void LoadReader(TPMemoPad& reader) { reader.Load(); }
+  // On this thread alone: the window is being built on the other core.
+  static void LoadReader(TPMemoPad& reader) { reader.Load(TPMemoPad::Threads::kThisOne); }
 
  private:
   void LoadStoredInput(const SettingsFiles& settings, const Loader& loader);
