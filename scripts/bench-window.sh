@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times how long the window program takes to show its window against a minimal Qt Widgets
-# window, on a private X server: each program is started and timed until its window is
-# mapped, alternating, median of the rounds. With ARCHIVE, the window's settings name that
+# window, and against one that shows a single line of text (its fonts loaded), on a private
+# X server: each program is started and timed until its window is mapped, in turn, median of
+# the rounds. With ARCHIVE, the window's settings name that
 # archive, so start-up lists its categories (reading it whole) before the window appears.
 #
 #   scripts/bench-window.sh [ARCHIVE]    ROUNDS=n (7)
@@ -14,9 +15,10 @@ readonly rounds="${ROUNDS:-7}"
 readonly archive="${1:-}"
 readonly build=build/default
 [ -f "$build/build.ninja" ] || cmake --preset default >/dev/null
-cmake --build "$build" -j2 --target scrivlet minimal_window >/dev/null
+cmake --build "$build" -j2 --target scrivlet minimal_window one_label_window >/dev/null
 readonly window="$(realpath "${SCRIVLET_WINDOW:-$build/src/gui/scrivlet}")"
 readonly minimal="$PWD/$build/bench/minimal_window"
+readonly one_label="$PWD/$build/bench/one_label_window"
 
 work="$PWD/build/bench-window"
 rm -rf "$work"
@@ -100,15 +102,21 @@ time_window() {
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 time_window "Minimal Qt window" "$minimal" >/dev/null  # warm-up: libraries in the cache
+time_window "One-label Qt window" "$one_label" >/dev/null
 time_window "Pilot Scrivlet" "$window" >/dev/null
-window_ms=() minimal_ms=()
+window_ms=() minimal_ms=() one_label_ms=()
 for ((i = 1; i <= rounds; i++)); do
   minimal_ms+=("$(time_window "Minimal Qt window" "$minimal")")
+  one_label_ms+=("$(time_window "One-label Qt window" "$one_label")")
   window_ms+=("$(time_window "Pilot Scrivlet" "$window")")
 done
 m=$(printf '%s\n' "${minimal_ms[@]}" | median)
+l=$(printf '%s\n' "${one_label_ms[@]}" | median)
 w=$(printf '%s\n' "${window_ms[@]}" | median)
 echo "minimal Qt window   median ${m} ms  (${minimal_ms[*]})"
+echo "one-label window    median ${l} ms  (${one_label_ms[*]})"
 echo "scrivlet window     median ${w} ms  (${window_ms[*]})${archive:+, listing $archive}"
-awk -v w="$w" -v m="$m" 'BEGIN { printf "ratio               %.2f\n", w / m }'
+awk -v w="$w" -v m="$m" -v l="$l" 'BEGIN {
+  printf "ratio               %.2f (one-label window to minimal: %.2f; scrivlet to one-label: %.2f)\n", w / m, l / m, w / l
+}'
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg); window found by $wait_by"
