@@ -15,14 +15,9 @@
 namespace scrivlet {
 namespace {
 
+using testing::PatternBytes;
 using testing::TempDir;
 using testing::WriteTestFile;
-
-std::string Pattern(std::size_t size) {
-  std::string bytes(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
-  return bytes;
-}
 
 TEST(ArrivingFileTest, EveryByteArrivesAndFinishGivesTheWholeFile) {
   TempDir dir;
@@ -31,7 +26,7 @@ TEST(ArrivingFileTest, EveryByteArrivesAndFinishGivesTheWholeFile) {
        {std::size_t{0}, std::size_t{1}, (std::size_t{2} << 20) - 1, std::size_t{2} << 20,
         (std::size_t{2} << 20) + 1, (std::size_t{5} << 20) + 3}) {
     SCOPED_TRACE(size);
-    const std::string bytes = Pattern(size);
+    const std::string bytes = PatternBytes(size);
     WriteTestFile(dir.File("file"), bytes);
     FileToRead file(dir.File("file"));
     ArrivingFile arriving(file);
@@ -55,9 +50,9 @@ TEST(ArrivingFileTest, AFileThatChangedSizeAfterItWasOpenedComesOutWhole) {
   for (std::size_t new_size : {std::size_t{0}, std::size_t{100}, std::size_t{2} << 20,
                                opened_size + 1, std::size_t{7} << 20}) {
     SCOPED_TRACE(new_size);
-    WriteTestFile(dir.File("file"), Pattern(opened_size));
+    WriteTestFile(dir.File("file"), PatternBytes(opened_size));
     FileToRead file(dir.File("file"));
-    const std::string now = Pattern(new_size);
+    const std::string now = PatternBytes(new_size);
     if (new_size < opened_size) {
       std::filesystem::resize_file(dir.File("file"), new_size);
     } else {

@@ -26,16 +26,11 @@ constexpr int kBinary = O_BINARY;
 constexpr int kBinary = 0;
 #endif
 
+using testing::PatternBytes;
 using ::testing::StrEq;
 using testing::TempDir;
 using ::testing::ThrowsMessage;
 using testing::WriteTestFile;
-
-std::string Pattern(std::size_t size) {
-  std::string bytes(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
-  return bytes;
-}
 
 TEST(FileReaderTest, ReadsWholeFilesOfEverySize) {
   TempDir dir;
@@ -43,7 +38,7 @@ TEST(FileReaderTest, ReadsWholeFilesOfEverySize) {
   for (std::size_t size :
        {std::size_t{0}, std::size_t{1}, std::size_t{70000}, (std::size_t{5} << 20) + 3}) {
     SCOPED_TRACE(size);
-    const std::string bytes = Pattern(size);
+    const std::string bytes = PatternBytes(size);
     WriteTestFile(dir.File("file"), bytes);
     EXPECT_EQ(ReadFileBytes(dir.File("file")).View(), bytes);
   }
@@ -53,7 +48,7 @@ TEST(FileReaderTest, ReadsWholeFilesOfEverySize) {
 // where the file did.
 TEST(FileReaderTest, ReadsToTheActualEndWhateverSizeWasExpected) {
   TempDir dir;
-  const std::string bytes = Pattern(200000);
+  const std::string bytes = PatternBytes(200000);
   WriteTestFile(dir.File("file"), bytes);
   for (std::size_t hint : {std::size_t{0}, std::size_t{1}, std::size_t{65536}, std::size_t{199999},
                            std::size_t{200000}, std::size_t{200001}, std::size_t{3} << 20}) {

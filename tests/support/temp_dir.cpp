@@ -51,4 +51,10 @@ void WriteTestFile(const std::string& path, std::string_view bytes) {
   if (!out) throw std::runtime_error("test could not write " + path);
 }
 
+std::string PatternBytes(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+  return bytes;
+}
+
 }  // namespace scrivlet::testing

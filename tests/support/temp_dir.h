@@ -1,6 +1,7 @@
 // A temporary folder for one test, removed with everything in it when the test ends.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -26,5 +27,8 @@ class TempDir {
 // is not assumed: it fails the test), write bytes, create parent folders.
 std::string ReadTestFile(const std::string& path);
 void WriteTestFile(const std::string& path, std::string_view bytes);
+// `size` bytes for a test file, each unlike its neighbours, so that a byte out of place
+// shows; a shorter pattern is the start of a longer one.
+std::string PatternBytes(std::size_t size);
 
 }  // namespace scrivlet::testing
