@@ -20,8 +20,8 @@ namespace scrivlet {
 // as the reading alone. With no thread to be had, everything is read at once, at the start.
 //
 // Only the first WaitFor() bytes of Expected() may be read. Finish gives the whole file,
-// read on to its actual end; when that is not `expected` bytes long, or the parse failed,
-// the caller parses that again.
+// read on to its actual end; when that is not as long as expected (the file changed
+// meanwhile), what was parsed is not the file's, and the caller parses the whole again.
 class ArrivingFile {
  public:
   // `file` must outlive this; nothing else may read it meanwhile.
