@@ -17,11 +17,12 @@
 #include "core/platform/byte_buffer.h"
 #include "core/platform/file_reader.h"
 #include "core/platform/file_writer.h"
+#include "tool_arguments.h"
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: %s ARCHIVE BYTES OUTPUT\n", argv[0]);
-    return 2;
+  if (const auto status =
+          scrivlet::tools::CheckArguments(argc, argv, 3, 3, "ARCHIVE BYTES OUTPUT")) {
+    return *status;
   }
   std::size_t size = 0;
   const std::string_view count = argv[2];
