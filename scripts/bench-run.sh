@@ -35,17 +35,14 @@ if ! [[ "$memos" =~ ^[1-9][0-9]*$ ]]; then
   echo "usage: scripts/bench-run.sh [MEMO_COUNT]" >&2
   exit 2
 fi
-if ! [ -x /usr/bin/time ]; then
-  echo "bench-run: /usr/bin/time is missing (apt-get install time)" >&2
-  exit 2
-fi
 
 # Builds what is missing or out of date (a no-op when everything is current).
 [ -f "$build/build.ninja" ] || cmake --preset default >/dev/null
-cmake --build "$build" -j2 --target scrivlet-cli make_bench_archive io_floor >/dev/null
+cmake --build "$build" -j2 --target scrivlet-cli make_bench_archive io_floor timed_run >/dev/null
 readonly cli="${SCRIVLET_CLI:-$PWD/$build/src/cli/scrivlet-cli}"
 readonly maker="$PWD/$(find "$build" -type f -name make_bench_archive -perm -u+x | head -n 1)"
 readonly floor="$PWD/$build/bench/io_floor"
+readonly timer="$PWD/$build/bench/timed_run"
 
 mkdir -p "$dir"
 cd "$dir"
@@ -73,17 +70,12 @@ write_settings() {
 }
 export SCRIVLET_INI="$dir/SCRIVLET.INI"
 
-now_ns() { date +%s%N; }
-
-# Runs a command under /usr/bin/time; prints "wall_us cpu_us peak_rss_kib" (cpu: user + system).
-# Returns the command's status.
+# Runs a command under bench/timed_run; prints "wall_us cpu_us peak_rss_kib" (cpu: user +
+# system, to the microsecond). Returns the command's status.
 measure() {
-  local start end status=0
-  start=$(now_ns)
-  /usr/bin/time -f "%U %S %M" -o usage.txt "$@" >/dev/null || status=$?
-  end=$(now_ns)
-  awk -v wall=$(( (end - start) / 1000 )) \
-    '{ printf "%d %d %d\n", wall, ($1 + $2) * 1e6, $3 }' <(tail -n 1 usage.txt)
+  local status=0
+  "$timer" usage.txt "$@" >/dev/null || status=$?
+  tail -n 1 usage.txt
   return "$status"
 }
 
