@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/readers/pilot_memo_pad.h"
-#include "core/writers/page_writer.h"
+#include "core/writers/page/page_writer.h"
 #include "support/synthetic_archive.h"
 #include "support/temp_dir.h"
 

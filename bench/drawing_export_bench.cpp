@@ -14,7 +14,7 @@
 #include <jpeglib.h>
 
 #include "core/readers/monochrome_bitmap.h"
-#include "core/writers/drawing_export.h"
+#include "core/writers/common/drawing_export.h"
 #include "support/pdb_builder.h"
 #include "support/temp_dir.h"
 

@@ -16,9 +16,9 @@
 #include "core/readers/pilot_memo_pad.h"
 #include "core/settings/conversion_settings.h"
 #include "core/text/handheld_text.h"
-#include "core/writers/enex_writer.h"
-#include "core/writers/markdown_names.h"
-#include "core/writers/markdown_writer.h"
+#include "core/writers/enex/enex_writer.h"
+#include "core/writers/markdown/markdown_names.h"
+#include "core/writers/markdown/markdown_writer.h"
 #include "support/string_line_writer.h"
 
 namespace scrivlet::fuzzing {

@@ -8,7 +8,7 @@
 #include "core/readers/palm_memo_db.h"
 #include "core/readers/pilot_memo_pad.h"
 #include "core/settings/conversion_settings.h"
-#include "core/writers/page_writer.h"
+#include "core/writers/page/page_writer.h"
 #include "export_checks.h"
 #include "fuzz_input_file.h"
 #include "support/string_line_writer.h"

@@ -1,7 +1,7 @@
 // Tests of the category sections' memo positions: each section gives back exactly the
 // memos the selection lists in its category, in archive order, whatever the gaps between
 // them.
-#include "core/writers/category_sections.h"
+#include "core/writers/page/category_sections.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Tests of writing the drawings' JPEG files: a file left alone when it holds the same
 // bytes, replaced when it doesn't, and the first failure ending the export.
-#include "core/writers/drawing_export.h"
+#include "core/writers/common/drawing_export.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 // Tests of the memo text to ENML conversion: each reading against a byte-at-a-time reading
 // wherever the special bytes fall against the 64-byte slices.
-#include "core/writers/enml_text.h"
+#include "core/writers/enex/enml_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Tests of the memo text conversion: each spacing method, and the same result by each
 // reading as by a byte-at-a-time one wherever the special bytes fall against the 64-byte
 // slices.
-#include "core/writers/memo_text_html.h"
+#include "core/writers/page/memo_text_html.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Tests of the exports' titles and tags: plain ASCII names and names with anything else in
 // them come out by the same rules.
-#include "core/writers/note_names.h"
+#include "core/writers/common/note_names.h"
 
 #include <gtest/gtest.h>
 

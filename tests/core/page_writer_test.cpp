@@ -1,5 +1,5 @@
 // Tests of the page writer: memo text conversion, what is shown where, the page's order.
-#include "core/writers/page_writer.h"
+#include "core/writers/page/page_writer.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

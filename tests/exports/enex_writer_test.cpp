@@ -1,5 +1,5 @@
 // Tests of the ENEX writer: the file parsed back with libxml2, note by note.
-#include "core/writers/enex_writer.h"
+#include "core/writers/enex/enex_writer.h"
 
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
@@ -13,7 +13,7 @@
 #include "core/platform/md5.h"
 #include "core/text/handheld_text.h"
 #include "core/version.h"
-#include "core/writers/drawing_export.h"
+#include "core/writers/common/drawing_export.h"
 #include "support/error_text.h"
 #include "support/export_memos.h"
 #include "support/memo_pad_builder.h"

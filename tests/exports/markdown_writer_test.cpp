@@ -1,6 +1,6 @@
 // Tests of the Markdown folder: names, the files written, their text as cmark renders it,
 // links that resolve, and the manifest's tidying.
-#include "core/writers/markdown_writer.h"
+#include "core/writers/markdown/markdown_writer.h"
 
 #include <cmark.h>
 #include <gtest/gtest.h>
@@ -15,8 +15,8 @@
 #include <string>
 
 #include "core/errors.h"
-#include "core/writers/drawing_export.h"
-#include "core/writers/markdown_names.h"
+#include "core/writers/common/drawing_export.h"
+#include "core/writers/markdown/markdown_names.h"
 #include "core/writers/output_kind.h"
 #include "support/export_memos.h"
 #include "support/temp_dir.h"

@@ -1,5 +1,5 @@
 // For tests that run once for each reading of the memo text conversions
-// (core/writers/text_reading.h): the readings by name, and a skip for those this build or
+// (core/writers/common/text_reading.h): the readings by name, and a skip for those this build or
 // processor doesn't run.
 #pragma once
 
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/writers/text_reading.h"
+#include "core/writers/common/text_reading.h"
 
 namespace scrivlet::testing {
 

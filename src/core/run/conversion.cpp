@@ -10,9 +10,9 @@
 #include "core/platform/standard_output.h"
 #include "core/readers/palm_memo_db.h"
 #include "core/run/export_output.h"
-#include "core/writers/drawing_export.h"
+#include "core/writers/common/drawing_export.h"
 #include "core/writers/output_kind.h"
-#include "core/writers/page_writer.h"
+#include "core/writers/page/page_writer.h"
 
 namespace scrivlet {
 namespace {

@@ -1,8 +1,8 @@
 // Writes an export for the run.
 #include "core/run/export_output.h"
 
-#include "core/writers/enex_writer.h"
-#include "core/writers/markdown_writer.h"
+#include "core/writers/enex/enex_writer.h"
+#include "core/writers/markdown/markdown_writer.h"
 
 namespace scrivlet {
 

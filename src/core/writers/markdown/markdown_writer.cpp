@@ -1,5 +1,5 @@
 // The Markdown folder writer.
-#include "core/writers/markdown_writer.h"
+#include "core/writers/markdown/markdown_writer.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -16,10 +16,10 @@
 #include "core/text/ascii_case.h"
 #include "core/text/handheld_text.h"
 #include "core/writers/background_file_writer.h"
-#include "core/writers/drawing_export.h"
-#include "core/writers/markdown_names.h"
-#include "core/writers/memo_selection.h"
-#include "core/writers/note_names.h"
+#include "core/writers/common/drawing_export.h"
+#include "core/writers/common/memo_selection.h"
+#include "core/writers/common/note_names.h"
+#include "core/writers/markdown/markdown_names.h"
 
 namespace scrivlet {
 namespace {

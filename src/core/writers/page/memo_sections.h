@@ -7,10 +7,10 @@
 #include "core/platform/file_writer.h"
 #include "core/readers/pilot_memo_pad.h"
 #include "core/settings/conversion_settings.h"
-#include "core/writers/memo_selection.h"
+#include "core/writers/common/memo_selection.h"
 #include "core/writers/ordered_parts.h"
-#include "core/writers/page_buffer.h"
-#include "core/writers/page_writer.h"
+#include "core/writers/page/page_buffer.h"
+#include "core/writers/page/page_writer.h"
 
 namespace scrivlet {
 

@@ -1,11 +1,11 @@
 // The page's memo sections: each shown memo's title, text and links back, in archive order.
-#include "core/writers/memo_sections.h"
+#include "core/writers/page/memo_sections.h"
 
 #include <cstdint>
 #include <vector>
 
-#include "core/writers/memo_text_html.h"
 #include "core/writers/ordered_parts.h"
+#include "core/writers/page/memo_text_html.h"
 
 namespace scrivlet {
 namespace {

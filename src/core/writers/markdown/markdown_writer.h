@@ -6,7 +6,7 @@
 
 #include "core/readers/pilot_memo_pad.h"
 #include "core/settings/conversion_settings.h"
-#include "core/writers/enex_writer.h"
+#include "core/writers/enex/enex_writer.h"
 
 namespace scrivlet {
 

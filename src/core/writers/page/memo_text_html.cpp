@@ -5,7 +5,7 @@
 // three readings: portable C++, SSE2 (every x86-64 build), or AVX-512 (x86-64 Linux builds,
 // where the processor has it), whose single 64-byte copies take a quarter less time on
 // text with a byte to convert every few words.
-#include "core/writers/memo_text_html.h"
+#include "core/writers/page/memo_text_html.h"
 
 #include <algorithm>
 #include <array>
@@ -19,8 +19,8 @@
 #endif
 
 #include "core/settings/conversion_settings.h"
-#include "core/writers/staged_output.h"
-#include "core/writers/text_reading.h"
+#include "core/writers/common/staged_output.h"
+#include "core/writers/common/text_reading.h"
 
 #if defined(SCRIVLET_AVX512_READING)
 #include <immintrin.h>

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/readers/pilot_memo_pad.h"
-#include "core/writers/category_sections.h"
-#include "core/writers/memo_selection.h"
+#include "core/writers/common/memo_selection.h"
 #include "core/writers/ordered_parts.h"
+#include "core/writers/page/category_sections.h"
 
 namespace scrivlet {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/settings/conversion_settings.h"
-#include "core/writers/text_reading.h"
+#include "core/writers/common/text_reading.h"
 
 namespace scrivlet {
 

@@ -1,10 +1,10 @@
 // The page's title lists, in parts for two threads.
-#include "core/writers/title_lists.h"
+#include "core/writers/page/title_lists.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "core/writers/page_buffer.h"
+#include "core/writers/page/page_buffer.h"
 
 namespace scrivlet {
 namespace {

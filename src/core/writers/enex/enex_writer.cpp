@@ -6,7 +6,7 @@
 // a run's memory doesn't grow with the archive, and every character that goes in passes
 // through the escaping below, which also keeps out what XML 1.0 forbids. The Linux tests
 // parse the output with libxml2.
-#include "core/writers/enex_writer.h"
+#include "core/writers/enex/enex_writer.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,10 +16,10 @@
 #include "core/text/base64.h"
 #include "core/text/handheld_text.h"
 #include "core/version.h"
-#include "core/writers/drawing_export.h"
-#include "core/writers/enml_text.h"
-#include "core/writers/memo_selection.h"
-#include "core/writers/note_names.h"
+#include "core/writers/common/drawing_export.h"
+#include "core/writers/common/memo_selection.h"
+#include "core/writers/common/note_names.h"
+#include "core/writers/enex/enml_text.h"
 #include "core/writers/ordered_parts.h"
 #include "core/writers/write_behind.h"
 

@@ -1,5 +1,5 @@
 // Writes Memo PLUS drawings as grayscale JPEG files through libjpeg.
-#include "core/writers/drawing_export.h"
+#include "core/writers/common/drawing_export.h"
 
 #include <csetjmp>
 #include <cstdio>

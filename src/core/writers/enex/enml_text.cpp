@@ -1,7 +1,7 @@
 // Memo text as ENML, the XHTML of an Evernote note's content. Most of an export is memo
 // text, so this is the export's inner loop, built as the page's memo text conversion is,
 // with the same three readings (writers/text_reading.h).
-#include "core/writers/enml_text.h"
+#include "core/writers/enex/enml_text.h"
 
 #include <algorithm>
 #include <array>
@@ -16,8 +16,8 @@
 
 #include "core/text/handheld_text.h"
 #include "core/text/utf8.h"
-#include "core/writers/staged_output.h"
-#include "core/writers/text_reading.h"
+#include "core/writers/common/staged_output.h"
+#include "core/writers/common/text_reading.h"
 
 #if defined(SCRIVLET_AVX512_READING)
 #include <immintrin.h>

@@ -8,7 +8,7 @@
 #include "core/platform/file_writer.h"
 #include "core/readers/pilot_memo_pad.h"
 #include "core/settings/conversion_settings.h"
-#include "core/writers/memo_text_html.h"
+#include "core/writers/page/memo_text_html.h"
 
 namespace scrivlet {
 

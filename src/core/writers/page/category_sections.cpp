@@ -1,5 +1,5 @@
 // The category sections' memo positions, kept as small gaps.
-#include "core/writers/category_sections.h"
+#include "core/writers/page/category_sections.h"
 
 #include <limits>
 #include <new>

@@ -1,5 +1,5 @@
 // Which text readings the processor runs: asked once.
-#include "core/writers/text_reading.h"
+#include "core/writers/common/text_reading.h"
 
 namespace scrivlet {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/readers/memo_list.h"
-#include "core/writers/memo_selection.h"
+#include "core/writers/common/memo_selection.h"
 
 namespace scrivlet {
 

@@ -1,5 +1,5 @@
 // Titles, tags and image names for the exports.
-#include "core/writers/note_names.h"
+#include "core/writers/common/note_names.h"
 
 #include <algorithm>
 

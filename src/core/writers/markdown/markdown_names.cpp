@@ -1,5 +1,5 @@
 // Safe names, links and text for the Markdown folder.
-#include "core/writers/markdown_names.h"
+#include "core/writers/markdown/markdown_names.h"
 
 #include <algorithm>
 #include <array>

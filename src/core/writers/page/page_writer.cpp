@@ -1,16 +1,16 @@
 // Writes the HTML page from the loaded archive and the conversion settings.
-#include "core/writers/page_writer.h"
+#include "core/writers/page/page_writer.h"
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "core/errors.h"
-#include "core/writers/memo_sections.h"
-#include "core/writers/memo_selection.h"
+#include "core/writers/common/memo_selection.h"
 #include "core/writers/ordered_parts.h"
-#include "core/writers/page_buffer.h"
-#include "core/writers/title_lists.h"
+#include "core/writers/page/memo_sections.h"
+#include "core/writers/page/page_buffer.h"
+#include "core/writers/page/title_lists.h"
 
 namespace scrivlet {
 namespace {
