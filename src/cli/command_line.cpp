@@ -17,6 +17,7 @@
 #include "core/run/scrivlet_app.h"
 #include "core/settings/conversion_settings.h"
 #include "core/text/ascii_case.h"
+#include "core/writers/output_table.h"
 
 namespace scrivlet {
 namespace {
@@ -249,19 +250,44 @@ void PrintUsageError(const std::string& problem) {
   }
 }
 
-const char* HelpText() {
-  return "Usage: scrivlet-cli [OPTIONS] INPUT -o OUTPUT\n"
-         "       scrivlet-cli --list INPUT\n"
-         "       scrivlet-cli /AUTO\n"
-         "       scrivlet-cli --help | --version\n"
-         "\n"
-         "Converts a Memo Pad archive or a handheld's memo database to one HTML page, and\n"
-         "the Memo PLUS drawings of its memos to JPEG files beside the page.\n"
+namespace {
+
+// The outputs' part of the help, a line or more per row of the output table.
+std::string OutputsHelp() {
+  constexpr std::string_view kIndent = "                       ";
+  std::string text = "OUTPUT's name picks what is written:\n";
+  for (const OutputFormat& format : OutputFormats()) {
+    std::string line = "  -o ";
+    line += format.Example;
+    line.resize(kIndent.size(), ' ');
+    for (const char c : format.Writes) {
+      line += c;
+      if (c == '\n') line += kIndent;
+    }
+    text += line + "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string HelpText() {
+  return std::string(
+             "Usage: scrivlet-cli [OPTIONS] INPUT -o OUTPUT\n"
+             "       scrivlet-cli --list INPUT\n"
+             "       scrivlet-cli /AUTO\n"
+             "       scrivlet-cli --help | --version\n"
+             "\n"
+             "Converts a Memo Pad archive or a handheld's memo database to one HTML page, and\n"
+             "the Memo PLUS drawings of its memos to JPEG files beside the page, or to an\n"
+             "Evernote export file or a Markdown folder.\n"
+             "\n") +
+         OutputsHelp() +
          "\n"
          "INPUT -o OUTPUT takes every choice from the options below, and reads and writes\n"
          "no settings file and no template file.\n"
-         "  -o, --output PATH    the page to write; - writes it to standard output (no log\n"
-         "                       lines then, and no drawings)\n"
+         "  -o, --output PATH    the output to write (above); - writes the page to standard\n"
+         "                       output (no log lines then, and no drawings)\n"
          "  -c, --category NAME  convert this category; repeat for more (default: all)\n"
          "      --private        keep private memos (left out by default)\n"
          "      --title TEXT     the page title (default \"Pilot Memo Pad\")\n"
@@ -275,11 +301,13 @@ const char* HelpText() {
          "      --list           print INPUT's categories with their memo counts, and exit\n"
 #ifdef _WIN32
          "  Example: scrivlet-cli -c Work C:\\Pilot\\Me\\Memopad\\Memopad.dat -o memos.htm\n"
+         "  Example: scrivlet-cli C:\\Pilot\\Me\\Memopad\\Memopad.dat -o memos.enex\n"
 #else
          "  Example: scrivlet-cli -c Business -c Personal Memopad.dat -o memos.htm\n"
+         "  Example: scrivlet-cli --private Memopad.dat -o notes.md\n"
 #endif
          "\n"
-         "/AUTO converts the input named in the settings file to the page named there,\n"
+         "/AUTO converts the input named in the settings file to the output named there,\n"
          "with the stored choices, and exits. It must be the first argument.\n"
 #ifdef _WIN32
          "  Example: cd /d %APPDATA%\\Scrivlet && scrivlet-cli /AUTO\n"
@@ -297,7 +325,7 @@ const char* HelpText() {
          "SVLFoot.txt in the current directory.\n"
 #endif
          "\n"
-         "Exit status: 0 the page was written (or the categories listed); 1 a message\n"
+         "Exit status: 0 the output was written (or the categories listed); 1 a message\n"
          "ended the run before anything was written (no file selected, input file not\n"
          "found, output file is the input file, drawings file not found); 2 an error\n"
          "ended it, or a usage error.\n";

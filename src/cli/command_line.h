@@ -46,7 +46,7 @@ CommandLine ParseCommandLine(int argc, char** argv);
 // The synopsis lines, each ended by "\n".
 const char* UsageSynopsis();
 // The whole help text: both forms, their options, an example of each.
-const char* HelpText();
+std::string HelpText();
 
 // Standard error's lines for a usage error: the problem, the synopsis and where to find
 // more.

@@ -295,7 +295,7 @@ bool TForm1::Checked(ControlId control) const { return As<QAbstractButton>(contr
 void TForm1::SetTicks(const std::vector<CategoryTick>& ticks) {
   Categories->clear();
   for (const CategoryTick& tick : ticks) {
-    auto* item = new QListWidgetItem(FromWindows1252(tick.Name), Categories);
+    auto* item = new QListWidgetItem(FromHandheldText(tick.Name), Categories);
     item->setData(Qt::UserRole, QByteArray::fromStdString(tick.Name));
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setCheckState(tick.Ticked ? Qt::Checked : Qt::Unchecked);

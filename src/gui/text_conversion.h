@@ -6,7 +6,10 @@
 
 namespace scrivlet::gui {
 
-// Archive names and texts, template lines and typed values are Windows-1252 bytes.
+// Category names as the exports show them (the handheld's own characters included).
+QString FromHandheldText(const std::string& bytes);
+
+// Template lines and typed values are Windows-1252 bytes.
 QString FromWindows1252(const std::string& bytes);
 // A character Windows-1252 can't hold goes out as a numeric character reference.
 std::string ToWindows1252(const QString& text);

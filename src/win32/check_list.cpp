@@ -2,7 +2,7 @@
 #include "win32/check_list.h"
 
 #include "core/platform/wide_text.h"
-#include "core/text/windows_1252.h"
+#include "core/text/handheld_text.h"
 
 namespace scrivlet::win32 {
 namespace {
@@ -13,10 +13,10 @@ constexpr int kDesignTextGap = 2;
 
 int TextGap(int box_size) { return MulDiv(kDesignTextGap, box_size, kDesignBoxSize); }
 
-// Category names are the handheld's Windows-1252 bytes, shown decoded whatever the
-// system's code page, and read back byte for byte.
+// Category names are the handheld's bytes, shown as the exports decode them whatever the
+// system's code page.
 std::wstring ShownName(const std::string& name) {
-  return WideFrom(DecodeWindows1252(name), CP_UTF8);
+  return WideFrom(DecodeHandheldText(name), CP_UTF8);
 }
 
 std::wstring ItemText(HWND list, WPARAM index) {
@@ -89,13 +89,11 @@ void FillCheckList(HWND list, const std::vector<CategoryTick>& ticks) {
   InvalidateRect(list, nullptr, TRUE);
 }
 
-std::vector<CategoryTick> ReadCheckList(HWND list) {
+std::vector<CategoryTick> ReadCheckList(HWND list, const std::vector<CategoryTick>& filled) {
   std::vector<CategoryTick> ticks;
-  const auto count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
-  for (int i = 0; i < count; ++i) {
-    const auto index = static_cast<WPARAM>(i);
-    ticks.push_back({EncodeWindows1252(Utf8FromWide(ItemText(list, index))),
-                     SendMessageA(list, LB_GETITEMDATA, index, 0) != 0});
+  const auto count = static_cast<std::size_t>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+  for (std::size_t i = 0; i < count && i < filled.size(); ++i) {
+    ticks.push_back({filled[i].Name, SendMessageA(list, LB_GETITEMDATA, i, 0) != 0});
   }
   return ticks;
 }

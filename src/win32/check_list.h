@@ -18,7 +18,9 @@ inline constexpr DWORD kCheckListStyle =
 void MakeCheckList(HWND list);
 
 void FillCheckList(HWND list, const std::vector<CategoryTick>& ticks);
-std::vector<CategoryTick> ReadCheckList(HWND list);
+// The ticks as the user left them, with the names' bytes as `filled` gave them to
+// FillCheckList: a name shown decoded doesn't always encode back to the same bytes.
+std::vector<CategoryTick> ReadCheckList(HWND list, const std::vector<CategoryTick>& filled);
 
 // The parent's WM_MEASUREITEM and WM_DRAWITEM for the list.
 void MeasureCheckListItem(MEASUREITEMSTRUCT& item, int item_height);

@@ -602,11 +602,12 @@ bool TForm1::Checked(ControlId control) const {
 }
 
 void TForm1::SetTicks(const std::vector<CategoryTick>& ticks) {
+  filled_ticks_ = ticks;
   FillCheckList(Control(ControlId::kCategories), ticks);
 }
 
 std::vector<CategoryTick> TForm1::Ticks() const {
-  return ReadCheckList(Control(ControlId::kCategories));
+  return ReadCheckList(Control(ControlId::kCategories), filled_ticks_);
 }
 
 void TForm1::SetShown(ControlId control, bool shown) {

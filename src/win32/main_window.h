@@ -105,6 +105,7 @@ class TForm1 : private WindowView {
   UINT dpi_ = 96;
   int client_width_ = kAdvancedClientWidth;  // in the design's pixels
   std::array<HWND, kControlCount> controls_{};
+  std::vector<CategoryTick> filled_ticks_;  // the tick list's names, as the model gave them
   SettingsFiles settings_files_;
   WindowModel model_;
   OpenDialog open_dialog_;

@@ -53,6 +53,11 @@ expect "scrivlet-cli --spacing " nbsp pre none
 expect "scrivlet-cli --spacing n" nbsp none
 expect "scrivlet-cli --spacing = p" pre
 
+# The outputs' extensions after an output name's dot; other output names are files.
+expect "scrivlet-cli in.dat -o memos." memos.htm memos.enex memos.md
+expect "scrivlet-cli in.dat --output = notes.m" 
+expect "scrivlet-cli in.dat -o "
+
 # Category names from the input on the line, wherever it stands.
 expect "scrivlet-cli $archive -c B" Books Business
 expect "scrivlet-cli --category = e^ $archive -o x.htm" errands

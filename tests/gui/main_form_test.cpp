@@ -474,6 +474,19 @@ TEST_F(TForm1Test, ChoosingAnArchiveListsItsCategoriesWithTheStoredTicks) {
   EXPECT_TRUE(boxes_.boxes.empty());
 }
 
+TEST_F(TForm1Test, TheTickListShowsTheHandheldsOwnCharacters) {
+  // 0x8D is the handheld's diamond, which Windows-1252 leaves undefined.
+  WriteTestFile(Archive(), MemoPadBuilder()
+                               .Category(1, "\x8DIdeas")
+                               .Memo({.record_id = 1, .text = "Kite", .category_index = 1})
+                               .Build());
+  TForm1& form = StartedForm();
+  dialog_.ChooseNext(Q(Archive()));
+  form.ChooseInputButton->click();
+  EXPECT_EQ(Ticks(form.Categories),
+            (std::vector<Tick>{{"Unfiled", false}, {QString::fromUtf8("\u2666Ideas"), false}}));
+}
+
 TEST_F(TForm1Test, ChoosingAMemoDatabaseListsItsCategoriesLikeAnArchive) {
   // Index 0 named otherwise on the handheld still lists as "Unfiled".
   WriteTestFile(dir_.File("jpilot/MemoDB.pdb"),

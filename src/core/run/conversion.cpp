@@ -11,7 +11,7 @@
 #include "core/readers/palm_memo_db.h"
 #include "core/run/export_output.h"
 #include "core/writers/common/drawing_export.h"
-#include "core/writers/output_kind.h"
+#include "core/writers/output_table.h"
 #include "core/writers/page/page_writer.h"
 
 namespace scrivlet {

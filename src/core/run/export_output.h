@@ -8,7 +8,7 @@
 #include "core/readers/memo_plus_drawing_db.h"
 #include "core/readers/pilot_memo_pad.h"
 #include "core/settings/conversion_settings.h"
-#include "core/writers/output_kind.h"
+#include "core/writers/output_table.h"
 
 namespace scrivlet {
 

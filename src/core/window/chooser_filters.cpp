@@ -1,6 +1,8 @@
 // What the two file choosers offer.
 #include "core/window/chooser_filters.h"
 
+#include "core/writers/output_table.h"
+
 namespace scrivlet {
 
 ChooserSetup InputChooserSetup() {
@@ -11,11 +13,18 @@ ChooserSetup InputChooserSetup() {
 }
 
 ChooserSetup OutputChooserSetup() {
-  // The output's extension picks what is written (output_kind.h): the page, an ENEX file or
-  // a Markdown folder.
-  return {ofOverwritePrompt | ofHideReadOnly | ofCreatePrompt, "*.htm",
-          "HTML files (*.HTM)|*.HTM|All files (*.*)|*.*|"
-          "Evernote export files (*.enex)|*.enex|Markdown notes (*.md)|*.md"};
+  // The output's name picks what is written (output_table.h): the page's pair first, then
+  // "All files", then a pair per export.
+  std::string filter;
+  const auto add_pair = [&filter](std::string_view description, std::string_view pattern) {
+    if (!filter.empty()) filter += '|';
+    filter.append(description).append("|").append(pattern);
+  };
+  for (const OutputFormat& format : OutputFormats()) {
+    add_pair(format.FilterDescription, format.FilterPattern);
+    if (format.Kind == OutputKind::kPage) add_pair("All files (*.*)", "*.*");
+  }
+  return {ofOverwritePrompt | ofHideReadOnly | ofCreatePrompt, "*.htm", filter};
 }
 
 std::string NulSeparatedFilter(const std::string& filter) {

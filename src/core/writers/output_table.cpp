@@ -1,0 +1,49 @@
+// The table of outputs.
+#include "core/writers/output_table.h"
+
+#include <array>
+
+#include "core/platform/paths.h"
+#include "core/text/ascii_case.h"
+
+namespace scrivlet {
+namespace {
+
+constexpr std::array<OutputFormat, 3> kFormats = {{
+    {OutputKind::kPage, "", "HTML files (*.HTM)", "*.HTM", "memos.htm",
+     "the HTML page, with a JPEG file per drawing beside it (any\n"
+     "name the lines below don't take)"},
+    {OutputKind::kEnex, ".enex", "Evernote export files (*.enex)", "*.enex", "memos.enex",
+     "an Evernote export file: a note per memo, tagged with its\n"
+     "category, its drawing inside"},
+    {OutputKind::kMarkdown, ".md", "Markdown notes (*.md)", "*.md", "notes.md",
+     "a Markdown index note, and beside it the folder notes/ with\n"
+     "a note per memo in a folder per category, drawings in\n"
+     "notes/attachments/"},
+}};
+
+bool EndsWithIgnoringCase(std::string_view name, std::string_view ending) {
+  return name.size() >= ending.size() &&
+         EqualsIgnoringAsciiCase(name.substr(name.size() - ending.size()), ending);
+}
+
+}  // namespace
+
+std::span<const OutputFormat> OutputFormats() { return kFormats; }
+
+const OutputFormat& OutputFormatOf(std::string_view output_path) {
+  const std::string_view name = output_path.substr(FolderPart(output_path).size());
+  for (const OutputFormat& format : kFormats) {
+    if (!format.Extension.empty() && EndsWithIgnoringCase(name, format.Extension)) return format;
+  }
+  return kFormats[0];
+}
+
+const OutputFormat& OutputFormatFor(OutputKind kind) {
+  for (const OutputFormat& format : kFormats) {
+    if (format.Kind == kind) return format;
+  }
+  return kFormats[0];
+}
+
+}  // namespace scrivlet
