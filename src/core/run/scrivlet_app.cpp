@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/platform/file_reader.h"
 #include "core/platform/file_system.h"
+#include "core/platform/file_writer.h"
 #include "core/run/conversion.h"
 #include "core/settings/profile_file.h"
 #include "core/settings/settings_file.h"
@@ -112,8 +113,8 @@ RunOutcome ScrivletApp::Convert() {
   std::vector<std::string> unstored;
   const ProfileFile stored = StoreSettings({settings_path_, settings_fallback_}, Settings,
                                            PMemoPad1.CategoryList(), &unstored);
-  if (HeadChanged) SaveLinesToFile(kHeaderTemplateFile, Settings.HeaderLines);
-  if (FootChanged) SaveLinesToFile(kFooterTemplateFile, Settings.FooterLines);
+  if (HeadChanged) WriteFileAtomically(kHeaderTemplateFile, JoinLinesCrLf(Settings.HeaderLines));
+  if (FootChanged) WriteFileAtomically(kFooterTemplateFile, JoinLinesCrLf(Settings.FooterLines));
   // The tick list is not rebuilt: the page pairs the ticks with the reloaded categories
   // by position.
   ConvertInput(Settings, PMemoPad1, MemoPlusDrawingDB1, DrawingFile, front_end_,

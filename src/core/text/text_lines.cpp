@@ -1,8 +1,6 @@
 // Line lists: splitting text into lines and joining lines with CR LF.
 #include "core/text/text_lines.h"
 
-#include "core/platform/file_writer.h"
-
 namespace scrivlet {
 
 LineList SplitLines(std::string_view text) {
@@ -45,10 +43,6 @@ std::string NormalizeLineBreaks(std::string_view text) {
     }
   }
   return out;
-}
-
-void SaveLinesToFile(const std::string& path, const LineList& lines) {
-  WriteFileAtomically(path, JoinLinesCrLf(lines));
 }
 
 }  // namespace scrivlet

@@ -19,8 +19,4 @@ std::string JoinLinesCrLf(const LineList& lines);
 // The text with every CR LF, lone CR and lone LF made CR LF.
 std::string NormalizeLineBreaks(std::string_view text);
 
-// Writes the lines, each followed by CR LF, replacing the file atomically; raises
-// "Cannot create file <path>".
-void SaveLinesToFile(const std::string& path, const LineList& lines);
-
 }  // namespace scrivlet
