@@ -94,7 +94,7 @@ struct MemoContents {
   MemoItems Memos;
   // Texts the reader made (a memo database's, with its line breaks made CR LF) for the memos
   // that need them to view; the others view the file's own bytes. Null when none does.
-  std::shared_ptr<const std::string> Texts;
+  std::shared_ptr<const ByteBuffer> Texts;
 };
 
 // The memo's text as every output shows it: up to its first NUL.

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -118,16 +119,18 @@ std::size_t BareLineFeed(std::string_view text, std::size_t from) {
   return std::string_view::npos;
 }
 
-// Appends the text with each LF that doesn't follow a CR made CR LF, `bare` being the first
-// such LF. The runs between them are copied whole.
-void AppendWithDesktopLineBreaks(std::string_view text, std::size_t bare, std::string& out) {
+// Writes the text at `out` with each LF that doesn't follow a CR made CR LF, `bare` being the
+// first such LF, and returns the end of what it wrote. The runs between them are copied whole.
+char* WriteWithDesktopLineBreaks(std::string_view text, std::size_t bare, char* out) {
   std::size_t run = 0;
   for (; bare != std::string_view::npos; bare = BareLineFeed(text, bare + 1)) {
-    out.append(text.substr(run, bare - run));
-    out.push_back('\r');
+    std::memcpy(out, text.data() + run, bare - run);
+    out += bare - run;
+    *out++ = '\r';
     run = bare;  // the LF starts the next run
   }
-  out.append(text.substr(run));
+  std::memcpy(out, text.data() + run, text.size() - run);
+  return out + (text.size() - run);
 }
 
 }  // namespace
@@ -168,11 +171,11 @@ MemoContents ParseMemoDatabase(std::string_view file, const std::string& name) {
       ReadApplicationInfo(file, name, header, list_end, contents, positions);
   CheckRecordOffsets(file, name, records, list_end, data_start);
 
-  // A text without a bare LF is viewed where it lies in the file. The others are made in
-  // one buffer, reserved at the first of them for the most the rest of the file can become
-  // (each byte at most two) so that the views into it stay valid; only what is written
-  // takes memory.
-  std::shared_ptr<std::string> texts;
+  // A text without a bare LF is viewed where it lies in the file. The others are written one
+  // after another into one buffer, made at the first of them for the most that the rest of
+  // the file can become (each byte at most two): only what is written takes memory.
+  std::shared_ptr<ByteBuffer> texts;
+  char* written = nullptr;
   MemoItems& memos = contents.Memos;
   memos.reserve(records.size());
   FaultIn(memos.data(), records.size() * sizeof(MemoListItem));
@@ -189,16 +192,18 @@ MemoContents ParseMemoDatabase(std::string_view file, const std::string& name) {
       item.Memo.Text = text;
     } else {
       if (texts == nullptr) {
-        texts = std::make_shared<std::string>();
-        texts->reserve(2 * (file.size() - entry.Offset));
+        texts = std::make_shared<ByteBuffer>(2 * (file.size() - entry.Offset),
+                                             ByteBuffer::Memory::kAsWritten);
+        written = texts->Data();
       }
-      const std::size_t start = texts->size();
-      AppendWithDesktopLineBreaks(text, bare, *texts);
-      item.Memo.Text = std::string_view(*texts).substr(start);
+      const char* const start = written;
+      written = WriteWithDesktopLineBreaks(text, bare, written);
+      item.Memo.Text = std::string_view(start, static_cast<std::size_t>(written - start));
     }
-    // The texts hold no NUL.
-    item.TitleLength = TitleLength(item.Memo.Text);
+    // The texts hold no NUL: the title's bytes are the most this looks at.
+    item.TitleLength = TitleLengthUpToNul(item.Memo.Text);
   }
+  if (texts != nullptr) texts->Shrink(static_cast<std::size_t>(written - texts->Data()));
   contents.Texts = std::move(texts);
   return contents;
 }
