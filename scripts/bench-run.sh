@@ -138,15 +138,18 @@ bench_form() {
 }
 
 for form in ${FORMS:-auto}; do
-  if [ "$form" = pdb ]; then
-    input="MemoDB-$records.pdb"
-    what="memo database: $records records"
-    [ -f "$input" ] || "$database_maker" "$input" "$records"
-  else
-    input="$archive"
-    what="archive: $memos memos"
-    [ -f "$input" ] || "$maker" "$input" "$memos"
-  fi
+  case "$form" in
+    pdb)
+      input="MemoDB-$records.pdb"
+      what="memo database: $records records"
+      [ -f "$input" ] || "$database_maker" "$input" "$records"
+      ;;
+    auto | direct | enex | md | floor)
+      input="$archive"
+      what="archive: $memos memos"
+      [ -f "$input" ] || "$maker" "$input" "$memos"
+      ;;
+  esac
   case "$form" in
     auto)
       page="Memopad-$memos.htm"
