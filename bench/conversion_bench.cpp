@@ -1,4 +1,4 @@
-// Times loading a large archive and writing its page.
+// Times loading a large archive or memo database and writing the archive's page.
 #include <benchmark/benchmark.h>
 
 #include "core/readers/pilot_memo_pad.h"
@@ -37,6 +37,21 @@ void BM_LoadArchive(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Archive().size()));
 }
 BENCHMARK(BM_LoadArchive)->Unit(benchmark::kMillisecond);
+
+// The memo database of the format's most records, 65,535.
+void BM_LoadMemoDatabase(benchmark::State& state) {
+  static const std::string database = scrivlet::testing::SyntheticMemoDatabase();
+  scrivlet::testing::TempDir dir;
+  scrivlet::testing::WriteTestFile(dir.File("MemoDB.pdb"), database);
+  for (auto _ : state) {
+    TPMemoPad pad;
+    pad.SetInputFile(dir.File("MemoDB.pdb"));
+    pad.Load();
+    benchmark::DoNotOptimize(pad.MemoCount());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * database.size()));
+}
+BENCHMARK(BM_LoadMemoDatabase)->Unit(benchmark::kMillisecond);
 
 void BM_WritePage(benchmark::State& state) {
   scrivlet::testing::TempDir dir;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/errors.h"
@@ -40,6 +41,12 @@ TPMemoPad LoadBytes(const std::string& bytes) {
 std::vector<std::string> Names(std::vector<std::string> from_index_1) {
   from_index_1.insert(from_index_1.begin(), "Unfiled");
   return from_index_1;
+}
+
+std::string Repeated(std::string_view piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
 }
 
 TEST(PalmMemoDbTest, ReadsRealMemoDatabase) {
@@ -147,6 +154,8 @@ TEST(PalmMemoDbTest, TextRunsToTheFirstNulAndBareLineFeedsBecomeCrLf) {
       {std::string("\0", 1), "", ""},
       {std::string(), "", ""},
       {std::string(60, 'x') + '\n', std::string(60, 'x') + "\r\n", std::string(50, 'x')},
+      // The most a record can become: every byte a bare LF, up to the end of the file.
+      {std::string(300, '\n'), Repeated("\r\n", 300), ""},
   };
   std::vector<PalmRecord> records;
   for (const auto& c : cases) records.push_back({c.data, 0, 1});

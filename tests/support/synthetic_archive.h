@@ -1,4 +1,5 @@
-// A large synthetic Memo Pad archive for benchmarks: many memos across many categories.
+// A large synthetic Memo Pad archive, and memo database, for benchmarks: many memos across
+// many categories.
 #pragma once
 
 #include <string>
@@ -9,5 +10,11 @@ namespace scrivlet::testing {
 // `category_count` categories (at most 16), some private, some deleted. The same
 // arguments always give the same bytes.
 std::string SyntheticArchive(int memo_count = 100000, int category_count = 15);
+
+// The handheld's memo database (MemoDB.pdb) of `record_count` memos like those (at most
+// 65535, the format's most), in "Category 1" to "Category 15" and Unfiled, some secret, some
+// deleted, their lines ended by LF alone as the handheld ends them. The same count always
+// gives the same bytes.
+std::string SyntheticMemoDatabase(int record_count = 65535);
 
 }  // namespace scrivlet::testing

@@ -93,8 +93,8 @@ struct MemoContents {
   // In file order.
   MemoItems Memos;
   // Texts the reader made (a memo database's, with its line breaks made CR LF) for the memos
-  // to view; null when they view the file's own bytes.
-  std::shared_ptr<const std::string> Texts;
+  // that need them to view; the others view the file's own bytes. Null when none does.
+  std::shared_ptr<const ByteBuffer> Texts;
 };
 
 // The memo's text as every output shows it: up to its first NUL.

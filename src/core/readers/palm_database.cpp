@@ -26,18 +26,8 @@ PalmDatabaseHeader ReadPalmHeader(ByteCursor& cursor) {
   return result;
 }
 
-std::vector<PalmRecordEntry> ReadPalmRecordList(ByteCursor& cursor, std::uint16_t count) {
-  ByteCursor list(cursor.Take(kPalmRecordEntrySize * count));
-  std::vector<PalmRecordEntry> entries;
-  entries.reserve(count);
-  for (std::uint16_t i = 0; i < count; ++i) {
-    PalmRecordEntry& entry = entries.emplace_back();
-    entry.Offset = list.U32BE();
-    const std::uint32_t attributes_and_id = list.U32BE();
-    entry.Attributes = static_cast<std::uint8_t>(attributes_and_id >> 24);
-    entry.UniqueId = attributes_and_id & 0xFFFFFF;
-  }
-  return entries;
+PalmRecordList ReadPalmRecordList(ByteCursor& cursor, std::uint16_t count) {
+  return PalmRecordList(cursor.Take(kPalmRecordEntrySize * count));
 }
 
 }  // namespace scrivlet

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "core/readers/byte_cursor.h"
 
@@ -47,8 +46,37 @@ std::string_view PalmTypeAndCreator(std::string_view file);
 // Reads the 78-byte header from the cursor's position; CursorOverrun when it is cut short.
 PalmDatabaseHeader ReadPalmHeader(ByteCursor& cursor);
 
-// Reads the record list of `count` entries that follows the header; CursorOverrun when it
-// runs past the end. Nothing is reserved before the bytes are known to be there.
-std::vector<PalmRecordEntry> ReadPalmRecordList(ByteCursor& cursor, std::uint16_t count);
+// The record list as it lies in the file: each entry is read where it is when asked for, so
+// that a list of 65,535 entries costs neither a copy nor a pass of its own.
+class PalmRecordList {
+ public:
+  PalmRecordList() = default;
+  // Over whole entries of kPalmRecordEntrySize bytes.
+  explicit PalmRecordList(std::string_view entries) : entries_(entries) {}
+
+  std::size_t size() const { return entries_.size() / kPalmRecordEntrySize; }
+  // No range check: index < size().
+  std::uint32_t Offset(std::size_t index) const { return U32BE(index * kPalmRecordEntrySize); }
+  PalmRecordEntry operator[](std::size_t index) const {
+    const std::uint32_t attributes_and_id = U32BE(index * kPalmRecordEntrySize + 4);
+    return {.Offset = Offset(index),
+            .Attributes = static_cast<std::uint8_t>(attributes_and_id >> 24),
+            .UniqueId = attributes_and_id & 0xFFFFFF};
+  }
+
+ private:
+  std::uint32_t U32BE(std::size_t at) const {
+    const auto byte = [this](std::size_t i) {
+      return std::uint32_t{static_cast<unsigned char>(entries_[i])};
+    };
+    return byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
+  }
+
+  std::string_view entries_;
+};
+
+// Takes the record list of `count` entries that follows the header; CursorOverrun when it
+// runs past the end.
+PalmRecordList ReadPalmRecordList(ByteCursor& cursor, std::uint16_t count);
 
 }  // namespace scrivlet

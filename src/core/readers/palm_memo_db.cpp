@@ -3,10 +3,12 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "core/errors.h"
+#include "core/platform/byte_buffer.h"
 #include "core/platform/file_reader.h"
 #include "core/readers/byte_cursor.h"
 #include "core/readers/category_sort.h"
@@ -76,16 +78,17 @@ std::size_t ReadApplicationInfo(std::string_view file, const std::string& name,
   return offset + kCategoryBlockSize;
 }
 
-// Each record's data: from its offset to the next record's, the last one's to the end.
-std::vector<std::string_view> RecordData(std::string_view file, const std::string& name,
-                                         const std::vector<PalmRecordEntry>& records,
-                                         std::size_t list_end, std::size_t data_start) {
+// Every record must start inside the file, after the record list and the category block,
+// and no earlier than the record before it.
+void CheckRecordOffsets(std::string_view file, const std::string& name,
+                        const PalmRecordList& records, std::size_t list_end,
+                        std::size_t data_start) {
   for (std::size_t i = 0; i < records.size(); ++i) {
-    const std::size_t offset = records[i].Offset;
+    const std::size_t offset = records.Offset(i);
     if (offset > file.size()) {
       throw Damaged(name, RecordName(i) + " starts past the end of the file");
     }
-    if (i > 0 && offset < records[i - 1].Offset) {
+    if (i > 0 && offset < records.Offset(i - 1)) {
       throw Damaged(name, RecordName(i) + " starts before " + RecordName(i - 1));
     }
     if (offset < list_end) {
@@ -95,29 +98,39 @@ std::vector<std::string_view> RecordData(std::string_view file, const std::strin
       throw Damaged(name, RecordName(i) + " starts inside the application-info block");
     }
   }
-  std::vector<std::string_view> data;
-  data.reserve(records.size());
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    const std::size_t end = i + 1 < records.size() ? records[i + 1].Offset : file.size();
-    data.push_back(file.substr(records[i].Offset, end - records[i].Offset));
-  }
-  return data;
 }
 
-// The text's length once each LF that doesn't follow a CR has become CR LF.
-std::size_t DesktopLength(std::string_view text) {
-  std::size_t length = text.size();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) ++length;
-  }
-  return length;
+// The record's text: its data, from its offset to the next record's (the last one's to the
+// end of the file), up to the first NUL. The offsets have been checked.
+std::string_view RecordText(std::string_view file, const PalmRecordList& records,
+                            std::size_t index) {
+  const std::size_t offset = records.Offset(index);
+  const std::size_t end = index + 1 < records.size() ? records.Offset(index + 1) : file.size();
+  const std::string_view data = file.substr(offset, end - offset);
+  return data.substr(0, data.find('\0'));
 }
 
-void AppendWithDesktopLineBreaks(std::string_view text, std::string& out) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out.push_back('\r');
-    out.push_back(text[i]);
+// The first LF at or after `from` that doesn't follow a CR; npos when there is none.
+std::size_t BareLineFeed(std::string_view text, std::size_t from) {
+  for (std::size_t lf = text.find('\n', from); lf != std::string_view::npos;
+       lf = text.find('\n', lf + 1)) {
+    if (lf == 0 || text[lf - 1] != '\r') return lf;
   }
+  return std::string_view::npos;
+}
+
+// Writes the text at `out` with each LF that doesn't follow a CR made CR LF, `bare` being the
+// first such LF, and returns the end of what it wrote. The runs between them are copied whole.
+char* WriteWithDesktopLineBreaks(std::string_view text, std::size_t bare, char* out) {
+  std::size_t run = 0;
+  for (; bare != std::string_view::npos; bare = BareLineFeed(text, bare + 1)) {
+    std::memcpy(out, text.data() + run, bare - run);
+    out += bare - run;
+    *out++ = '\r';
+    run = bare;  // the LF starts the next run
+  }
+  std::memcpy(out, text.data() + run, text.size() - run);
+  return out + (text.size() - run);
 }
 
 }  // namespace
@@ -139,7 +152,7 @@ bool IsMemoDatabaseFile(const std::string& path) {
 MemoContents ParseMemoDatabase(std::string_view file, const std::string& name) {
   ByteCursor cursor(file);
   PalmDatabaseHeader header;
-  std::vector<PalmRecordEntry> records;
+  PalmRecordList records;
   try {
     header = ReadPalmHeader(cursor);
   } catch (const CursorOverrun&) {
@@ -156,38 +169,41 @@ MemoContents ParseMemoDatabase(std::string_view file, const std::string& name) {
   PositionMap positions{};
   const std::size_t data_start =
       ReadApplicationInfo(file, name, header, list_end, contents, positions);
-  std::vector<std::string_view> data = RecordData(file, name, records, list_end, data_start);
+  CheckRecordOffsets(file, name, records, list_end, data_start);
 
-  // Every text is a record's bytes, at most twice as long once converted: the whole is
-  // bounded by the file's size, and reserved in one piece, so the views made into it below
-  // stay valid.
-  std::size_t texts_length = 0;
-  for (std::string_view& record : data) {
-    record = record.substr(0, record.find('\0'));
-    texts_length += DesktopLength(record);
-  }
-  auto texts = std::make_shared<std::string>();
-  texts->reserve(texts_length);
-  std::vector<std::size_t> text_ends;
-  text_ends.reserve(records.size());
-  for (const std::string_view record : data) {
-    AppendWithDesktopLineBreaks(record, *texts);
-    text_ends.push_back(texts->size());
-  }
-  contents.Memos.reserve(records.size());
-  std::size_t text_start = 0;
+  // A text without a bare LF is viewed where it lies in the file. The others are written one
+  // after another into one buffer, made at the first of them for the most that the rest of
+  // the file can become (each byte at most two): only what is written takes memory.
+  std::shared_ptr<ByteBuffer> texts;
+  char* written = nullptr;
+  MemoItems& memos = contents.Memos;
+  memos.reserve(records.size());
+  FaultIn(memos.data(), records.size() * sizeof(MemoListItem));
   for (std::size_t i = 0; i < records.size(); ++i) {
-    const std::uint8_t attributes = records[i].Attributes;
-    MemoListItem& item = contents.Memos.emplace_back();
-    item.Memo.Category = positions[attributes & kCategoryBits];
-    item.Memo.Private = (attributes & kSecretBit) != 0;
-    item.Memo.Omitted = (attributes & kDeletedBit) != 0;
-    item.Memo.RecordId = static_cast<std::int32_t>(records[i].UniqueId);
-    item.Memo.Text = std::string_view(*texts).substr(text_start, text_ends[i] - text_start);
-    // The texts hold no NUL.
-    item.TitleLength = TitleLength(item.Memo.Text);
-    text_start = text_ends[i];
+    const PalmRecordEntry entry = records[i];
+    MemoListItem& item = memos.emplace_back();
+    item.Memo.Category = positions[entry.Attributes & kCategoryBits];
+    item.Memo.Private = (entry.Attributes & kSecretBit) != 0;
+    item.Memo.Omitted = (entry.Attributes & kDeletedBit) != 0;
+    item.Memo.RecordId = static_cast<std::int32_t>(entry.UniqueId);
+    const std::string_view text = RecordText(file, records, i);
+    const std::size_t bare = BareLineFeed(text, 0);
+    if (bare == std::string_view::npos) {
+      item.Memo.Text = text;
+    } else {
+      if (texts == nullptr) {
+        texts = std::make_shared<ByteBuffer>(2 * (file.size() - entry.Offset),
+                                             ByteBuffer::Memory::kAsWritten);
+        written = texts->Data();
+      }
+      const char* const start = written;
+      written = WriteWithDesktopLineBreaks(text, bare, written);
+      item.Memo.Text = std::string_view(start, static_cast<std::size_t>(written - start));
+    }
+    // The texts hold no NUL: the title's bytes are the most this looks at.
+    item.TitleLength = TitleLengthUpToNul(item.Memo.Text);
   }
+  if (texts != nullptr) texts->Shrink(static_cast<std::size_t>(written - texts->Data()));
   contents.Texts = std::move(texts);
   return contents;
 }

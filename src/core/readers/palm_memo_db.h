@@ -34,8 +34,9 @@ namespace scrivlet {
 // record's category name (0 when that index has no name), Private the secret bit, Omitted the
 // deleted bit, RecordId the unique id. Each text is the record's data up to its first NUL,
 // with each line feed that doesn't follow a carriage return made CR LF: the handheld ends
-// lines with LF alone; the archive, the titles and the page expect CR LF. The memos view
-// those texts, which MemoContents::Texts holds.
+// lines with LF alone; the archive, the titles and the page expect CR LF. A memo whose text
+// has no such LF views the file's own bytes, like an archive's; the others view the texts
+// made with CR LF, which MemoContents::Texts holds.
 
 // True when the file's header names a memo database, whatever else it holds.
 bool IsMemoDatabase(std::string_view file);

@@ -122,7 +122,7 @@ class TPMemoPad {
   std::optional<FileIdentity> archive_identity_;
   // A memo database's texts with their line breaks made CR LF; its memos view them instead
   // of the file's bytes. None for an archive.
-  std::shared_ptr<const std::string> memo_database_texts_;
+  std::shared_ptr<const ByteBuffer> memo_database_texts_;
   std::vector<std::string> category_list_;
   MemoItems memo_list_;
   // The lists Clear took away from a Load of the file; the next Load takes them back while
