@@ -17,14 +17,18 @@ namespace scrivlet {
 // header and footer templates) come through WriteLine. Flush writes what is held.
 class OutputBuffer final : public LineWriter {
  public:
+  // The file writer takes whole blocks of this size straight to the file; the bytes of the
+  // item that passed the block's end wait here for the next.
   static constexpr std::size_t kBlock = std::size_t{256} << 10;
 
   explicit OutputBuffer(LineWriter& out) : out_(out) { text_.reserve(kBlock + kBlock / 2); }
 
   std::string& Text() { return text_; }
-  // Writes what is held once it comes to a block.
+  // Writes a block once one is held.
   void EndItem() {
-    if (text_.size() >= kBlock) Flush();
+    if (text_.size() < kBlock) return;
+    out_.Write(std::string_view(text_).substr(0, kBlock));
+    text_.erase(0, kBlock);
   }
   void WriteLine(std::string_view line) override {
     text_ += line;
