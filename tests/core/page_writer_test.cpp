@@ -170,6 +170,43 @@ TEST(WritePageTest, APageThatCannotBeCreatedNamesTheReasonAndTheFile) {
                    "Path not found: " + path);
 }
 
+// A drawing for memo 2 (record 12) alone: its section gets the image line after its text,
+// and its JPEG lies beside the page; with the option off the page is the one without
+// drawings. A JPEG that can't be written is the failure raised, and the earlier page stays.
+TEST(WritePageTest, AMemosDrawingGetsAnImageLineInItsSectionAndAJpegBesideThePage) {
+  TempDir dir;
+  const std::string path = dir.File("page.htm");
+  TPMemoPad pad = SmallArchive();
+  MonochromeBitmap drawing;
+  drawing.SetBlack(3, 4);
+  const DrawingLookup drawings = [&](std::int32_t record_id) {
+    return record_id == 12 ? &drawing : nullptr;
+  };
+  ConversionSettings settings = Ticks({true, true, true});
+  settings.DrawingPrefix = "MPD";
+  const std::string without = Page(pad, settings, false);
+
+  WritePage(path, pad, settings, drawings);
+  EXPECT_EQ(ReadTestFile(path), without);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("MPD12.jpg")));
+
+  settings.DoDrawings = true;
+  WritePage(path, pad, settings, drawings);
+  std::string expected = without;
+  const std::size_t back = expected.find("<P>Back to", expected.find("name=\"Memo2\""));
+  ASSERT_NE(back, std::string::npos);
+  expected.insert(back, "<P><img src=\"MPD12.jpg\">\r\n");
+  EXPECT_EQ(ReadTestFile(path), expected);
+  EXPECT_EQ(ReadTestFile(dir.File("MPD12.jpg")), DrawingJpegEncoder().Encode(drawing));
+
+  std::filesystem::remove(dir.File("MPD12.jpg"));
+  std::filesystem::create_directory(dir.File("MPD12.jpg"));
+  WriteTestFile(path, "earlier page");
+  EXPECT_THROW_MSG(WritePage(path, pad, settings, drawings), ScrivletError,
+                   "Cannot create file " + dir.File("MPD12.jpg"));
+  EXPECT_EQ(ReadTestFile(path), "earlier page");
+}
+
 // 64-bit FNV-1a: a fingerprint of a whole page.
 std::uint64_t Fingerprint(std::string_view bytes) {
   std::uint64_t hash = 1469598103934665603u;
