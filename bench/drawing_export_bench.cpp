@@ -22,7 +22,8 @@ namespace {
 
 using scrivlet::MonochromeBitmap;
 
-constexpr int kDrawings = 10000;
+// A large handheld's worth.
+constexpr int kDrawings = 1000;
 constexpr int kDistinct = 64;
 
 // Line drawings as people make them: a few strokes, boxes and rounds with a wider pen now
@@ -118,23 +119,33 @@ void BM_BareLibjpegLoop(benchmark::State& state) {
 BENCHMARK(BM_BareLibjpegLoop)->Unit(benchmark::kMillisecond);
 
 // The export as a conversion run does it: one encoder for the run, one JPEG file per
-// drawing beside the page. Three cases: a refresh, where the files of the run before hold
-// the same drawings; a run where every drawing has changed since; and a first run into an
-// empty folder.
+// drawing beside the page, the files written on DrawingExporter's worker while the next
+// drawings are compressed; and, as the yardstick for that worker, each file written in turn
+// after its drawing is compressed. Three cases each: a refresh, where the files of the run
+// before hold the same drawings; a run where every drawing has changed since; and a first
+// run into an empty folder.
 enum class Before { kSameDrawings, kOtherDrawings, kNoFiles };
+enum class Files { kOnTheWorker, kInTurn };
 
-void ExportAll(const std::vector<std::string>& paths, int shift) {
+void ExportAll(const std::vector<std::string>& paths, int shift, Files files) {
   const auto& drawings = Drawings();
-  scrivlet::DrawingExporter exporter;
-  for (int d = 0; d < kDrawings; ++d) {
-    exporter.Export(drawings[static_cast<std::size_t>((d + shift) % kDistinct)],
-                    paths[static_cast<std::size_t>(d)]);
+  auto drawing = [&](int d) { return drawings[static_cast<std::size_t>((d + shift) % kDistinct)]; };
+  if (files == Files::kInTurn) {
+    scrivlet::DrawingJpegEncoder encoder;
+    for (int d = 0; d < kDrawings; ++d) {
+      scrivlet::WriteDrawingFile(paths[static_cast<std::size_t>(d)], encoder.Encode(drawing(d)));
+    }
+    return;
   }
+  scrivlet::DrawingExporter exporter;
+  for (int d = 0; d < kDrawings; ++d)
+    exporter.Export(drawing(d), paths[static_cast<std::size_t>(d)]);
   exporter.Finish();
 }
 
 void BM_ExportDrawings(benchmark::State& state) {
   const auto before = static_cast<Before>(state.range(0));
+  const auto files = static_cast<Files>(state.range(1));
   scrivlet::testing::TempDir dir;
   std::vector<std::string> paths;
   for (int d = 0; d < kDrawings; ++d) paths.push_back(dir.File("MPD" + std::to_string(d) + ".jpg"));
@@ -143,18 +154,19 @@ void BM_ExportDrawings(benchmark::State& state) {
     if (before == Before::kNoFiles) {
       for (const std::string& path : paths) std::remove(path.c_str());
     } else {
-      ExportAll(paths, before == Before::kSameDrawings ? 0 : 1);
+      ExportAll(paths, before == Before::kSameDrawings ? 0 : 1, files);
     }
     state.ResumeTiming();
-    ExportAll(paths, 0);
+    ExportAll(paths, 0, files);
   }
   state.SetItemsProcessed(state.iterations() * kDrawings);
 }
 BENCHMARK(BM_ExportDrawings)
-    ->ArgName("before")  // 0: the same drawings, 1: other drawings, 2: no files
-    ->Arg(static_cast<int>(Before::kSameDrawings))
-    ->Arg(static_cast<int>(Before::kOtherDrawings))
-    ->Arg(static_cast<int>(Before::kNoFiles))
+    // before: 0 the same drawings, 1 other drawings, 2 no files; files: 0 on the worker,
+    // 1 in turn
+    ->ArgNames({"before", "files"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 // Encoding alone, to memory, without the files.

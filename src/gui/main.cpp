@@ -1,12 +1,10 @@
 // scrivlet: the window program; "/AUTO" converts with the stored choices and exits.
 #include <QApplication>
 #include <iostream>
-#include <string>
 #include <string_view>
 
 #include "cli/console_front_end.h"
 #include "core/platform/settings_location.h"
-#include "core/run/input_preload.h"
 #include "core/run/scrivlet_app.h"
 #include "gui/application.h"
 #include "gui/main_form.h"
@@ -25,16 +23,12 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  const std::string settings_path = scrivlet::SettingsFilePath();
-  // The stored archive is read and parsed on a second core while Qt starts and the window
-  // is built; start-up waits for it where it lists the categories.
-  scrivlet::InputPreload preload({settings_path, ""});
   QApplication application(argc, argv);
   scrivlet::gui::ConfigureApplication();
   scrivlet::gui::QtOpenDialog open_dialog;
   scrivlet::gui::QtMessageBoxes boxes;
-  scrivlet::gui::TForm1 form(settings_path, open_dialog, boxes);
-  const scrivlet::StartupResult startup = form.Start(first, &preload);
+  scrivlet::gui::TForm1 form(scrivlet::SettingsFilePath(), open_dialog, boxes);
+  const scrivlet::StartupResult startup = form.Start(first);
   // An automatic run ends the program unless an error ended it; the window then opens.
   if (startup.AutoRun && *startup.AutoRun != scrivlet::RunOutcome::kFailed) {
     return scrivlet::AutoRunExitStatus(startup);

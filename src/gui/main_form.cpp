@@ -259,8 +259,8 @@ void TForm1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
 }
 
-StartupResult TForm1::Start(std::string_view first_argument, InputPreload* preload) {
-  return model_.Start(first_argument, preload);
+StartupResult TForm1::Start(std::string_view first_argument) {
+  return model_.Start(first_argument);
 }
 
 void TForm1::SetText(ControlId control, const std::string& text) {

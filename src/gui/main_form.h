@@ -43,9 +43,8 @@ class TForm1 : public QWidget, private WindowView {
 
   // Start-up: restores the settings and template lines into the controls; with "/AUTO" as
   // `first_argument` it runs one conversion too. The caller ends the program after an
-  // automatic run that raised no error, without showing the window. A `preload` started
-  // before the window was built gives the archive's contents when it loaded the same file.
-  StartupResult Start(std::string_view first_argument, InputPreload* preload = nullptr);
+  // automatic run that raised no error, without showing the window.
+  StartupResult Start(std::string_view first_argument);
 
   // What the controls do; their events come here.
   WindowModel& Model() { return model_; }

@@ -6,14 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <set>
-#include <thread>
 
 #include "core/errors.h"
 #include "support/error_text.h"
@@ -174,6 +170,43 @@ TEST(WritePageTest, APageThatCannotBeCreatedNamesTheReasonAndTheFile) {
                    "Path not found: " + path);
 }
 
+// A drawing for memo 2 (record 12) alone: its section gets the image line after its text,
+// and its JPEG lies beside the page; with the option off the page is the one without
+// drawings. A JPEG that can't be written is the failure raised, and the earlier page stays.
+TEST(WritePageTest, AMemosDrawingGetsAnImageLineInItsSectionAndAJpegBesideThePage) {
+  TempDir dir;
+  const std::string path = dir.File("page.htm");
+  TPMemoPad pad = SmallArchive();
+  MonochromeBitmap drawing;
+  drawing.SetBlack(3, 4);
+  const DrawingLookup drawings = [&](std::int32_t record_id) {
+    return record_id == 12 ? &drawing : nullptr;
+  };
+  ConversionSettings settings = Ticks({true, true, true});
+  settings.DrawingPrefix = "MPD";
+  const std::string without = Page(pad, settings, false);
+
+  WritePage(path, pad, settings, drawings);
+  EXPECT_EQ(ReadTestFile(path), without);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("MPD12.jpg")));
+
+  settings.DoDrawings = true;
+  WritePage(path, pad, settings, drawings);
+  std::string expected = without;
+  const std::size_t back = expected.find("<P>Back to", expected.find("name=\"Memo2\""));
+  ASSERT_NE(back, std::string::npos);
+  expected.insert(back, "<P><img src=\"MPD12.jpg\">\r\n");
+  EXPECT_EQ(ReadTestFile(path), expected);
+  EXPECT_EQ(ReadTestFile(dir.File("MPD12.jpg")), DrawingJpegEncoder().Encode(drawing));
+
+  std::filesystem::remove(dir.File("MPD12.jpg"));
+  std::filesystem::create_directory(dir.File("MPD12.jpg"));
+  WriteTestFile(path, "earlier page");
+  EXPECT_THROW_MSG(WritePage(path, pad, settings, drawings), ScrivletError,
+                   "Cannot create file " + dir.File("MPD12.jpg"));
+  EXPECT_EQ(ReadTestFile(path), "earlier page");
+}
+
 // 64-bit FNV-1a: a fingerprint of a whole page.
 std::uint64_t Fingerprint(std::string_view bytes) {
   std::uint64_t hash = 1469598103934665603u;
@@ -218,9 +251,8 @@ TEST(WritePageTest, PagesOfALargeArchiveKeepTheirBytes) {
 }
 
 // The title lists of an archive whose lists run to thousands of lines each (the memos in two
-// categories), so that each list is made in several parts: the pages keep the bytes they
-// had when each list was made whole, with every memo shown and with a category unticked and
-// private memos left out.
+// categories), over many of the page's blocks: the pages keep their bytes, with every memo
+// shown and with a category unticked and private memos left out.
 TEST(WritePageTest, LongTitleListsKeepTheirBytes) {
   TPMemoPad pad;
   pad.LoadFromBytes(testing::SyntheticArchive(7001, 1), "synthetic.dat");
@@ -253,9 +285,8 @@ ConversionSettings EveryMemoShown(const TPMemoPad& pad) {
 }
 
 // A page of many blocks whose writing fails part way, at the first write (the page's start)
-// and at writes of the title lists and memo sections, which two threads make and write in
-// turn: the writer's own failure is raised, with its message, and what was written before it
-// is the page's start.
+// and at writes of the title lists and memo sections: the writer's own failure is raised,
+// with its message, and what was written before it is the page's start.
 TEST(WritePageTest, AFailedWriteOfALargePageRaisesTheWritersOwnFailure) {
   TPMemoPad pad;
   pad.LoadFromBytes(testing::SyntheticArchive(3000), "synthetic.dat");
@@ -269,75 +300,21 @@ TEST(WritePageTest, AFailedWriteOfALargePageRaisesTheWritersOwnFailure) {
       if (++writes_ == failing_) throw ScrivletError("Disk full: page.htm");
       StringLineWriter::Write(bytes);
     }
+    int Writes() const { return writes_; }
 
    private:
     int failing_;
     int writes_ = 0;
   };
-  for (int failing : {1, 2, 3, 4, 7, 12, 20}) {
+  FailingWriter counted(0);
+  WritePage(counted, pad, settings);
+  const int writes = counted.Writes();
+  ASSERT_GT(writes, 4);
+  for (int failing : {1, 2, writes / 2, writes}) {
     SCOPED_TRACE(failing);
     FailingWriter out(failing);
     EXPECT_THROW_MSG(WritePage(out, pad, settings), ScrivletError, "Disk full: page.htm");
     EXPECT_EQ(out.Text(), whole.substr(0, out.Text().size()));
-  }
-}
-
-// The title lists and the memo sections are made on two threads, each writing its own parts:
-// the writes never overlap, and they come in the page's order.
-TEST(WritePageTest, TheSectionsThreadsWriteOneAtATimeInThePagesOrder) {
-  TPMemoPad pad;
-  pad.LoadFromBytes(testing::SyntheticArchive(3000), "synthetic.dat");
-  const ConversionSettings settings = EveryMemoShown(pad);
-  const std::string whole = Page(pad, settings, false);
-
-  class OverlapWatcher final : public testing::StringLineWriter {
-   public:
-    void Write(std::string_view bytes) override {
-      if (writing_.exchange(true)) overlapped_ = true;
-      // Long enough for the other thread to come in, were it let.
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-      StringLineWriter::Write(bytes);
-      threads_.insert(std::this_thread::get_id());
-      writing_ = false;
-    }
-    bool Overlapped() const { return overlapped_; }
-    std::size_t Threads() const { return threads_.size(); }
-
-   private:
-    std::atomic<bool> writing_{false};
-    std::atomic<bool> overlapped_{false};
-    std::set<std::thread::id> threads_;  // written while writing_ is held
-  };
-  OverlapWatcher out;
-  WritePage(out, pad, settings);
-  EXPECT_FALSE(out.Overlapped());
-  EXPECT_EQ(out.Text(), whole);
-  // The caller's and the second one.
-  EXPECT_GE(out.Threads(), 2u);
-}
-
-// With a drawing step the sections are made in turn on the caller's thread, without one in
-// slices on two: a step that writes nothing leaves the same bytes, in every spacing and for
-// an archive of one slice or many.
-TEST(WritePageTest, TheSectionsAreTheSameBytesInTurnAndInSlices) {
-  for (int memo_count : {5, 3000}) {
-    TPMemoPad pad;
-    pad.LoadFromBytes(testing::SyntheticArchive(memo_count), "synthetic.dat");
-    for (SpaceModes spacing : {SpaceModes::kNbsp, SpaceModes::kPre, SpaceModes::kNone}) {
-      SCOPED_TRACE(::testing::Message()
-                   << memo_count << " memos, spacing " << static_cast<int>(spacing));
-      ConversionSettings settings = EveryMemoShown(pad);
-      settings.AdvancedLayout = true;
-      settings.SpaceMode = spacing;
-      testing::StringLineWriter in_slices;
-      WritePage(in_slices, pad, settings);
-      settings.DoDrawings = true;
-      int steps = 0;
-      testing::StringLineWriter in_turn;
-      WritePage(in_turn, pad, settings, [&](LineWriter&, const TPMemo&) { ++steps; });
-      EXPECT_GT(steps, 0);
-      EXPECT_EQ(in_turn.Text(), in_slices.Text());
-    }
   }
 }
 

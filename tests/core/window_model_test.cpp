@@ -4,18 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <functional>
-#include <future>
 #include <map>
 #include <optional>
-#include <thread>
 
-#include "core/run/input_preload.h"
 #include "core/text/text_lines.h"
 #include "support/memo_pad_builder.h"
-#include "support/pdb_builder.h"
 #include "support/temp_dir.h"
 
 namespace scrivlet {
@@ -249,147 +243,6 @@ TEST_F(WindowModelTest, GoTakesTheControlsValuesAndLogsTheRunInsideTheHold) {
   model_.Go();
   EXPECT_EQ(view_.events,
             (std::vector<std::string>{"run starting", "box: No File(s) Selected", "run ended"}));
-}
-
-// The window as one start-up left it: what it was told, in order, and every control's state.
-void ExpectSameWindow(const FakeView& actual, const FakeView& expected) {
-  EXPECT_EQ(actual.events, expected.events);
-  EXPECT_EQ(actual.texts, expected.texts);
-  EXPECT_EQ(actual.checks, expected.checks);
-  EXPECT_EQ(actual.shown, expected.shown);
-  EXPECT_EQ(actual.enabled, expected.enabled);
-  EXPECT_EQ(actual.width, expected.width);
-  ASSERT_EQ(actual.ticks.size(), expected.ticks.size());
-  for (std::size_t i = 0; i < actual.ticks.size(); ++i) {
-    EXPECT_EQ(actual.ticks[i].Name, expected.ticks[i].Name);
-    EXPECT_EQ(actual.ticks[i].Ticked, expected.ticks[i].Ticked);
-  }
-}
-
-// A preload whose loader waits to be let go; `after_load` runs on the loading thread once
-// the reader is loaded.
-class HeldPreload {
- public:
-  explicit HeldPreload(std::function<void()> after_load = {})
-      : preload_({"S.INI", ""}, [this, after_load = std::move(after_load)](TPMemoPad& reader) {
-          released_.wait();
-          try {
-            reader.Load();
-            if (after_load) after_load();
-          } catch (...) {
-            loaded_.set_value();
-            throw;
-          }
-          loaded_.set_value();
-        }) {}
-  ~HeldPreload() {
-    Release();
-    if (releaser_.joinable()) releaser_.join();
-  }
-
-  // Lets the loader go from another thread a moment from now, while start-up waits for it.
-  void ReleaseSoon() {
-    releaser_ = std::thread([this] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      Release();
-    });
-  }
-  void Release() {
-    std::call_once(released_once_, [this] { release_.set_value(); });
-  }
-  // Lets the loader go and waits until it has loaded (the settings must name a file).
-  void ReleaseAndWaitForLoad() {
-    Release();
-    loaded_.get_future().wait();
-  }
-  InputPreload& Get() { return preload_; }
-
- private:
-  std::promise<void> release_;
-  std::shared_future<void> released_ = release_.get_future().share();
-  std::once_flag released_once_;
-  std::promise<void> loaded_;
-  std::thread releaser_;
-  InputPreload preload_;  // last: its thread may start waiting at once
-};
-
-// The window is shown only once start-up has returned, so nothing can be clicked while the
-// archive is still being loaded; start-up must show just what it shows without a preload,
-// whatever the load found, and whatever changed after the preload read the files.
-TEST_F(WindowModelTest, StartUpWithAPreloadShowsWhatStartUpWithoutOneShows) {
-  const std::string other = MemoPadBuilder()
-                                .Category(1, "Alpha")
-                                .Category(2, "Beta")
-                                .Memo({.record_id = 5, .text = "x", .category_index = 2})
-                                .Build();
-  struct Case {
-    const char* name;
-    std::function<void()> before;      // before the preload starts
-    std::function<void()> after_load;  // on the loading thread, once it has loaded
-  };
-  const Case cases[] = {
-      {"the stored archive", {}, {}},
-      {"a damaged archive", [] { WriteTestFile("Memopad.dat", "x"); }, {}},
-      {"no archive", [] { std::filesystem::remove("Memopad.dat"); }, {}},
-      {"a memo database",
-       [] {
-         WriteTestFile("Memopad.dat",
-                       testing::MemoDatabase({"Misc", "Business"}, {{.text = "memo"}}));
-       },
-       {}},
-      {"the archive rewritten once loaded", {}, [&] { WriteTestFile("Memopad.dat", other); }},
-      {"the archive damaged once loaded", {}, [] { WriteTestFile("Memopad.dat", "xy"); }},
-      {"the settings naming another archive once loaded",
-       {},
-       [&] {
-         WriteTestFile("Other.dat", other);
-         WriteTestFile("S.INI", "[File Locations]\r\nInput=Other.dat\r\n");
-       }},
-  };
-  const std::string archive = ReadTestFile("Memopad.dat");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    WriteTestFile("Memopad.dat", archive);
-    WriteTestFile("S.INI",
-                  "[File Locations]\r\nInput=Memopad.dat\r\nOutput=p.htm\r\n"
-                  "[Page Settings]\r\nAdvanced=0\r\n[Categories]\r\nBusiness=1\r\n");
-    if (c.before) c.before();
-
-    FakeView preloaded_view;
-    WindowModel preloaded(preloaded_view, "S.INI");
-    HeldPreload preload(c.after_load);
-    preloaded.ShowAsCreated();
-    // Start-up meets a load under way, or, when the files change once loaded, a load ended.
-    if (c.after_load) {
-      preload.ReleaseAndWaitForLoad();
-    } else {
-      preload.ReleaseSoon();
-    }
-    preloaded.Start("", &preload.Get());
-
-    FakeView plain_view;
-    WindowModel plain(plain_view, "S.INI");
-    plain.ShowAsCreated();
-    plain.Start("");
-    ExpectSameWindow(preloaded_view, plain_view);
-  }
-}
-
-TEST_F(WindowModelTest, AnAutomaticRunOverAPreloadWritesThePageOfTheArchive) {
-  WriteTestFile("S.INI", "[File Locations]\r\nInput=Memopad.dat\r\nOutput=p.htm\r\n");
-  FakeView plain_view;
-  WindowModel plain(plain_view, "S.INI");
-  ASSERT_EQ(plain.Start("/AUTO").AutoRun, RunOutcome::kComplete);
-  const std::string page = ReadTestFile("p.htm");
-  std::filesystem::remove("p.htm");
-
-  FakeView preloaded_view;
-  WindowModel preloaded(preloaded_view, "S.INI");
-  HeldPreload preload;
-  preload.ReleaseSoon();
-  ASSERT_EQ(preloaded.Start("/AUTO", &preload.Get()).AutoRun, RunOutcome::kComplete);
-  EXPECT_EQ(ReadTestFile("p.htm"), page);
-  ExpectSameWindow(preloaded_view, plain_view);
 }
 
 }  // namespace

@@ -45,10 +45,6 @@ std::size_t FileToRead::ReadNext(char* data, std::size_t capacity) {
   return ReadUpTo(fd_, data, capacity, path_);
 }
 
-ByteBuffer FileToRead::ReadOnToTheEnd(ByteBuffer bytes, std::size_t filled) {
-  return scrivlet::ReadOnToTheEnd(fd_, std::move(bytes), filled, path_);
-}
-
 ByteBuffer ReadFileBytes(const std::string& path) { return FileToRead(path).ReadAll(); }
 
 }  // namespace scrivlet

@@ -45,9 +45,6 @@ class FileToRead {
   // The next bytes into [data, data + capacity) until it is full or the file ends; the
   // count read. For a file read a block at a time.
   std::size_t ReadNext(char* data, std::size_t capacity);
-  // The whole file, once its first `filled` bytes are in `bytes` (read by ReadNext): reads
-  // on to the file's actual end, whether it is shorter or longer than `bytes`.
-  ByteBuffer ReadOnToTheEnd(ByteBuffer bytes, std::size_t filled);
 
  private:
   std::string path_;

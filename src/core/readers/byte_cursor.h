@@ -1,6 +1,4 @@
 // A bounds-checked forward reader over bytes in memory; every binary reader goes through it.
-// It can also read a file's bytes while they arrive (platform/arriving_file.h), waiting for
-// those that have not.
 #pragma once
 
 #include <cstddef>
@@ -11,17 +9,13 @@
 
 namespace scrivlet {
 
-class ArrivingFile;
-
 // Thrown by ByteCursor when a read asks for more bytes than are left. Readers catch it
 // and raise the file-naming "ends early" error, so no read ever passes the end.
 struct CursorOverrun {};
 
 class ByteCursor {
  public:
-  explicit ByteCursor(std::string_view bytes) : bytes_(bytes), arrived_(bytes.size()) {}
-  // Over the bytes of `file` as they arrive (file.Expected()).
-  explicit ByteCursor(ArrivingFile& file);
+  explicit ByteCursor(std::string_view bytes) : bytes_(bytes) {}
 
   std::size_t Remaining() const { return bytes_.size() - position_; }
 
@@ -32,7 +26,7 @@ class ByteCursor {
   }
 
   std::string_view Take(std::size_t count) {
-    if (count > arrived_ - position_) Await(count);
+    if (count > Remaining()) throw CursorOverrun{};
     std::string_view taken = bytes_.substr(position_, count);
     position_ += count;
     return taken;
@@ -59,7 +53,6 @@ class ByteCursor {
 
   // Bytes up to the next NUL, which is consumed; stops at the end of the data without error.
   std::string_view UntilNulOrEnd() {
-    if (arrived_ < bytes_.size()) Await(Remaining());
     std::string_view rest = bytes_.substr(position_);
     std::size_t nul = rest.find('\0');
     if (nul == std::string_view::npos) {
@@ -71,17 +64,11 @@ class ByteCursor {
   }
 
  private:
-  // Waits for the next `count` bytes to arrive; raises CursorOverrun when they are past the
-  // end or never come.
-  void Await(std::size_t count);
-
   static std::uint32_t Byte(std::string_view b, std::size_t i) {
     return static_cast<std::uint8_t>(b[i]);
   }
 
   std::string_view bytes_;
-  ArrivingFile* file_ = nullptr;  // where the bytes arrive from, if they are still arriving
-  std::size_t arrived_;           // the bytes known to be there
   std::size_t position_ = 0;
 };
 

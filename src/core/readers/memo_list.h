@@ -81,10 +81,8 @@ struct MemoListItem {
   friend bool operator==(const MemoListItem&, const MemoListItem&) = default;
 };
 
-// The memo list: an item per memo. From about 75,000 memos on (2 MiB), its memory is a
-// mapping of its own in huge pages (AllocateLarge): the title lists read items from all over
-// it, and filling it takes one page fault where small pages took hundreds.
-using MemoItems = std::vector<MemoListItem, LargeArrayAllocator<MemoListItem>>;
+// The memo list: an item per memo.
+using MemoItems = std::vector<MemoListItem>;
 
 // What a reader parsed from one file.
 struct MemoContents {

@@ -178,7 +178,6 @@ MemoContents ParseMemoDatabase(std::string_view file, const std::string& name) {
   char* written = nullptr;
   MemoItems& memos = contents.Memos;
   memos.reserve(records.size());
-  FaultIn(memos.data(), records.size() * sizeof(MemoListItem));
   for (std::size_t i = 0; i < records.size(); ++i) {
     const PalmRecordEntry entry = records[i];
     MemoListItem& item = memos.emplace_back();
@@ -192,8 +191,7 @@ MemoContents ParseMemoDatabase(std::string_view file, const std::string& name) {
       item.Memo.Text = text;
     } else {
       if (texts == nullptr) {
-        texts = std::make_shared<ByteBuffer>(2 * (file.size() - entry.Offset),
-                                             ByteBuffer::Memory::kAsWritten);
+        texts = std::make_shared<ByteBuffer>(2 * (file.size() - entry.Offset));
         written = texts->Data();
       }
       const char* const start = written;

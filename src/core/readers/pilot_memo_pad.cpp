@@ -4,12 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <exception>
-#include <optional>
 #include <utility>
 
 #include "core/errors.h"
-#include "core/platform/arriving_file.h"
 #include "core/platform/file_reader.h"
 #include "core/readers/byte_cursor.h"
 #include "core/readers/category_sort.h"
@@ -110,7 +107,6 @@ void ReadMemos(ByteCursor& cursor, const std::string& name, const PositionMap& p
   if (count > cursor.Remaining() / kSmallestMemoEntry) throw CursorOverrun{};
   ReadAhead ahead;
   memos.reserve(count);
-  FaultIn(memos.data(), count * sizeof(MemoListItem));
 
   for (std::size_t number = 1; number <= count; ++number) {
     ByteCursor fixed(cursor.Take(kMemoFixedSize));
@@ -186,7 +182,7 @@ void TPMemoPad::Clear() {
   memo_database_texts_.reset();
 }
 
-void TPMemoPad::Load(Threads threads) {
+void TPMemoPad::Load() {
   FileToRead file(input_file_);
   std::shared_ptr<const ByteBuffer> bytes;
   if (archive_ != nullptr && archive_identity_ == file.Identity()) {
@@ -208,37 +204,10 @@ void TPMemoPad::Load(Threads threads) {
       archive_.reset();
       archive_identity_.reset();
     }
-    bytes = ReadAndParse(file, threads);
-    if (bytes == nullptr) return;
+    bytes = std::make_shared<const ByteBuffer>(file.ReadAll());
   }
   Parse(std::move(bytes), input_file_);
   archive_identity_ = file.Identity();
-}
-
-std::shared_ptr<const ByteBuffer> TPMemoPad::ReadAndParse(FileToRead& file, Threads threads) {
-  if (threads == Threads::kThisOne) return std::make_shared<const ByteBuffer>(file.ReadAll());
-  // An archive is parsed while a second thread reads it; a memo database, told by its
-  // header, once it is read.
-  ArrivingFile arriving(file);
-  std::optional<MemoContents> contents;
-  std::exception_ptr failure;
-  if (!IsMemoDatabase(arriving.Expected().substr(0, arriving.WaitFor(kPalmHeaderSize)))) {
-    try {
-      contents = ParseArchive(ByteCursor(arriving), input_file_);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-  }
-  // A failure to read comes first; so does a file that changed size meanwhile, whose
-  // bytes then are parsed anew.
-  auto bytes = std::make_shared<const ByteBuffer>(arriving.Finish());
-  if (bytes->Size() != file.Identity().Size || (!contents.has_value() && failure == nullptr)) {
-    return bytes;
-  }
-  if (failure != nullptr) std::rethrow_exception(failure);
-  Install(std::move(*contents), std::move(bytes));
-  archive_identity_ = file.Identity();
-  return nullptr;
 }
 
 void TPMemoPad::LoadFromBytes(std::string_view bytes, const std::string& name_for_messages) {

@@ -91,12 +91,7 @@ class TPMemoPad {
   // lengths are met or carries a category index above 16, or a database's parts lie out of
   // place. The lists change only when the whole file was read; the new content then
   // replaces them.
-  //
-  // An archive is read by a second thread while this one parses what has arrived, unless
-  // `threads` says this one only: a caller that is itself a second thread beside another
-  // busy one (the window's start-up) leaves the two cores to those.
-  enum class Threads { kTwo, kThisOne };
-  void Load(Threads threads = Threads::kTwo);
+  void Load();
   // Load, for bytes already in memory (they are copied); name_for_messages stands for the
   // path in errors.
   void LoadFromBytes(std::string_view bytes, const std::string& name_for_messages);
@@ -111,9 +106,6 @@ class TPMemoPad {
  private:
   const TPMemo& CurrentMemo() const;
   void Parse(std::shared_ptr<const ByteBuffer> bytes, const std::string& name_for_messages);
-  // Reads the file and parses it as it arrives; nullptr once the lists are in place, or
-  // the whole file's bytes when they are still to be parsed.
-  std::shared_ptr<const ByteBuffer> ReadAndParse(FileToRead& file, Threads threads);
   void Install(MemoContents contents, std::shared_ptr<const ByteBuffer> bytes);
 
   // The archive's bytes as read; every memo's Text views them. The file they were read from,

@@ -2,7 +2,6 @@
 #include "core/run/conversion.h"
 
 #include <ctime>
-#include <optional>
 #include <string_view>
 
 #include "core/platform/file_system.h"
@@ -10,7 +9,6 @@
 #include "core/platform/standard_output.h"
 #include "core/readers/palm_memo_db.h"
 #include "core/run/export_output.h"
-#include "core/writers/common/drawing_export.h"
 #include "core/writers/output_table.h"
 #include "core/writers/page/page_writer.h"
 
@@ -109,23 +107,8 @@ void ConvertInput(const ConversionSettings& settings, TPMemoPad& memos,
     front_end.AppendLog(settings.OutputPath + " has been created.");
     return;
   }
-  // The images are written while the page goes on, and are all in place before the page
-  // that shows them replaces the old one.
-  std::optional<DrawingExporter> drawings;
-  if (settings.DoDrawings) drawings.emplace();
-  const std::string image_folder = FolderPart(settings.OutputPath);
-  WritePage(
-      settings.OutputPath, memos, settings,
-      [&](LineWriter& page, const TPMemo& memo) {
-        const MonochromeBitmap* drawing = drawing_db.DrawingFor(memo.RecordId);
-        if (drawing == nullptr) return;
-        const std::string name = DrawingImageName(settings.DrawingPrefix, memo.RecordId);
-        page.WriteLine("<P><img src=\"" + name + "\">");
-        drawings->Export(*drawing, image_folder + name);
-      },
-      [&drawings] {
-        if (drawings) drawings->Finish();
-      });
+  WritePage(settings.OutputPath, memos, settings,
+            [&drawing_db](std::int32_t record_id) { return drawing_db.DrawingFor(record_id); });
   front_end.AppendLog("Conversion Complete.");
   front_end.AppendLog(settings.OutputPath + " has been created.");
 }

@@ -41,20 +41,13 @@ ScrivletApp::ScrivletApp(FrontEnd& front_end, SettingsFiles settings)
       settings_path_(std::move(settings.Path)),
       settings_fallback_(std::move(settings.Fallback)) {}
 
-StartupResult ScrivletApp::Startup(std::string_view first_argument, InputPreload* preload) {
+StartupResult ScrivletApp::Startup(std::string_view first_argument) {
   StartupResult result;
   HeadChanged = false;
   FootChanged = false;
   bool completed = RunGuarded(front_end_, [&] {
     stored_advanced_ = RestoreSettings({settings_path_, settings_fallback_}, Settings);
-    std::optional<TPMemoPad> preloaded;
-    if (preload != nullptr) preloaded = preload->Take(Settings.InputPath);
-    if (FileExists(Settings.InputPath)) {
-      // Handed over whole: the Load below finds the file as it was read and takes the
-      // parsed lists back without reading it again (or reads it if it has changed since).
-      if (preloaded.has_value()) PMemoPad1 = std::move(*preloaded);
-      LoadCategories();
-    }
+    if (FileExists(Settings.InputPath)) LoadCategories();
     LocateDrawingFile();
     // The stored value is inverted: 1 (or anything but 0) is the Basic layout.
     Settings.AdvancedLayout = stored_advanced_ == 0;

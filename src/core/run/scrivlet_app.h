@@ -10,7 +10,6 @@
 #include "core/readers/memo_plus_drawing_db.h"
 #include "core/readers/pilot_memo_pad.h"
 #include "core/run/front_end.h"
-#include "core/run/input_preload.h"
 #include "core/settings/conversion_settings.h"
 #include "core/settings/profile_file.h"
 
@@ -44,9 +43,8 @@ class ScrivletApp {
 
   // Start-up: restores the settings, lists the stored archive's categories, takes the
   // layout and the template lines, and in automatic mode runs one conversion.
-  // `first_argument` is the first command-line argument, empty when there is none. With a
-  // `preload`, the archive comes from it (waiting for it there) when it loaded the same file.
-  StartupResult Startup(std::string_view first_argument, InputPreload* preload = nullptr);
+  // `first_argument` is the first command-line argument, empty when there is none.
+  StartupResult Startup(std::string_view first_argument);
 
   // Loads the archive named by InputPath afresh and rebuilds the tick list, each category
   // ticked as stored. Raises when the archive can't be read (the tick list stays empty).

@@ -40,8 +40,8 @@ void WindowModel::ShowAsCreated() {
   ShowDrawingPanel(false);
 }
 
-StartupResult WindowModel::Start(std::string_view first_argument, InputPreload* preload) {
-  const StartupResult result = app_.Startup(first_argument, preload);
+StartupResult WindowModel::Start(std::string_view first_argument) {
+  const StartupResult result = app_.Startup(first_argument);
   SettingsToControls(result);
   return result;
 }

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "core/run/front_end.h"
-#include "core/run/input_preload.h"
 #include "core/run/scrivlet_app.h"
 #include "core/text/text_lines.h"
 #include "core/window/window_design.h"
@@ -30,9 +29,8 @@ class WindowModel : private FrontEnd {
   void ShowAsCreated();
 
   // Start-up: restores the settings and template lines into the controls; with "/AUTO" as
-  // `first_argument` it runs one conversion too. A `preload` started before the window was
-  // built gives the archive's contents when it loaded the same file.
-  StartupResult Start(std::string_view first_argument, InputPreload* preload = nullptr);
+  // `first_argument` it runs one conversion too.
+  StartupResult Start(std::string_view first_argument);
 
   // The window's events.
   void Go();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,10 @@
 #include "core/writers/background_file_writer.h"
 
 namespace scrivlet {
+
+// The drawing of the memo with this record id, or null when it has none. The writers ask
+// for one only when the settings export drawings.
+using DrawingLookup = std::function<const MonochromeBitmap*(std::int32_t record_id)>;
 
 // Compresses drawings one after another with one compressor and one output buffer, as a
 // run that exports thousands of them does: setting up a compressor for each drawing costs

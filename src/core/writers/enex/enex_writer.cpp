@@ -19,9 +19,8 @@
 #include "core/writers/common/drawing_export.h"
 #include "core/writers/common/memo_selection.h"
 #include "core/writers/common/note_names.h"
+#include "core/writers/common/output_buffer.h"
 #include "core/writers/enex/enml_text.h"
-#include "core/writers/ordered_parts.h"
-#include "core/writers/write_behind.h"
 
 namespace scrivlet {
 namespace {
@@ -109,83 +108,34 @@ void AppendNote(std::string& text, const MemoListItem& item, const std::string& 
   text += "</note>\n";
 }
 
-// How much of the archive a slice of notes takes: its memos' text bytes and a note's frame
-// each. With every memo shown a slice's notes come to about a block.
-constexpr std::size_t kSliceBudget = std::size_t{160} << 10;
-constexpr std::size_t kNoteFrame = 384;
-
+// The notes of a run: the tags, each made once per category, the drawings' encoder and
+// what is counted for the log.
 class EnexNotes {
  public:
-  static constexpr std::size_t kBlock = std::size_t{256} << 10;
+  EnexNotes(const TPMemoPad& memos, const ConversionSettings& settings,
+            const DrawingLookup& drawings)
+      : memos_(memos),
+        settings_(settings),
+        drawings_(drawings),
+        with_drawings_(settings.DoDrawings && drawings) {}
 
-  EnexNotes(LineWriter& out, const ConversionSettings& settings, const DrawingLookup& drawings)
-      : out_(out), behind_(out), settings_(settings), drawings_(drawings) {
-    text_.reserve(kBlock + kBlock / 2);
-  }
-
-  void Begin(std::string_view export_date) {
-    text_ += kHead;
-    text_ += "<en-export export-date=\"";
-    AppendEscaped(text_, export_date);
-    text_ += "\" application=\"Scrivlet\" version=\"";
-    AppendEscaped(text_, kShownVersion);
-    text_ += "\">\n";
-  }
-
-  // The notes of the memos `selection` shows, in the memo list's order. With drawings, one
-  // after another, through the one JPEG encoder. Without, in slices on two threads, each
-  // writing its own slices in their turn (writers/ordered_parts): the tags are made first,
-  // in the memos' order, so that the threads only read them.
-  void Notes(const TPMemoPad& memos, const MemoSelection& selection) {
-    const MemoItems& memo_list = memos.MemoList();
-    if (settings_.DoDrawings && drawings_) {
-      for (const MemoListItem& item : memo_list) {
-        if (selection.Shown(item.Memo)) NoteWithDrawing(item, Tag(memos, item.Memo.Category));
-      }
-      return;
+  // Appends the memo's note, its drawing (when it has one) encoded and held as a resource.
+  void Add(std::string& text, const MemoListItem& item) {
+    const std::string& tag = Tag(item.Memo.Category);
+    const MonochromeBitmap* drawing = with_drawings_ ? drawings_(item.Memo.RecordId) : nullptr;
+    if (drawing == nullptr) {
+      AppendNote(text, item, tag, counts_.Replaced, nullptr);
+    } else {
+      NoteDrawing held;
+      held.Jpeg = encoder_.Encode(*drawing);
+      held.Hash = LowercaseHex(Md5Of(held.Jpeg));
+      std::size_t ignored = 0;
+      held.FileName =
+          CleanFileName(DrawingImageName(settings_.DrawingPrefix, item.Memo.RecordId), ignored);
+      ++counts_.Drawings;
+      AppendNote(text, item, tag, counts_.Replaced, &held);
     }
-    for (const MemoListItem& item : memo_list) {
-      if (selection.Shown(item.Memo)) Tag(memos, item.Memo.Category);
-    }
-    // What is held so far is written first; the slices follow it.
-    behind_.Finish(text_);
-    text_.clear();
-    const std::vector<MemoRange> slices = SliceMemoList(memo_list, kSliceBudget, kNoteFrame);
-    ExportCounts of_thread[2];
-    MakeAndWriteInOrder(slices.size(), out_, text_,
-                        [&](std::size_t slice, PartOutput& output, std::size_t thread) {
-                          // Counted here and added once a slice: the two threads' counts share a
-                          // cache line.
-                          ExportCounts counts;
-                          for (std::size_t j = slices[slice].Begin; j < slices[slice].End; ++j) {
-                            const MemoListItem& item = memo_list[j];
-                            if (!selection.Shown(item.Memo)) continue;
-                            const auto p = static_cast<std::size_t>(item.Memo.Category);
-                            AppendNote(output.Text(), item, *tags_[p], counts.Replaced, nullptr);
-                            ++counts.Notes;
-                            output.EndItem();
-                          }
-                          of_thread[thread].Notes += counts.Notes;
-                          of_thread[thread].Replaced += counts.Replaced;
-                        });
-    for (const ExportCounts& counts : of_thread) {
-      counts_.Notes += counts.Notes;
-      counts_.Replaced += counts.Replaced;
-    }
-  }
-
-  void End() {
-    text_ += "</en-export>\n";
-    behind_.Finish(text_);
-  }
-
-  // The tag of a category, made once per category.
-  const std::string& Tag(const TPMemoPad& memos, std::int32_t position) {
-    const std::string& name = memos.CategoryName(position);  // raises for a bad position
-    const auto p = static_cast<std::size_t>(position);
-    if (tags_.size() <= p) tags_.resize(p + 1);
-    if (!tags_[p]) tags_[p] = TagName(name, counts_.Replaced);
-    return *tags_[p];
+    ++counts_.Notes;
   }
 
   const ExportCounts& Counts() const { return counts_; }
@@ -205,32 +155,19 @@ class EnexNotes {
     return out;
   }
 
-  // A note, its drawing (when it has one) encoded and held as a resource.
-  void NoteWithDrawing(const MemoListItem& item, const std::string& tag) {
-    const MonochromeBitmap* drawing = drawings_(item.Memo.RecordId);
-    if (drawing == nullptr) {
-      AppendNote(text_, item, tag, counts_.Replaced, nullptr);
-    } else {
-      NoteDrawing held;
-      held.Jpeg = encoder_.Encode(*drawing);
-      held.Hash = LowercaseHex(Md5Of(held.Jpeg));
-      std::size_t ignored = 0;
-      held.FileName =
-          CleanFileName(DrawingImageName(settings_.DrawingPrefix, item.Memo.RecordId), ignored);
-      ++counts_.Drawings;
-      AppendNote(text_, item, tag, counts_.Replaced, &held);
-    }
-    ++counts_.Notes;
-    if (text_.size() >= kBlock) behind_.Hand(text_);
+  const std::string& Tag(std::int32_t position) {
+    const std::string& name = memos_.CategoryName(position);  // raises for a bad position
+    const auto p = static_cast<std::size_t>(position);
+    if (tags_.size() <= p) tags_.resize(p + 1);
+    if (!tags_[p]) tags_[p] = TagName(name, counts_.Replaced);
+    return *tags_[p];
   }
 
-  LineWriter& out_;
-  // Writes each full block on a second thread while the next is filled.
-  WriteBehind behind_;
+  const TPMemoPad& memos_;
   const ConversionSettings& settings_;
   const DrawingLookup& drawings_;
+  const bool with_drawings_;
   DrawingJpegEncoder encoder_;
-  std::string text_;
   std::vector<std::optional<std::string>> tags_;
   ExportCounts counts_;
 };
@@ -252,10 +189,23 @@ std::string EnexDate(std::time_t time) {
 ExportCounts WriteEnex(LineWriter& out, const TPMemoPad& memos, const ConversionSettings& settings,
                        const DrawingLookup& drawings, std::string_view export_date) {
   const MemoSelection selection(settings);
-  EnexNotes notes(out, settings, drawings);
-  notes.Begin(export_date);
-  notes.Notes(memos, selection);
-  notes.End();
+  EnexNotes notes(memos, settings, drawings);
+  OutputBuffer enex(out);
+  std::string& text = enex.Text();
+  text += kHead;
+  text += "<en-export export-date=\"";
+  AppendEscaped(text, export_date);
+  text += "\" application=\"Scrivlet\" version=\"";
+  AppendEscaped(text, kShownVersion);
+  text += "\">\n";
+  // The notes of the memos the selection shows, in the memo list's order.
+  for (const MemoListItem& item : memos.MemoList()) {
+    if (!selection.Shown(item.Memo)) continue;
+    notes.Add(text, item);
+    enex.EndItem();
+  }
+  text += "</en-export>\n";
+  enex.Flush();
   return notes.Counts();
 }
 

@@ -4,20 +4,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "core/platform/file_writer.h"
-#include "core/readers/monochrome_bitmap.h"
 #include "core/readers/pilot_memo_pad.h"
 #include "core/settings/conversion_settings.h"
+#include "core/writers/common/drawing_export.h"
 
 namespace scrivlet {
-
-// The drawing of the memo with this record id, or null when it has none. The exports ask
-// for one only when the settings export drawings.
-using DrawingLookup = std::function<const MonochromeBitmap*(std::int32_t record_id)>;
 
 // What an export wrote, for the run's log.
 struct ExportCounts {

@@ -3,13 +3,13 @@
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "core/errors.h"
+#include "core/platform/paths.h"
 #include "core/writers/common/memo_selection.h"
-#include "core/writers/ordered_parts.h"
+#include "core/writers/common/output_buffer.h"
 #include "core/writers/page/memo_sections.h"
-#include "core/writers/page/page_buffer.h"
+#include "core/writers/page/page_images.h"
 #include "core/writers/page/title_lists.h"
 
 namespace scrivlet {
@@ -30,6 +30,38 @@ void WriteFooter(LineWriter& page, const ConversionSettings& settings) {
   page.WriteLine("</FONT></BODY></HTML>");
 }
 
+// The whole page, with the image lines of `images` when given.
+void WriteWholePage(LineWriter& out, const TPMemoPad& memos, const ConversionSettings& settings,
+                    PageImages* images) {
+  const MemoSelection selection(settings);
+  const auto category_count = static_cast<std::size_t>(memos.CategoryCount());
+  OutputBuffer page(out);
+  std::string& text = page.Text();
+
+  WriteHeader(page, settings);
+  page.WriteLine("<h2><a name=\"Categories\"> Categories </a></h2><h3>");
+  // The index lists "Unfiled" (position 0) after the archive's own categories.
+  auto write_index_line = [&](std::size_t p) {
+    if (!selection.Ticked(p)) return;
+    text += kIndent;
+    text += "<a href=\"#Cat";
+    AppendNumber(text, p);
+    text += "\">";
+    text += memos.CategoryName(static_cast<std::int32_t>(p));
+    text += "</a><BR>\r\n";
+    page.EndItem();
+  };
+  for (std::size_t p = 1; p < category_count; ++p) write_index_line(p);
+  write_index_line(0);
+  page.WriteLine("&nbsp;&nbsp;&nbsp;<a href=\"#CatAll\"> All </a><BR>");
+  page.WriteLine("</h3><P><HR><P>");
+
+  AppendTitleLists(page, memos, selection);
+  AppendMemoSections(page, memos, selection, SpacingInForce(settings), images);
+  WriteFooter(page, settings);
+  page.Flush();
+}
+
 }  // namespace
 
 SpaceModes SpacingInForce(const ConversionSettings& settings) {
@@ -46,71 +78,26 @@ void WriteHeader(LineWriter& page, const ConversionSettings& settings) {
   page.WriteLine("<Center><H1>" + settings.PageTitle + "</H1></Center><BR>");
 }
 
-void WritePage(LineWriter& out, const TPMemoPad& memos, const ConversionSettings& settings,
-               const MemoSectionStep& drawing_step) {
-  const MemoSelection selection(settings);
-  const auto category_count = static_cast<std::size_t>(memos.CategoryCount());
-  const SpaceModes spacing = SpacingInForce(settings);
-  const bool with_drawings = settings.DoDrawings && drawing_step;
-  // With drawings to encode, a second thread writes the page's blocks meanwhile; without,
-  // the parts after the index are written by the threads that make them, and the rest by
-  // this one.
-  PageBuffer page(out, with_drawings ? PageBuffer::Writing::kBehind : PageBuffer::Writing::kHere);
-  std::string& text = page.Text();
-
-  WriteHeader(page, settings);
-  page.WriteLine("<h2><a name=\"Categories\"> Categories </a></h2><h3>");
-
-  // The index lists "Unfiled" (position 0) after the archive's own categories.
-  auto write_index_line = [&](std::size_t p) {
-    if (!selection.Ticked(p)) return;
-    text += kIndent;
-    text += "<a href=\"#Cat";
-    AppendNumber(text, p);
-    text += "\">";
-    text += memos.CategoryName(static_cast<std::int32_t>(p));
-    text += "</a><BR>";
-    page.EndLine();
-  };
-  for (std::size_t p = 1; p < category_count; ++p) write_index_line(p);
-  write_index_line(0);
-  page.WriteLine("&nbsp;&nbsp;&nbsp;<a href=\"#CatAll\"> All </a><BR>");
-  page.WriteLine("</h3><P><HR><P>");
-
-  // The title lists and the memo sections, in parts on two threads (writers/ordered_parts),
-  // each thread writing the parts it made in their turn; the sections in turn on this one
-  // when drawings are exported, since the drawing step writes its files in the memos' order.
-  const TitleLists title_lists(memos, selection);
-  const std::size_t title_parts = title_lists.PartCount();
-  std::optional<MemoSectionSlices> sections;
-  if (!with_drawings) sections.emplace(memos, selection, spacing);
-  // What the page holds so far is written first; the parts follow it.
-  page.Finish();
-  MakeAndWriteInOrder(title_parts + (sections ? sections->Count() : 0), out, text,
-                      [&](std::size_t part, PartOutput& output, std::size_t /*thread*/) {
-                        if (part < title_parts) {
-                          title_lists.Make(part, output);
-                        } else {
-                          sections->Make(part - title_parts, output);
-                        }
-                      });
-  if (with_drawings) WriteMemoSectionsInTurn(page, memos, selection, spacing, drawing_step);
-
-  WriteFooter(page, settings);
-  page.Finish();
+void WritePage(LineWriter& page, const TPMemoPad& memos, const ConversionSettings& settings) {
+  WriteWholePage(page, memos, settings, nullptr);
 }
 
 void WritePage(const std::string& path, const TPMemoPad& memos, const ConversionSettings& settings,
-               const MemoSectionStep& drawing_step, const PageFinishStep& finish_step) {
+               const DrawingLookup& drawings) {
   AtomicFileWriter page(path, AtomicFileWriter::CreateFailure::kSystemReason);
   page.SetSyncOnCommit(false);
+  std::optional<PageImages> images;
+  if (settings.DoDrawings && drawings) {
+    images.emplace(drawings, settings.DrawingPrefix, FolderPart(path));
+  }
   try {
-    WritePage(page, memos, settings, drawing_step);
+    WriteWholePage(page, memos, settings, images ? &*images : nullptr);
   } catch (const ScrivletError&) {
-    if (finish_step) finish_step();
+    // The images' files are written meanwhile: one of them may have failed first.
+    if (images) images->Finish();
     throw;
   }
-  if (finish_step) finish_step();
+  if (images) images->Finish();
   page.Commit();
 }
 

@@ -1,0 +1,32 @@
+// The page's drawings: an image line in the memo's section, its JPEG file beside the page.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/readers/memo_list.h"
+#include "core/writers/common/drawing_export.h"
+
+namespace scrivlet {
+
+// For each memo with a drawing, the line "<P><img src="<name>">" and the file <name> in
+// `folder` (DrawingImageName: the settings' prefix and the memo's record id). The files are
+// written on as the page goes on (DrawingExporter); Finish waits for them.
+class PageImages {
+ public:
+  // `folder` is the page's, as FolderPart gives it (with its separator, or empty).
+  PageImages(const DrawingLookup& drawings, std::string_view prefix, std::string folder);
+
+  // Appends the memo's image line to `text` and exports its drawing, when it has one.
+  void AppendImageLine(std::string& text, const TPMemo& memo);
+  // Waits until every file is written; raises the first failure.
+  void Finish() { exporter_.Finish(); }
+
+ private:
+  const DrawingLookup& drawings_;
+  std::string prefix_;
+  std::string folder_;
+  DrawingExporter exporter_;
+};
+
+}  // namespace scrivlet
