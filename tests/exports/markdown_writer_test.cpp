@@ -130,42 +130,58 @@ TEST(MarkdownNamesTest, NamesAreUniqueLetterCaseAsideAndStayShort) {
   EXPECT_EQ(names.Take(wide_name, ".md"), Repeat("€", 79) + ".md");
   EXPECT_EQ(names.Take(wide_name, ".md"), Repeat("€", 78) + " 2.md");
   EXPECT_EQ(PercentEncoded("A b/é#?.md"), "A%20b/%C3%A9%23%3F.md");
-  // Every name is kept by number, the reserved one first.
-  ASSERT_EQ(names.Count(), 11u);
-  EXPECT_EQ(names.Name(0), "attachments");
-  EXPECT_EQ(names.Name(2), "shopping 2.md");
-  EXPECT_EQ(names.Name(8), Repeat("x", 95) + " 2.md");
+}
+
+TEST(MarkdownNamesTest, ANumberGoesToTheFirstNameNoOtherFileHas) {
+  // Memos titled like a numbered name take that name first; a later same-titled memo
+  // goes past it. Each is what trying 2, 3 ... from the start would give.
+  const std::pair<std::string, std::string> takes[] = {
+      {"Shopping", "Shopping.md"},
+      {"Shopping 2", "Shopping 2.md"},
+      {"Shopping", "Shopping 3.md"},
+      {"shopping", "shopping 4.md"},
+      {"Shopping 3", "Shopping 3 2.md"},
+      {"Shopping", "Shopping 5.md"},
+      {"Shopping 6", "Shopping 6.md"},
+      {"SHOPPING", "SHOPPING 7.md"},
+      {"Shopping", "Shopping 8.md"},
+      {"Shopping 2", "Shopping 2 2.md"},
+      {"a/b", "a_b.md"},
+      {"x", "x.md"},
+      {"X", "X 2.md"},
+  };
+  UniqueNames names;
+  for (const auto& [name, taken] : takes) EXPECT_EQ(names.Take(name, ".md"), taken) << name;
+
+  // A number that makes a long name longer cuts it instead, by as many characters as the
+  // number has.
+  const std::string long_name = Repeat("x", 97);
+  std::vector<std::string> long_names;
+  for (int i = 0; i < 11; ++i) long_names.push_back(names.Take(long_name, ".md"));
+  EXPECT_EQ(long_names[8], Repeat("x", 95) + " 9.md");
+  EXPECT_EQ(long_names[9], Repeat("x", 94) + " 10.md");
+  EXPECT_EQ(long_names[10], Repeat("x", 94) + " 11.md");
 }
 
 TEST(MarkdownNamesTest, AFolderOfThousandsOfNamesKeepsThemUnique) {
-  // Far more names than the table starts with, so that it grows while names repeat:
-  // "Memo 7" is taken by the seventh memo and again by every later "Memo 7".
+  // "Memo 7" is taken by the seventh memo and again by every later "Memo 7"; "Memo 5 2" is
+  // a title of its own, taken before the second "Memo 5" needs it.
   UniqueNames names;
-  names.Expect(10, 100);
   std::set<std::string> folded;
+  std::vector<std::string> taken;
   for (int i = 0; i < 3000; ++i) {
-    const std::string name = names.Take("Memo " + std::to_string(i % 700), ".md");
-    std::string lower = name;
+    const std::string title = i == 100 ? "memo 5 2" : "Memo " + std::to_string(i % 700);
+    taken.push_back(names.Take(title, ".md"));
+    std::string lower = taken.back();
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    EXPECT_TRUE(folded.insert(lower).second) << name;
-    EXPECT_EQ(names.Name(names.Count() - 1), name);
+    EXPECT_TRUE(folded.insert(lower).second) << taken.back();
   }
-  EXPECT_EQ(names.Name(700), "Memo 0 2.md");
-  EXPECT_EQ(names.Name(1400), "Memo 0 3.md");
-  EXPECT_EQ(names.Name(2999), "Memo 199 5.md");
-  names.Seal();
-  EXPECT_THROW(names.Take("New", ".md"), std::logic_error);
-  // Sealed, the names are read in byte order, or again in the order they were handed out.
-  std::vector<std::string> sorted;
-  for (std::size_t i = 0; i < names.Count(); ++i) {
-    const auto [first, second] = names.SortedParts(i);
-    sorted.push_back(std::string(first) + std::string(second));
-  }
-  EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end()));
-  EXPECT_EQ(sorted.front(), "Memo 0 2.md");
-  UniqueNames::InOrder in_order(names);
-  EXPECT_EQ(in_order.Next(), "Memo 0.md");
-  EXPECT_EQ(in_order.Next(), "Memo 1.md");
+  EXPECT_EQ(taken[100], "memo 5 2.md");
+  EXPECT_EQ(taken[700], "Memo 0 2.md");
+  EXPECT_EQ(taken[705], "Memo 5 3.md");
+  EXPECT_EQ(taken[1405], "Memo 5 4.md");
+  EXPECT_EQ(taken[1400], "Memo 0 3.md");
+  EXPECT_EQ(taken[2999], "Memo 199 5.md");
 }
 
 TEST(MarkdownNamesTest, TextRendersAsWritten) {
@@ -194,41 +210,6 @@ TEST(MarkdownNamesTest, TextRendersAsWritten) {
   for (const Case& c : cases) {
     std::size_t replaced = 0;
     EXPECT_EQ(Rendered(MarkdownText(c.text, replaced)), c.html) << c.text;
-  }
-}
-
-TEST(MarkdownNamesTest, NamesFromTheCallersTextsAreTheSameAsCopiedOnes) {
-  // Texts by number as a caller keeps them: a name that is one of them and ".md" is kept as
-  // the number, any other is copied; both kinds are told apart letter case aside.
-  const std::vector<std::string> texts = {"a/b", "Shopping", "shopping", "Shopping 2", "x"};
-  UniqueNames names([&](std::uint32_t n) { return std::string_view(texts[n]); });
-  std::vector<std::string> taken;
-  for (std::uint32_t n = 0; n < texts.size(); ++n) {
-    taken.push_back(names.Take(SafeFileName(texts[n]), ".md", n));
-  }
-  taken.push_back(names.Take("X", ".md"));
-  EXPECT_EQ(taken, (std::vector<std::string>{"a_b.md", "Shopping.md", "shopping 2.md",
-                                             "Shopping 2 2.md", "x.md", "X 2.md"}));
-  ASSERT_EQ(names.Count(), taken.size());
-  for (std::size_t n = 0; n < taken.size(); ++n) {
-    EXPECT_EQ(names.Name(n), taken[n]);
-    for (std::size_t m = 0; m < taken.size(); ++m) {
-      EXPECT_EQ(NameBefore(names.Parts(n), names.Parts(m)), taken[n] < taken[m]) << n << m;
-    }
-  }
-  // A copied name first doesn't keep the later ones from being kept as their texts.
-  EXPECT_EQ(names.Parts(1), (std::pair<std::string_view, std::string_view>{"Shopping", ".md"}));
-  EXPECT_EQ(names.Parts(4), (std::pair<std::string_view, std::string_view>{"x", ".md"}));
-
-  names.Seal();
-  std::vector<std::string> sorted = taken;
-  std::sort(sorted.begin(), sorted.end());
-  UniqueNames::InOrder in_order(names);
-  for (std::size_t n = 0; n < taken.size(); ++n) {
-    const auto [first, second] = names.SortedParts(n);
-    EXPECT_EQ(std::string(first) + std::string(second), sorted[n]);
-    EXPECT_EQ(in_order.Next(n < texts.size() ? std::optional<std::uint32_t>(n) : std::nullopt),
-              taken[n]);
   }
 }
 
