@@ -4,8 +4,9 @@
 #include "core/writers/common/file_output.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -25,11 +26,8 @@ using testing::ReadTestFile;
 using testing::TempDir;
 using testing::WriteTestFile;
 
-struct stat StatOf(const std::string& path) {
-  struct stat info {};
-  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
-  return info;
-}
+// Which file holds the name (the inode, or on Windows the file index), and its times.
+FileIdentity IdentityOf(const std::string& path) { return FileToRead(path).Identity(); }
 
 std::set<std::string> Names(const std::string& folder) {
   std::set<std::string> names;
@@ -74,13 +72,12 @@ TEST(FileOutputTest, AFileThatHoldsTheBytesIsLeftAsItIs) {
     // An hour back, so that any write would show in the time.
     const fs::file_time_type past = fs::last_write_time(path) - std::chrono::hours(1);
     fs::last_write_time(path, past);
-    const struct stat before = StatOf(path);
+    const FileIdentity before = IdentityOf(path);
     WriteStreamed(path, bytes);
     WriteUnlessUnchanged(path, bytes);
-    const struct stat after = StatOf(path);
-    EXPECT_EQ(after.st_ino, before.st_ino);
+    // The same file, neither written nor touched.
+    EXPECT_EQ(IdentityOf(path), before);
     EXPECT_EQ(fs::last_write_time(path), past);
-    EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
     EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"page.htm"});
   }
 }
@@ -112,10 +109,10 @@ TEST(FileOutputTest, AFileThatDiffersAnywhereIsReplacedWhole) {
     for (const bool streamed : {true, false}) {
       TempDir dir;
       const std::string path = dir.File("page.htm");
-      ino_t before = 0;
+      std::uint64_t before = 0;
       if (c.earlier) {
         WriteTestFile(path, *c.earlier);
-        before = StatOf(path).st_ino;
+        before = IdentityOf(path).Inode;
       }
       if (streamed) {
         WriteStreamed(path, c.bytes);
@@ -123,7 +120,7 @@ TEST(FileOutputTest, AFileThatDiffersAnywhereIsReplacedWhole) {
         WriteUnlessUnchanged(path, c.bytes);
       }
       EXPECT_TRUE(ReadTestFile(path) == c.bytes) << "streamed " << streamed;
-      EXPECT_NE(StatOf(path).st_ino, before);
+      EXPECT_NE(IdentityOf(path).Inode, before);
       EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"page.htm"});
     }
   }

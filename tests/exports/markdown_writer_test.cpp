@@ -297,7 +297,7 @@ TEST(MarkdownWriterTest, ARunAgainRewritesNothingAndTheManifestListsWhatItWrote)
     struct stat info {};
     return stat(path.c_str(), &info) == 0 ? info.st_ino : ino_t{0};
   };
-  const std::vector<std::string> files = {manifest, dir.File("Memos/Work/Secret plan.md"),
+  const std::vector<std::string> files = {index, manifest, dir.File("Memos/Work/Secret plan.md"),
                                           dir.File("Memos/attachments/MPD108.jpg")};
   std::vector<ino_t> before;
   for (const std::string& file : files) before.push_back(inode(file));

@@ -388,8 +388,8 @@ ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad&
                                  const ConversionSettings& settings,
                                  const DrawingLookup& drawings) {
   const NotesFolder folder(index_path);
-  // The index note's writer first: an output the page couldn't be written to fails the same
-  // way, before any folder is made.
+  // The index note's writer first: where there is no index yet, an output the page couldn't
+  // be written to fails the same way, before any folder is made.
   UnlessUnchangedFileWriter index(index_path,
                                   UnlessUnchangedFileWriter::CreateFailure::kSystemReason);
   index.SetSyncOnCommit(false);
