@@ -151,6 +151,8 @@ TEST(FileOutputTest, AFailureLeavesTheEarlierFileAndNoTemporaryFile) {
     fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(5));
     EXPECT_EQ(ErrorText<ScrivletError>([&] { out.Write("different"); }),
               "Cannot create file " + path);
+    // Nor is a new file that lacks them put in place.
+    EXPECT_THROW(out.Commit(), ScrivletError);
   }
   EXPECT_EQ(ReadTestFile(path)[10], '!');
   EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"page.htm"});

@@ -77,31 +77,40 @@ void UnlessUnchangedFileWriter::StartNewFile() {
   existing_.reset();
   file_.emplace(path_, create_failure_);
   file_->SetSyncOnCommit(sync_on_commit_);
-  // The blocks compared before this one are read again, from the same file; should it have
-  // changed meanwhile or fail to read, what agreed is lost.
-  if (block_start_ > 0) {
-    std::optional<FileToRead> again;
-    try {
-      again.emplace(path_);
-    } catch (const ScrivletError&) {
-    }
-    if (!again || again->Identity() != existing_identity_) throw CannotCreateFile(path_);
-    std::string copy(static_cast<std::size_t>(std::min<std::uint64_t>(kCompareBlock, block_start_)),
-                     '\0');
-    for (std::uint64_t left = block_start_; left > 0;) {
-      const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(copy.size(), left));
-      std::size_t count = 0;
-      try {
-        count = again->ReadNext(copy.data(), wanted);
-      } catch (const ScrivletError&) {
-      }
-      if (count != wanted) throw CannotCreateFile(path_);
-      file_->Write(std::string_view(copy).substr(0, count));
-      left -= count;
-    }
+  try {
+    CopyEarlierBlocks();
+  } catch (...) {
+    // No new file that lacks what agreed: a Commit after this must not put one in place.
+    file_.reset();
+    throw;
   }
   file_->Write(std::string_view(block_).substr(0, compared_));
   block_ = std::string();
+}
+
+void UnlessUnchangedFileWriter::CopyEarlierBlocks() {
+  if (block_start_ == 0) return;
+  // Read again from the same file; should it have changed meanwhile or fail to read, what
+  // agreed is lost.
+  std::optional<FileToRead> again;
+  try {
+    again.emplace(path_);
+  } catch (const ScrivletError&) {
+  }
+  if (!again || again->Identity() != existing_identity_) throw CannotCreateFile(path_);
+  std::string copy(static_cast<std::size_t>(std::min<std::uint64_t>(kCompareBlock, block_start_)),
+                   '\0');
+  for (std::uint64_t left = block_start_; left > 0;) {
+    const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(copy.size(), left));
+    std::size_t count = 0;
+    try {
+      count = again->ReadNext(copy.data(), wanted);
+    } catch (const ScrivletError&) {
+    }
+    if (count != wanted) throw CannotCreateFile(path_);
+    file_->Write(std::string_view(copy).substr(0, count));
+    left -= count;
+  }
 }
 
 void UnlessUnchangedFileWriter::Commit() {

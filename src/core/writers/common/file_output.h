@@ -53,6 +53,8 @@ class UnlessUnchangedFileWriter final : public LineWriter {
   bool ReadNextBlock();
   // Starts the new file with the bytes that agreed so far; the existing file is let go.
   void StartNewFile();
+  // The blocks compared before the one in block_, from the existing file into the new one.
+  void CopyEarlierBlocks();
 
   std::string path_;
   CreateFailure create_failure_;
