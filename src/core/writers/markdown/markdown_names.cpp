@@ -152,7 +152,9 @@ std::string UniqueNames::Take(std::string_view name, std::string_view extension)
     std::string cut =
         Utf8(Cut(characters, room - suffix.size(), room_bytes - suffix.size())) + suffix;
     // Cutting a device name's "_" away would make it one again.
-    return SafeFileName(cut, room) += extension;
+    std::string safe = SafeFileName(cut, room);
+    safe += extension;
+    return safe;
   };
   std::string chosen = candidate(1);
   if (Add(chosen)) return chosen;
