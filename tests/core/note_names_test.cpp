@@ -1,13 +1,26 @@
 // Tests of the exports' titles and tags: plain ASCII names and names with anything else in
-// them come out by the same rules.
+// them come out by the same rules; and of the Markdown folder's file names: safe on Windows
+// and Linux, and unique letter case aside.
 #include "core/writers/common/note_names.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "core/writers/markdown/markdown_names.h"
 
 namespace scrivlet {
 namespace {
+
+std::string Repeat(const std::string& s, std::size_t n) {
+  std::string out;
+  for (std::size_t i = 0; i < n; ++i) out += s;
+  return out;
+}
 
 TEST(NoteNamesTest, TitlesAndTagsByTheSameRulesWhateverTheyHold) {
   struct Case {
@@ -41,6 +54,101 @@ TEST(NoteNamesTest, TitlesAndTagsByTheSameRulesWhateverTheyHold) {
     EXPECT_EQ(TagName(c.bytes, replaced), c.tag);
     EXPECT_EQ(replaced, c.replaced);
   }
+}
+
+TEST(MarkdownNamesTest, NamesAreSafeOnWindowsAndLinux) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Shopping", "Shopping"},
+      {"a/b\\c:d*e?f\"g<h>i|j", "a_b_c_d_e_f_g_h_i_j"},
+      {"../../etc/passwd", "_.._etc_passwd"},
+      {"  ..hidden. . ", "hidden"},
+      {"...", "Untitled"},
+      {"", "Untitled"},
+      {"tab\there\x01", "tabhere"},
+      {"CON", "CON_"},
+      {"nul", "nul_"},
+      {"con.txt", "con_.txt"},
+      {"Aux  ", "Aux_"},
+      {"LPT9", "LPT9_"},
+      {"COM0", "COM0"},
+      {"CONSOLE", "CONSOLE"},
+      {"C:", "C_"},
+      {Repeat("é", 150), Repeat("é", 100)},
+      // File systems count bytes: 100 three-byte characters would pass Linux's 255.
+      {Repeat("€", 100), Repeat("€", 80)},
+  };
+  for (const auto& [name, safe] : cases) EXPECT_EQ(SafeFileName(name), safe) << name;
+}
+
+TEST(MarkdownNamesTest, NamesAreUniqueLetterCaseAsideAndStayShort) {
+  UniqueNames names;
+  names.Reserve("attachments");
+  EXPECT_EQ(names.Take("Shopping", ".md"), "Shopping.md");
+  EXPECT_EQ(names.Take("shopping", ".md"), "shopping 2.md");
+  EXPECT_EQ(names.Take("SHOPPING", ".md"), "SHOPPING 3.md");
+  EXPECT_EQ(names.Take("Étude", ".md"), "Étude.md");
+  EXPECT_EQ(names.Take("étude", ".md"), "étude 2.md");
+  EXPECT_EQ(names.Take("Attachments", ""), "Attachments 2");
+  const std::string long_name = Repeat("x", 97);
+  EXPECT_EQ(names.Take(long_name, ".md"), long_name + ".md");
+  EXPECT_EQ(names.Take(long_name, ".md"), Repeat("x", 95) + " 2.md");
+  // The extension and the number count in bytes too.
+  const std::string wide_name = Repeat("€", 80);
+  EXPECT_EQ(names.Take(wide_name, ".md"), Repeat("€", 79) + ".md");
+  EXPECT_EQ(names.Take(wide_name, ".md"), Repeat("€", 78) + " 2.md");
+  EXPECT_EQ(PercentEncoded("A b/é#?.md"), "A%20b/%C3%A9%23%3F.md");
+}
+
+TEST(MarkdownNamesTest, ANumberGoesToTheFirstNameNoOtherFileHas) {
+  // Memos titled like a numbered name take that name first; a later same-titled memo
+  // goes past it. Each is what trying 2, 3 ... from the start would give.
+  const std::pair<std::string, std::string> takes[] = {
+      {"Shopping", "Shopping.md"},
+      {"Shopping 2", "Shopping 2.md"},
+      {"Shopping", "Shopping 3.md"},
+      {"shopping", "shopping 4.md"},
+      {"Shopping 3", "Shopping 3 2.md"},
+      {"Shopping", "Shopping 5.md"},
+      {"Shopping 6", "Shopping 6.md"},
+      {"SHOPPING", "SHOPPING 7.md"},
+      {"Shopping", "Shopping 8.md"},
+      {"Shopping 2", "Shopping 2 2.md"},
+      {"a/b", "a_b.md"},
+      {"x", "x.md"},
+      {"X", "X 2.md"},
+  };
+  UniqueNames names;
+  for (const auto& [name, taken] : takes) EXPECT_EQ(names.Take(name, ".md"), taken) << name;
+
+  // A number that makes a long name longer cuts it instead, by as many characters as the
+  // number has.
+  const std::string long_name = Repeat("x", 97);
+  std::vector<std::string> long_names;
+  for (int i = 0; i < 11; ++i) long_names.push_back(names.Take(long_name, ".md"));
+  EXPECT_EQ(long_names[8], Repeat("x", 95) + " 9.md");
+  EXPECT_EQ(long_names[9], Repeat("x", 94) + " 10.md");
+  EXPECT_EQ(long_names[10], Repeat("x", 94) + " 11.md");
+}
+
+TEST(MarkdownNamesTest, AFolderOfThousandsOfNamesKeepsThemUnique) {
+  // "Memo 7" is taken by the seventh memo and again by every later "Memo 7"; "Memo 5 2" is
+  // a title of its own, taken before the second "Memo 5" needs it.
+  UniqueNames names;
+  std::set<std::string> folded;
+  std::vector<std::string> taken;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string title = i == 100 ? "memo 5 2" : "Memo " + std::to_string(i % 700);
+    taken.push_back(names.Take(title, ".md"));
+    std::string lower = taken.back();
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_TRUE(folded.insert(lower).second) << taken.back();
+  }
+  EXPECT_EQ(taken[100], "memo 5 2.md");
+  EXPECT_EQ(taken[700], "Memo 0 2.md");
+  EXPECT_EQ(taken[705], "Memo 5 3.md");
+  EXPECT_EQ(taken[1405], "Memo 5 4.md");
+  EXPECT_EQ(taken[1400], "Memo 0 3.md");
+  EXPECT_EQ(taken[2999], "Memo 199 5.md");
 }
 
 }  // namespace

@@ -89,85 +89,6 @@ ExportCounts Export(const std::string& index, const ConversionSettings& settings
                              [&](std::int32_t id) { return id == 108 ? &drawing : nullptr; });
 }
 
-TEST(MarkdownNamesTest, NamesAreSafeOnWindowsAndLinux) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"Shopping", "Shopping"},
-      {"a/b\\c:d*e?f\"g<h>i|j", "a_b_c_d_e_f_g_h_i_j"},
-      {"../../etc/passwd", "_.._etc_passwd"},
-      {"  ..hidden. . ", "hidden"},
-      {"...", "Untitled"},
-      {"", "Untitled"},
-      {"tab\there\x01", "tabhere"},
-      {"CON", "CON_"},
-      {"nul", "nul_"},
-      {"con.txt", "con_.txt"},
-      {"Aux  ", "Aux_"},
-      {"LPT9", "LPT9_"},
-      {"COM0", "COM0"},
-      {"CONSOLE", "CONSOLE"},
-      {"C:", "C_"},
-      {Repeat("é", 150), Repeat("é", 100)},
-      // File systems count bytes: 100 three-byte characters would pass Linux's 255.
-      {Repeat("€", 100), Repeat("€", 80)},
-  };
-  for (const auto& [name, safe] : cases) EXPECT_EQ(SafeFileName(name), safe) << name;
-}
-
-TEST(MarkdownNamesTest, NamesAreUniqueLetterCaseAsideAndStayShort) {
-  UniqueNames names;
-  names.Reserve("attachments");
-  EXPECT_EQ(names.Take("Shopping", ".md"), "Shopping.md");
-  EXPECT_EQ(names.Take("shopping", ".md"), "shopping 2.md");
-  EXPECT_EQ(names.Take("SHOPPING", ".md"), "SHOPPING 3.md");
-  EXPECT_EQ(names.Take("Étude", ".md"), "Étude.md");
-  EXPECT_EQ(names.Take("étude", ".md"), "étude 2.md");
-  EXPECT_EQ(names.Take("Attachments", ""), "Attachments 2");
-  const std::string long_name = Repeat("x", 97);
-  EXPECT_EQ(names.Take(long_name, ".md"), long_name + ".md");
-  EXPECT_EQ(names.Take(long_name, ".md"), Repeat("x", 95) + " 2.md");
-  // The extension and the number count in bytes too.
-  const std::string wide_name = Repeat("€", 80);
-  EXPECT_EQ(names.Take(wide_name, ".md"), Repeat("€", 79) + ".md");
-  EXPECT_EQ(names.Take(wide_name, ".md"), Repeat("€", 78) + " 2.md");
-  EXPECT_EQ(PercentEncoded("A b/é#?.md"), "A%20b/%C3%A9%23%3F.md");
-  // Every name is kept by number, the reserved one first.
-  ASSERT_EQ(names.Count(), 11u);
-  EXPECT_EQ(names.Name(0), "attachments");
-  EXPECT_EQ(names.Name(2), "shopping 2.md");
-  EXPECT_EQ(names.Name(8), Repeat("x", 95) + " 2.md");
-}
-
-TEST(MarkdownNamesTest, AFolderOfThousandsOfNamesKeepsThemUnique) {
-  // Far more names than the table starts with, so that it grows while names repeat:
-  // "Memo 7" is taken by the seventh memo and again by every later "Memo 7".
-  UniqueNames names;
-  names.Expect(10, 100);
-  std::set<std::string> folded;
-  for (int i = 0; i < 3000; ++i) {
-    const std::string name = names.Take("Memo " + std::to_string(i % 700), ".md");
-    std::string lower = name;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    EXPECT_TRUE(folded.insert(lower).second) << name;
-    EXPECT_EQ(names.Name(names.Count() - 1), name);
-  }
-  EXPECT_EQ(names.Name(700), "Memo 0 2.md");
-  EXPECT_EQ(names.Name(1400), "Memo 0 3.md");
-  EXPECT_EQ(names.Name(2999), "Memo 199 5.md");
-  names.Seal();
-  EXPECT_THROW(names.Take("New", ".md"), std::logic_error);
-  // Sealed, the names are read in byte order, or again in the order they were handed out.
-  std::vector<std::string> sorted;
-  for (std::size_t i = 0; i < names.Count(); ++i) {
-    const auto [first, second] = names.SortedParts(i);
-    sorted.push_back(std::string(first) + std::string(second));
-  }
-  EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end()));
-  EXPECT_EQ(sorted.front(), "Memo 0 2.md");
-  UniqueNames::InOrder in_order(names);
-  EXPECT_EQ(in_order.Next(), "Memo 0.md");
-  EXPECT_EQ(in_order.Next(), "Memo 1.md");
-}
-
 TEST(MarkdownNamesTest, TextRendersAsWritten) {
   struct Case {
     std::string text;
@@ -194,41 +115,6 @@ TEST(MarkdownNamesTest, TextRendersAsWritten) {
   for (const Case& c : cases) {
     std::size_t replaced = 0;
     EXPECT_EQ(Rendered(MarkdownText(c.text, replaced)), c.html) << c.text;
-  }
-}
-
-TEST(MarkdownNamesTest, NamesFromTheCallersTextsAreTheSameAsCopiedOnes) {
-  // Texts by number as a caller keeps them: a name that is one of them and ".md" is kept as
-  // the number, any other is copied; both kinds are told apart letter case aside.
-  const std::vector<std::string> texts = {"a/b", "Shopping", "shopping", "Shopping 2", "x"};
-  UniqueNames names([&](std::uint32_t n) { return std::string_view(texts[n]); });
-  std::vector<std::string> taken;
-  for (std::uint32_t n = 0; n < texts.size(); ++n) {
-    taken.push_back(names.Take(SafeFileName(texts[n]), ".md", n));
-  }
-  taken.push_back(names.Take("X", ".md"));
-  EXPECT_EQ(taken, (std::vector<std::string>{"a_b.md", "Shopping.md", "shopping 2.md",
-                                             "Shopping 2 2.md", "x.md", "X 2.md"}));
-  ASSERT_EQ(names.Count(), taken.size());
-  for (std::size_t n = 0; n < taken.size(); ++n) {
-    EXPECT_EQ(names.Name(n), taken[n]);
-    for (std::size_t m = 0; m < taken.size(); ++m) {
-      EXPECT_EQ(NameBefore(names.Parts(n), names.Parts(m)), taken[n] < taken[m]) << n << m;
-    }
-  }
-  // A copied name first doesn't keep the later ones from being kept as their texts.
-  EXPECT_EQ(names.Parts(1), (std::pair<std::string_view, std::string_view>{"Shopping", ".md"}));
-  EXPECT_EQ(names.Parts(4), (std::pair<std::string_view, std::string_view>{"x", ".md"}));
-
-  names.Seal();
-  std::vector<std::string> sorted = taken;
-  std::sort(sorted.begin(), sorted.end());
-  UniqueNames::InOrder in_order(names);
-  for (std::size_t n = 0; n < taken.size(); ++n) {
-    const auto [first, second] = names.SortedParts(n);
-    EXPECT_EQ(std::string(first) + std::string(second), sorted[n]);
-    EXPECT_EQ(in_order.Next(n < texts.size() ? std::optional<std::uint32_t>(n) : std::nullopt),
-              taken[n]);
   }
 }
 
@@ -316,7 +202,7 @@ TEST(MarkdownWriterTest, ARunAgainRewritesNothingAndTheManifestListsWhatItWrote)
     struct stat info {};
     return stat(path.c_str(), &info) == 0 ? info.st_ino : ino_t{0};
   };
-  const std::vector<std::string> files = {manifest, dir.File("Memos/Work/Secret plan.md"),
+  const std::vector<std::string> files = {index, manifest, dir.File("Memos/Work/Secret plan.md"),
                                           dir.File("Memos/attachments/MPD108.jpg")};
   std::vector<ino_t> before;
   for (const std::string& file : files) before.push_back(inode(file));

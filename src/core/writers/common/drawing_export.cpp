@@ -15,6 +15,7 @@
 #include "core/errors.h"
 #include "core/platform/file_writer.h"
 #include "core/platform/paths.h"
+#include "core/writers/common/file_output.h"
 
 namespace scrivlet {
 namespace {
@@ -145,20 +146,8 @@ std::string DrawingImageName(std::string_view prefix, std::int32_t record_id) {
 }
 
 void WriteDrawingFile(const std::string& path, std::string_view jpeg) {
-  // A run that refreshes the page finds most drawings as the run before left them: a file
-  // that holds these bytes already is left alone, which costs a read instead of a new
-  // file, a rename and the old file's removal.
-  if (HoldsExactly(path, jpeg)) return;
-  try {
-    AtomicFileWriter file(path);
-    // Like the page, the images are made anew by every run: a crash costs a run again, so
-    // thousands of them need not each wait for the disk.
-    file.SetSyncOnCommit(false);
-    file.Write(jpeg);
-    file.Commit();
-  } catch (const ScrivletError&) {
-    throw CannotCreateFile(path);
-  }
+  // A run that refreshes the page finds most drawings as the run before left them.
+  WriteUnlessUnchanged(path, jpeg);
 }
 
 DrawingExporter::DrawingExporter() : files_(WriteDrawingFile) {}

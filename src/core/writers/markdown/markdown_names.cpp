@@ -4,11 +4,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <stdexcept>
+#include <optional>
 #include <utility>
 
 #include "core/platform/path_text.h"
 #include "core/text/handheld_text.h"
+#include "core/text/utf8.h"
 
 namespace scrivlet {
 namespace {
@@ -20,16 +21,11 @@ constexpr std::string_view kNbsp = "\u00A0";
 std::u32string CodePoints(std::string_view text) {
   std::u32string out;
   for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<std::uint8_t>(text[i]);
-    std::size_t length = lead < 0x80             ? 1
-                         : (lead & 0xE0) == 0xC0 ? 2
-                         : (lead & 0xF0) == 0xE0 ? 3
-                                                 : 4;
-    if (i + length > text.size() || !IsUtf8(text.substr(i, length))) length = 1;
-    char32_t c = length == 1 ? lead : lead & (0xFF >> (length + 1));
-    for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (text[i + k] & 0x3F);
-    out += c;
-    i += length;
+    if (const std::optional<char32_t> c = DecodeUtf8At(text, i)) {
+      out += *c;
+    } else {
+      out += static_cast<std::uint8_t>(text[i++]);
+    }
   }
   return out;
 }
@@ -145,162 +141,38 @@ std::string SafeFileName(std::string_view name, std::size_t most) {
   return Utf8(characters);
 }
 
-namespace {
+void UniqueNames::Reserve(std::string_view name) { Add(name); }
 
-std::uint32_t FoldedHash(std::string_view folded) {
-  std::uint32_t hash = 2166136261u;  // FNV-1a
-  for (const char c : folded) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  return hash;
-}
-
-}  // namespace
-
-void UniqueNames::Expect(std::size_t count, std::size_t bytes) {
-  names_.reserve(names_.size() + bytes);
-  refs_.reserve(Count() + count);
-  from_source_.reserve(Count() + count);
-  expected_ = Count() + count;
-}
-
-void UniqueNames::Reserve(std::string_view name) { Add(name, std::nullopt); }
-
-std::string UniqueNames::Take(std::string_view name, std::string_view extension,
-                              std::optional<std::uint32_t> source) {
+std::string UniqueNames::Take(std::string_view name, std::string_view extension) {
   const std::u32string characters = CodePoints(name);
   const std::size_t room = kMostFileNameCharacters - extension.size();
   const std::size_t room_bytes = kMostFileNameBytes - extension.size();
-  for (std::size_t n = 1;; ++n) {
+  const auto candidate = [&](std::size_t n) {
     const std::string suffix = n == 1 ? "" : " " + std::to_string(n);
-    std::string candidate =
+    std::string cut =
         Utf8(Cut(characters, room - suffix.size(), room_bytes - suffix.size())) + suffix;
     // Cutting a device name's "_" away would make it one again.
-    candidate = SafeFileName(candidate, room);
-    candidate += extension;
-    std::optional<std::uint32_t> kept_as;
-    // Every name kept as a source's text has the same extension, held once.
-    if (source && source_text_ && (!any_from_source_ || source_extension_ == extension)) {
-      const std::string_view text = source_text_(*source);
-      if (candidate.size() == text.size() + extension.size() && candidate.starts_with(text) &&
-          candidate.ends_with(extension)) {
-        kept_as = source;
-      }
+    std::string safe = SafeFileName(cut, room);
+    safe += extension;
+    return safe;
+  };
+  std::string chosen = candidate(1);
+  if (Add(chosen)) return chosen;
+  // Names are only ever added, so every number below the one this name had last is taken
+  // still.
+  std::string key = std::string(extension) + '\0';
+  key += name;
+  std::size_t& next = next_number_.try_emplace(std::move(key), 2).first->second;
+  for (;; ++next) {
+    chosen = candidate(next);
+    if (Add(chosen)) {
+      ++next;
+      return chosen;
     }
-    if (Add(candidate, kept_as)) {
-      if (kept_as) {
-        source_extension_ = extension;
-        any_from_source_ = true;
-      }
-      return candidate;
-    }
   }
 }
 
-std::pair<std::string_view, std::string_view> UniqueNames::PartsOf(std::uint32_t ref) const {
-  if ((ref & kFromSource) != 0) return {source_text_(ref & ~kFromSource), source_extension_};
-  return {std::string_view(names_.data() + ref), {}};
-}
-
-std::pair<std::string_view, std::string_view> UniqueNames::Parts(std::size_t number) const {
-  if (sealed_) throw std::logic_error("UniqueNames: a name looked up by number after Seal");
-  return PartsOf(refs_[number]);
-}
-
-std::pair<std::string_view, std::string_view> UniqueNames::SortedParts(std::size_t i) const {
-  if (!sealed_) throw std::logic_error("UniqueNames: names in order before Seal");
-  return PartsOf(refs_[i]);
-}
-
-std::string UniqueNames::InOrder::Next(std::optional<std::uint32_t> source) {
-  const std::size_t number = number_++;
-  if (names_.from_source_[number]) {
-    std::string name(names_.source_text_(source.value()));
-    return name += names_.source_extension_;
-  }
-  std::string name(names_.names_.data() + copied_at_);
-  copied_at_ += name.size() + 1;
-  return name;
-}
-
-std::string UniqueNames::Name(std::size_t number) const {
-  const auto [first, second] = Parts(number);
-  std::string name(first);
-  name += second;
-  return name;
-}
-
-bool UniqueNames::Add(std::string_view name, std::optional<std::uint32_t> source) {
-  if (sealed_) throw std::logic_error("UniqueNames: a name taken after Seal");
-  // Linear probing stays short up to four fifths full. The table is made at the first name,
-  // so that tables filled one after another can each take the memory the one before gave
-  // back.
-  if (slots_.empty()) {
-    std::size_t slots = 16;
-    while (std::max(expected_, Count() + 1) * 5 > slots * 4) slots *= 2;
-    Grow(slots);
-  } else if ((Count() + 1) * 5 > slots_.size() * 4) {
-    Grow(2 * slots_.size());
-  }
-  const std::string folded = Folded(name);
-  const std::uint32_t hash = FoldedHash(folded);
-  const auto tag = static_cast<std::uint8_t>(hash);
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = (hash >> 8) & mask;; i = (i + 1) & mask) {
-    if (slots_[i] == 0) {
-      slots_[i] = static_cast<std::uint32_t>(Count() + 1);
-      tags_[i] = tag;
-      from_source_.push_back(source.has_value());
-      if (source) {
-        refs_.push_back(kFromSource | *source);
-      } else {
-        refs_.push_back(static_cast<std::uint32_t>(names_.size()));
-        names_ += name;
-        names_ += '\0';
-      }
-      return true;
-    }
-    if (tags_[i] == tag && Folded(Name(slots_[i] - 1)) == folded) return false;
-  }
-}
-
-void UniqueNames::Seal() {
-  sealed_ = true;
-  // Moved from, not assigned {}: that would keep their memory.
-  slots_ = std::vector<std::uint32_t>();
-  tags_ = std::vector<std::uint8_t>();
-  names_.shrink_to_fit();
-  std::sort(refs_.begin(), refs_.end(), [this](std::uint32_t a, std::uint32_t b) {
-    return NameBefore(PartsOf(a), PartsOf(b));
-  });
-}
-
-// Only the tags of the hashes are kept, so each name is hashed again: a table the caller
-// sized with Expect never grows.
-void UniqueNames::Grow(std::size_t slot_count) {
-  slots_.assign(slot_count, 0);
-  tags_.assign(slot_count, 0);
-  const std::size_t mask = slot_count - 1;
-  for (std::size_t number = 0; number < Count(); ++number) {
-    const std::uint32_t hash = FoldedHash(Folded(Name(number)));
-    std::size_t i = (hash >> 8) & mask;
-    while (slots_[i] != 0) i = (i + 1) & mask;
-    slots_[i] = static_cast<std::uint32_t>(number + 1);
-    tags_[i] = static_cast<std::uint8_t>(hash);
-  }
-}
-
-bool NameBefore(std::pair<std::string_view, std::string_view> a,
-                std::pair<std::string_view, std::string_view> b) {
-  const std::size_t a_size = a.first.size() + a.second.size();
-  const std::size_t b_size = b.first.size() + b.second.size();
-  for (std::size_t i = 0; i < std::min(a_size, b_size); ++i) {
-    const auto x =
-        static_cast<unsigned char>(i < a.first.size() ? a.first[i] : a.second[i - a.first.size()]);
-    const auto y =
-        static_cast<unsigned char>(i < b.first.size() ? b.first[i] : b.second[i - b.first.size()]);
-    if (x != y) return x < y;
-  }
-  return a_size < b_size;
-}
+bool UniqueNames::Add(std::string_view name) { return taken_.insert(Folded(name)).second; }
 
 std::string PercentEncoded(std::string_view path) {
   constexpr char kDigits[] = "0123456789ABCDEF";

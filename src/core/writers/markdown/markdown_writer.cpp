@@ -3,20 +3,18 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
 #include "core/errors.h"
 #include "core/platform/file_reader.h"
 #include "core/platform/file_system.h"
-#include "core/platform/file_writer.h"
 #include "core/platform/path_text.h"
 #include "core/platform/paths.h"
 #include "core/text/ascii_case.h"
 #include "core/text/handheld_text.h"
-#include "core/writers/background_file_writer.h"
 #include "core/writers/common/drawing_export.h"
+#include "core/writers/common/file_output.h"
 #include "core/writers/common/memo_selection.h"
 #include "core/writers/common/note_names.h"
 #include "core/writers/markdown/markdown_names.h"
@@ -52,65 +50,113 @@ constexpr std::string_view kManifestHead =
     "# The files the last run wrote here. The next run of the same output removes those it\n"
     "# doesn't write again; no other file is ever removed.\n";
 
-// Text written in blocks to a file: the index note and the manifest are a line per note,
-// megabytes for a large archive, and are never held whole.
-class BlockOutput {
+// Where the run's files go: the notes' folder, and an entry of it as a native path.
+class NotesFolder {
  public:
-  explicit BlockOutput(std::function<void(std::string_view)> write) : write_(std::move(write)) {}
-  void Add(std::string_view text) {
-    block_ += text;
-    if (block_.size() >= kBlock) Flush();
-  }
-  void Flush() {
-    write_(block_);
-    block_.clear();
+  explicit NotesFolder(const std::string& index_path)
+      : path_(MarkdownFolderOf(index_path)),
+        name_(Utf8FromPath(path_.substr(FolderPart(path_).size()))) {}
+
+  const std::string& Path() const { return path_; }
+  // Its own name (UTF-8), which the index note's links start with.
+  const std::string& Name() const { return name_; }
+  // `entry` ("Books/Reading list.md") inside it.
+  std::string Native(std::string_view entry) const {
+    std::string path = path_ + kNativeSeparator + PathFromUtf8(entry);
+    std::replace(path.begin() + static_cast<std::ptrdiff_t>(path_.size()), path.end(), '/',
+                 kNativeSeparator);
+    return path;
   }
 
  private:
-  static constexpr std::size_t kBlock = std::size_t{64} << 10;
-  std::function<void(std::string_view)> write_;
-  std::string block_;
+  std::string path_;
+  std::string name_;
 };
 
+// The names of everything the run writes, chosen before anything is written, so that the
+// manifest can list the files before they exist. The notes are made one at a time as they
+// are written, from the memos walked again in the same order: the n-th shown memo of a
+// category has its category's n-th name, the n-th drawing the n-th image name.
+struct NamePlan {
+  struct Category {
+    std::string Folder;                  // empty when none of its memos is shown
+    std::vector<std::uint32_t> Memos;    // its shown memos' places in the list, in order
+    std::vector<std::string> NoteNames;  // theirs, with ".md"
+  };
+  std::vector<Category> Categories;  // by position
+  std::vector<std::string> ImageNames;
+};
+
+// Step 1: every file's name. Raises for a position the archive doesn't list, before
+// anything is written.
+NamePlan PlanNames(const TPMemoPad& memos, const MemoSelection& selection,
+                   const ConversionSettings& settings, const DrawingLookup* drawings,
+                   std::size_t& replaced) {
+  NamePlan plan;
+  plan.Categories.resize(static_cast<std::size_t>(memos.CategoryCount()));
+  const MemoItems& list = memos.MemoList();
+  UniqueNames folder_names;
+  folder_names.Reserve(kAttachments);
+  for (std::size_t position = 0; position < list.size(); ++position) {
+    const TPMemo& memo = list[position].Memo;
+    if (!selection.Shown(memo)) continue;
+    const std::string& category_bytes = memos.CategoryName(memo.Category);
+    NamePlan::Category& category = plan.Categories[static_cast<std::size_t>(memo.Category)];
+    if (category.Memos.empty()) {
+      std::size_t ignored = 0;
+      category.Folder = folder_names.Take(SafeFileName(NoteTitle(category_bytes, ignored)), "");
+    }
+    category.Memos.push_back(static_cast<std::uint32_t>(position));
+  }
+  // A category at a time, so that only one folder's names are being told apart.
+  for (NamePlan::Category& category : plan.Categories) {
+    UniqueNames names;
+    category.NoteNames.reserve(category.Memos.size());
+    for (const std::uint32_t position : category.Memos) {
+      category.NoteNames.push_back(
+          names.Take(SafeFileName(NoteTitle(list[position].Title(), replaced)), ".md"));
+    }
+  }
+  if (drawings != nullptr) {
+    UniqueNames image_names;
+    for (const MemoListItem& item : list) {
+      if (!selection.Shown(item.Memo) || (*drawings)(item.Memo.RecordId) == nullptr) continue;
+      const std::string image =
+          SettingText(DrawingImageName(settings.DrawingPrefix, item.Memo.RecordId));
+      plan.ImageNames.push_back(
+          image_names.Take(SafeFileName(image.substr(0, image.size() - 4)), ".jpg"));
+    }
+  }
+  return plan;
+}
+
 // The files of this run, sorted as the manifest lists them: folder by folder (each name
-// with its "/", since no folder name holds one), each folder's names sorted.
+// with its "/", since no folder name holds one), each folder's names sorted byte by byte.
 class RunFiles {
  public:
-  // A folder's names, from its sealed table.
-  void AddFolder(const std::string& folder, const UniqueNames& names) {
-    folders_.push_back({folder + "/", &names, 0});
-  }
-  void Sort() {
+  explicit RunFiles(const NamePlan& plan) {
+    for (const NamePlan::Category& category : plan.Categories) {
+      if (!category.Memos.empty()) Add(category.Folder, category.NoteNames);
+    }
+    if (!plan.ImageNames.empty()) Add(kAttachments, plan.ImageNames);
     std::sort(folders_.begin(), folders_.end(),
-              [](const Folder& a, const Folder& b) { return a.prefix < b.prefix; });
-    count_ = 0;
+              [](const Folder& a, const Folder& b) { return a.Prefix < b.Prefix; });
     for (Folder& folder : folders_) {
-      folder.first = count_;
-      count_ += folder.names->Count();
+      folder.First = count_;
+      count_ += folder.Names.size();
     }
   }
 
   // Where `entry` ("Books/Reading list.md") is in the order, when it is one of them.
   std::optional<std::size_t> Find(std::string_view entry) const {
     for (const Folder& folder : folders_) {
-      if (!entry.starts_with(folder.prefix)) continue;
-      const std::pair<std::string_view, std::string_view> name = {
-          entry.substr(folder.prefix.size()), {}};
-      // The first name not before `name`.
-      std::size_t low = 0;
-      std::size_t high = folder.names->Count();
-      while (low < high) {
-        const std::size_t middle = low + (high - low) / 2;
-        if (NameBefore(folder.names->SortedParts(middle), name)) {
-          low = middle + 1;
-        } else {
-          high = middle;
-        }
-      }
-      if (low == folder.names->Count() || NameBefore(name, folder.names->SortedParts(low))) {
-        return std::nullopt;
-      }
-      return folder.first + low;
+      if (!entry.starts_with(folder.Prefix)) continue;
+      const std::string_view name = entry.substr(folder.Prefix.size());
+      const auto at = std::lower_bound(
+          folder.Names.begin(), folder.Names.end(), name,
+          [](const std::string* a, std::string_view b) { return std::string_view(*a) < b; });
+      if (at == folder.Names.end() || **at != name) return std::nullopt;
+      return folder.First + static_cast<std::size_t>(at - folder.Names.begin());
     }
     return std::nullopt;
   }
@@ -120,11 +166,9 @@ class RunFiles {
   void ForEach(Each each) const {
     std::string entry;
     for (const Folder& folder : folders_) {
-      for (std::size_t i = 0; i < folder.names->Count(); ++i) {
-        entry.assign(folder.prefix);
-        const auto [first, second] = folder.names->SortedParts(i);
-        entry += first;
-        entry += second;
+      for (const std::string* name : folder.Names) {
+        entry.assign(folder.Prefix);
+        entry += *name;
         each(entry);
       }
     }
@@ -133,57 +177,44 @@ class RunFiles {
 
  private:
   struct Folder {
-    std::string prefix;  // the folder's name and "/"
-    const UniqueNames* names;
-    std::size_t first = 0;  // the place of its first name in the whole order
+    std::string Prefix;                     // the folder's name and "/"
+    std::vector<const std::string*> Names;  // the plan's, sorted
+    std::size_t First = 0;                  // the place of its first name in the whole order
   };
+
+  void Add(std::string_view folder, const std::vector<std::string>& names) {
+    Folder& added = folders_.emplace_back();
+    added.Prefix.assign(folder) += '/';
+    for (const std::string& name : names) added.Names.push_back(&name);
+    std::sort(added.Names.begin(), added.Names.end(),
+              [](const std::string* a, const std::string* b) { return *a < *b; });
+  }
+
   std::vector<Folder> folders_;
   std::size_t count_ = 0;
 };
 
-// The earlier run's manifest, read line by line: the entries this run doesn't write again
-// (the files to remove once it is through), and whether it lists every file this run writes.
-struct EarlierFiles {
-  std::vector<std::string> Stale;
-  bool ListsThisRun = false;
-};
-
-// Reads a file a block at a time through the platform's reader; nothing when the name is
-// not a regular file (opening a named pipe to read would wait for a writer) or can't be read.
-class BlockInput {
- public:
-  explicit BlockInput(const std::string& path) {
-    if (!FileExists(path)) return;
-    try {
-      file_.emplace(path);
-    } catch (const ScrivletError&) {
-    }
-  }
-  bool IsOpen() const { return file_.has_value(); }
-  // The next `count` bytes at most; fewer only at the end. Empty at the end or on a failure.
-  std::string_view Read(std::size_t count) {
-    block_.resize(count);
-    std::size_t filled = 0;
-    try {
-      if (file_) filled = file_->ReadNext(block_.data(), count);
-    } catch (const ScrivletError&) {
-      file_.reset();
-    }
-    return std::string_view(block_).substr(0, filled);
-  }
-
- private:
-  std::optional<FileToRead> file_;
-  std::string block_;
-};
-
-// Calls `each` with every line of the file (without its CR LF or LF).
+// Calls `each` with every line of the file (without its CR LF or LF); nothing when the
+// name is not a regular file (opening a named pipe to read would wait for a writer), and
+// no more lines than were read when reading fails.
 template <typename Each>
 void ForEachLine(const std::string& path, Each each) {
-  constexpr std::size_t kBlock = std::size_t{64} << 10;
-  BlockInput in(path);
+  std::optional<FileToRead> file;
+  try {
+    if (FileExists(path)) file.emplace(path);
+  } catch (const ScrivletError&) {
+  }
+  if (!file) return;
+  std::string buffer(std::size_t{64} << 10, '\0');
   std::string line;
-  for (std::string_view block = in.Read(kBlock); !block.empty(); block = in.Read(kBlock)) {
+  for (;;) {
+    std::size_t filled = 0;
+    try {
+      filled = file->ReadNext(buffer.data(), buffer.size());
+    } catch (const ScrivletError&) {
+    }
+    if (filled == 0) break;
+    std::string_view block(buffer.data(), filled);
     for (std::size_t end = block.find('\n'); end != std::string_view::npos;
          end = block.find('\n')) {
       line.append(block.substr(0, end));
@@ -197,7 +228,36 @@ void ForEachLine(const std::string& path, Each each) {
   if (!line.empty()) each(line);
 }
 
-EarlierFiles ReadManifest(const std::string& path, const RunFiles& run) {
+// The earlier run's manifest: the entries this run doesn't write again (the files to remove
+// once it is through), and whether it lists every file this run writes.
+struct EarlierFiles {
+  std::vector<std::string> Stale;
+  bool ListsThisRun = false;
+};
+
+// The manifest: this run's files, then `stale`.
+void WriteManifest(const std::string& path, const RunFiles& run,
+                   const std::vector<std::string>& stale) {
+  try {
+    UnlessUnchangedFileWriter out(path);
+    out.SetSyncOnCommit(false);
+    out.Write(kManifestHead);
+    const auto add = [&out](std::string_view entry) {
+      out.Write(entry);
+      out.Write("\n");
+    };
+    run.ForEach(add);
+    for (const std::string& entry : stale) add(entry);
+    out.Commit();
+  } catch (const ScrivletError&) {
+    throw CannotCreateFile(path);
+  }
+}
+
+// Step 2: what the earlier run's manifest lists and this run doesn't write. Until this run
+// is through, the manifest lists the earlier run's files and this one's, so that whatever a
+// failure leaves behind, the next run can still tidy.
+EarlierFiles ReadLastManifest(const std::string& path, const RunFiles& run) {
   EarlierFiles earlier;
   std::size_t listed = 0;
   // The files of this run it lists, each counted once however often it is listed.
@@ -212,45 +272,8 @@ EarlierFiles ReadManifest(const std::string& path, const RunFiles& run) {
     }
   });
   earlier.ListsThisRun = listed == run.Count();
+  if (!earlier.ListsThisRun) WriteManifest(path, run, earlier.Stale);
   return earlier;
-}
-
-// Writes a file made by `produce` (which hands its text on in pieces) unless the file holds
-// exactly that text already, like WriteExportFile without the text ever held whole.
-void WriteProducedFile(
-    const std::string& path,
-    const std::function<void(const std::function<void(std::string_view)>&)>& produce) {
-  BlockInput in(path);
-  if (in.IsOpen()) {
-    bool same = true;
-    produce([&](std::string_view piece) {
-      if (same) same = in.Read(piece.size()) == piece;
-    });
-    if (same && in.Read(1).empty()) return;
-  }
-  try {
-    AtomicFileWriter file(path);
-    file.SetSyncOnCommit(false);
-    produce([&](std::string_view piece) { file.Write(piece); });
-    file.Commit();
-  } catch (const ScrivletError&) {
-    throw CannotCreateFile(path);
-  }
-}
-
-// A note or image file, replaced atomically; one that holds the same bytes already is left
-// alone, so a refresh touches only what changed.
-void WriteExportFile(const std::string& path, std::string_view bytes) {
-  if (HoldsExactly(path, bytes)) return;
-  try {
-    AtomicFileWriter file(path);
-    // Made anew by every run, like the page: a crash costs a run again.
-    file.SetSyncOnCommit(false);
-    file.Write(bytes);
-    file.Commit();
-  } catch (const ScrivletError&) {
-    throw CannotCreateFile(path);
-  }
 }
 
 std::string YamlQuoted(std::string_view text) {
@@ -279,6 +302,76 @@ std::string NoteText(const TPMemo& memo, std::string_view tag, const std::string
   return text;
 }
 
+// Step 3: the notes, one after another on this thread, and the drawings through the
+// exporter, which writes them meanwhile on a thread of its own.
+void WriteNotesAndImages(const NotesFolder& folder, const TPMemoPad& memos,
+                         const MemoSelection& selection, const DrawingLookup* drawings,
+                         const NamePlan& plan, ExportCounts& counts) {
+  for (const NamePlan::Category& category : plan.Categories) {
+    if (!category.Memos.empty()) MakeFolders(folder.Native(category.Folder));
+  }
+  std::optional<DrawingExporter> images;
+  if (!plan.ImageNames.empty()) {
+    MakeFolders(folder.Native(kAttachments));
+    images.emplace();
+  }
+  std::vector<std::size_t> written_in(plan.Categories.size());
+  std::vector<std::optional<std::string>> tags(plan.Categories.size());
+  std::size_t images_written = 0;
+  for (const MemoListItem& item : memos.MemoList()) {
+    if (!selection.Shown(item.Memo)) continue;
+    const TPMemo& memo = item.Memo;
+    const auto p = static_cast<std::size_t>(memo.Category);
+    if (!tags[p]) {
+      std::size_t ignored = 0;
+      tags[p] = TagName(memos.CategoryName(memo.Category), ignored);
+    }
+    const MonochromeBitmap* drawing = drawings != nullptr ? (*drawings)(memo.RecordId) : nullptr;
+    const std::string* image = nullptr;
+    if (drawing != nullptr) {
+      image = &plan.ImageNames[images_written++];
+      images->Export(*drawing, folder.Native(std::string(kAttachments) + "/" + *image));
+      ++counts.Drawings;
+    }
+    const NamePlan::Category& category = plan.Categories[p];
+    WriteUnlessUnchanged(folder.Native(category.Folder + "/" + category.NoteNames[written_in[p]++]),
+                         NoteText(memo, *tags[p], image, counts.Replaced));
+    ++counts.Notes;
+  }
+  if (images) images->Finish();
+}
+
+// Step 4: the index note, a list of links by category.
+void WriteIndex(LineWriter& index, const NotesFolder& folder, const TPMemoPad& memos,
+                const ConversionSettings& settings, const NamePlan& plan) {
+  std::size_t ignored = 0;
+  index.Write("# " + EscapedInline(SettingText(settings.PageTitle)) + "\n");
+  for (std::size_t p = 0; p < plan.Categories.size(); ++p) {
+    const NamePlan::Category& category = plan.Categories[p];
+    if (category.Memos.empty()) continue;
+    index.Write(
+        "\n## " +
+        EscapedInline(NoteTitle(memos.CategoryName(static_cast<std::int32_t>(p)), ignored)) +
+        "\n\n");
+    for (std::size_t n = 0; n < category.Memos.size(); ++n) {
+      index.Write(
+          "- [" + EscapedInline(NoteTitle(memos.MemoList()[category.Memos[n]].Title(), ignored)) +
+          "](" +
+          PercentEncoded(folder.Name() + "/" + category.Folder + "/" + category.NoteNames[n]) +
+          ")\n");
+    }
+  }
+}
+
+// Step 5: the manifest of this run alone, then the files only the earlier run wrote. Only
+// files: a link or folder where the earlier run wrote a file is not its own. A category's
+// folder goes too once nothing is left in it.
+void RemoveWhatOnlyTheLastRunWrote(const NotesFolder& folder, const std::string& manifest_path,
+                                   const RunFiles& run, const EarlierFiles& earlier) {
+  WriteManifest(manifest_path, run, {});
+  for (const std::string& entry : earlier.Stale) RemoveFileAndEmptyFolder(folder.Native(entry));
+}
+
 }  // namespace
 
 std::string MarkdownFolderOf(const std::string& index_path) {
@@ -294,171 +387,26 @@ std::string MarkdownFolderOf(const std::string& index_path) {
 ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad& memos,
                                  const ConversionSettings& settings,
                                  const DrawingLookup& drawings) {
-  const std::string folder = MarkdownFolderOf(index_path);
-  const std::string folder_name = Utf8FromPath(folder.substr(FolderPart(folder).size()));
-  const auto native = [&](std::string_view entry) {
-    std::string path = folder + kNativeSeparator + PathFromUtf8(entry);
-    std::replace(path.begin() + static_cast<std::ptrdiff_t>(folder.size()), path.end(), '/',
-                 kNativeSeparator);
-    return path;
-  };
-  // The index note's temporary file first: an output the page couldn't be written to
-  // fails the same way, before any folder is made.
-  AtomicFileWriter index(index_path, AtomicFileWriter::CreateFailure::kSystemReason);
+  const NotesFolder folder(index_path);
+  // The index note's writer first: where there is no index yet, an output the page couldn't
+  // be written to fails the same way, before any folder is made.
+  UnlessUnchangedFileWriter index(index_path,
+                                  UnlessUnchangedFileWriter::CreateFailure::kSystemReason);
   index.SetSyncOnCommit(false);
   const MemoSelection selection(settings);
-  const bool with_drawings = settings.DoDrawings && static_cast<bool>(drawings);
+  const DrawingLookup* shown_drawings =
+      settings.DoDrawings && static_cast<bool>(drawings) ? &drawings : nullptr;
   ExportCounts counts;
 
-  // Every name is chosen before anything is written, so that the manifest can list the
-  // files before they exist. Only the names are kept: the notes are made one at a time as
-  // they are written, and the memos are walked again for them in the same order, so the
-  // n-th shown memo of a category has its category's n-th name.
-  const auto category_count = static_cast<std::size_t>(memos.CategoryCount());
-  const MemoItems& list = memos.MemoList();
-  std::vector<std::size_t> shown_in(category_count);
-  std::vector<std::string> category_folders(category_count);
-  UniqueNames folder_names;
-  folder_names.Reserve(kAttachments);
-  for (const MemoListItem& item : list) {
-    if (!selection.Shown(item.Memo)) continue;
-    // Raises for a position the archive doesn't list, before anything is written.
-    const std::string& category_bytes = memos.CategoryName(item.Memo.Category);
-    const auto p = static_cast<std::size_t>(item.Memo.Category);
-    if (shown_in[p]++ == 0) {
-      std::size_t ignored = 0;
-      category_folders[p] = folder_names.Take(SafeFileName(NoteTitle(category_bytes, ignored)), "");
-    }
-  }
-  // A category at a time, so that only one folder's table of names is being filled.
-  // Most notes' names are their memo's title and ".md": those are kept as the memo's place.
-  const UniqueNames::SourceText title_of = [&list](std::uint32_t position) {
-    return list[position].Title();
-  };
-  std::vector<UniqueNames> names_in;
-  names_in.reserve(category_count);
-  for (std::size_t p = 0; p < category_count; ++p) {
-    names_in.emplace_back(title_of).Expect(shown_in[p], 0);
-  }
-  for (std::size_t p = 0; p < category_count; ++p) {
-    UniqueNames& names = names_in[p];
-    if (shown_in[p] == 0) continue;
-    for (std::size_t position = 0; position < list.size(); ++position) {
-      const MemoListItem& item = list[position];
-      if (item.Memo.Category != static_cast<std::int32_t>(p) || !selection.Shown(item.Memo)) {
-        continue;
-      }
-      names.Take(SafeFileName(NoteTitle(item.Title(), counts.Replaced)), ".md",
-                 static_cast<std::uint32_t>(position));
-    }
-    names.Seal();
-  }
-  UniqueNames image_names;
-  if (with_drawings) {
-    for (const MemoListItem& item : list) {
-      if (!selection.Shown(item.Memo) || drawings(item.Memo.RecordId) == nullptr) continue;
-      const std::string image =
-          SettingText(DrawingImageName(settings.DrawingPrefix, item.Memo.RecordId));
-      image_names.Take(SafeFileName(image.substr(0, image.size() - 4)), ".jpg");
-    }
-  }
-  image_names.Seal();
-  RunFiles run;
-  for (std::size_t p = 0; p < category_count; ++p) {
-    if (shown_in[p] > 0) run.AddFolder(category_folders[p], names_in[p]);
-  }
-  if (image_names.Count() > 0) run.AddFolder(std::string(kAttachments), image_names);
-  run.Sort();
-  const auto write_manifest = [&run](bool with_stale, const std::vector<std::string>& stale) {
-    return [&run, with_stale, &stale](const std::function<void(std::string_view)>& write) {
-      BlockOutput out(write);
-      out.Add(kManifestHead);
-      run.ForEach([&](const std::string& entry) {
-        out.Add(entry);
-        out.Add("\n");
-      });
-      for (const std::string& entry : with_stale ? stale : std::vector<std::string>{}) {
-        out.Add(entry);
-        out.Add("\n");
-      }
-      out.Flush();
-    };
-  };
-
-  // Until this run is through, the manifest lists the earlier run's files and this one's,
-  // so that whatever a failure leaves behind, the next run can still tidy.
-  MakeFolders(folder);
-  const std::string manifest_path = native(kManifestName);
-  const EarlierFiles earlier = ReadManifest(manifest_path, run);
-  if (!earlier.ListsThisRun) WriteProducedFile(manifest_path, write_manifest(true, earlier.Stale));
-
-  for (std::size_t p = 0; p < category_count; ++p) {
-    if (shown_in[p] > 0) MakeFolders(native(category_folders[p]));
-  }
-  std::optional<DrawingExporter> images;
-  if (image_names.Count() > 0) {
-    MakeFolders(native(kAttachments));
-    images.emplace();
-  }
-  std::vector<std::optional<std::string>> tags(category_count);
-  {
-    BackgroundFileWriter files(WriteExportFile);
-    std::vector<UniqueNames::InOrder> name_of;
-    name_of.reserve(category_count);
-    for (const UniqueNames& names : names_in) name_of.emplace_back(names);
-    UniqueNames::InOrder image_name_of(image_names);
-    for (const MemoListItem& item : memos.MemoList()) {
-      if (!selection.Shown(item.Memo)) continue;
-      const TPMemo& memo = item.Memo;
-      const auto p = static_cast<std::size_t>(memo.Category);
-      if (!tags[p]) {
-        std::size_t ignored = 0;
-        tags[p] = TagName(memos.CategoryName(memo.Category), ignored);
-      }
-      const MonochromeBitmap* drawing = with_drawings ? drawings(memo.RecordId) : nullptr;
-      std::optional<std::string> image;
-      if (drawing != nullptr) {
-        image = image_name_of.Next();
-        images->Export(*drawing, native(std::string(kAttachments) + "/" + *image));
-        ++counts.Drawings;
-      }
-      std::string text = NoteText(memo, *tags[p], image ? &*image : nullptr, counts.Replaced);
-      files.Add(native(category_folders[p] + "/" +
-                       name_of[p].Next(static_cast<std::uint32_t>(&item - list.data()))),
-                std::move(text));
-      ++counts.Notes;
-    }
-    files.Finish();
-  }
-  if (images) images->Finish();
-
-  {
-    BlockOutput out([&index](std::string_view block) { index.Write(block); });
-    out.Add("# " + EscapedInline(SettingText(settings.PageTitle)) + "\n");
-    for (std::size_t p = 0; p < category_count; ++p) {
-      if (shown_in[p] == 0) continue;
-      std::size_t ignored = 0;
-      out.Add("\n## " + EscapedInline(NoteTitle(memos.CategoryName(p), ignored)) + "\n\n");
-      UniqueNames::InOrder name_of(names_in[p]);
-      for (const MemoListItem& item : memos.MemoList()) {
-        if (item.Memo.Category != static_cast<std::int32_t>(p) || !selection.Shown(item.Memo)) {
-          continue;
-        }
-        out.Add("- [" + EscapedInline(NoteTitle(item.Title(), ignored)) + "](" +
-                PercentEncoded(folder_name + "/" + category_folders[p] + "/" +
-                               name_of.Next(static_cast<std::uint32_t>(&item - list.data()))) +
-                ")\n");
-      }
-    }
-    out.Flush();
-  }
+  const NamePlan plan = PlanNames(memos, selection, settings, shown_drawings, counts.Replaced);
+  const RunFiles run(plan);
+  MakeFolders(folder.Path());
+  const std::string manifest_path = folder.Native(kManifestName);
+  const EarlierFiles earlier = ReadLastManifest(manifest_path, run);
+  WriteNotesAndImages(folder, memos, selection, shown_drawings, plan, counts);
+  WriteIndex(index, folder, memos, settings, plan);
   index.Commit();
-
-  const std::vector<std::string> none;
-  WriteProducedFile(manifest_path, write_manifest(false, none));
-  // Only files: a link or folder where the earlier run wrote a file is not its own. The
-  // category's folder goes too once nothing is left in it.
-  for (const std::string& entry : earlier.Stale) RemoveFileAndEmptyFolder(native(entry));
+  RemoveWhatOnlyTheLastRunWrote(folder, manifest_path, run, earlier);
   return counts;
 }
 

@@ -20,8 +20,9 @@ inline constexpr const char* kManifestName = ".scrivlet-manifest";
 // Writes the index note at `index_path` and the notes in MarkdownFolderOf(index_path):
 // <folder>/<category>/<title>.md, the drawings in <folder>/attachments/. Notes and images
 // that the previous run of the same output wrote (as its manifest lists them) and this run
-// doesn't are removed; nothing else in the folder is touched. Each file is replaced
-// atomically, the index note last: a failure leaves the earlier index as it was.
+// doesn't are removed; nothing else in the folder is touched. A file that holds its bytes
+// already is left as it is; any other is replaced atomically, the index note last: a
+// failure leaves the earlier index as it was.
 ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad& memos,
                                  const ConversionSettings& settings, const DrawingLookup& drawings);
 
