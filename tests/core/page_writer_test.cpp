@@ -186,11 +186,11 @@ TEST(WritePageTest, AMemosDrawingGetsAnImageLineInItsSectionAndAJpegBesideThePag
   settings.DrawingPrefix = "MPD";
   const std::string without = Page(pad, settings, false);
 
-  WritePage(path, pad, settings, drawings);
+  // No lookup, no drawings: the run gives one only when drawings are written.
+  WritePage(path, pad, settings, {});
   EXPECT_EQ(ReadTestFile(path), without);
   EXPECT_FALSE(std::filesystem::exists(dir.File("MPD12.jpg")));
 
-  settings.DoDrawings = true;
   WritePage(path, pad, settings, drawings);
   std::string expected = without;
   const std::size_t back = expected.find("<P>Back to", expected.find("name=\"Memo2\""));

@@ -24,6 +24,7 @@ namespace scrivlet {
 namespace {
 
 using testing::ExportDrawing;
+using testing::ExportDrawingLookup;
 using testing::ExportMemos;
 using testing::ExportSettings;
 using testing::ReadTestFile;
@@ -112,9 +113,8 @@ std::string ExportText(const ConversionSettings& settings, ExportCounts* counts 
   const TPMemoPad pad = ExportMemos();
   const MonochromeBitmap drawing = ExportDrawing();
   StringLineWriter out;
-  const ExportCounts written = WriteEnex(
-      out, pad, settings, [&](std::int32_t id) { return id == 108 ? &drawing : nullptr; },
-      "20261216T180000Z");
+  const ExportCounts written =
+      WriteEnex(out, pad, settings, ExportDrawingLookup(settings, drawing), "20261216T180000Z");
   if (counts) *counts = written;
   return out.Text();
 }

@@ -26,6 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ExportDrawing;
+using testing::ExportDrawingLookup;
 using testing::ExportMemos;
 using testing::ExportSettings;
 using testing::ReadTestFile;
@@ -85,8 +86,7 @@ std::vector<std::string> Targets(const std::string& html) {
 ExportCounts Export(const std::string& index, const ConversionSettings& settings) {
   const TPMemoPad pad = ExportMemos();
   const MonochromeBitmap drawing = ExportDrawing();
-  return WriteMarkdownFolder(index, pad, settings,
-                             [&](std::int32_t id) { return id == 108 ? &drawing : nullptr; });
+  return WriteMarkdownFolder(index, pad, settings, ExportDrawingLookup(settings, drawing));
 }
 
 TEST(MarkdownNamesTest, TextRendersAsWritten) {

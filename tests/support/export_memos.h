@@ -7,6 +7,7 @@
 #include "core/readers/monochrome_bitmap.h"
 #include "core/readers/pilot_memo_pad.h"
 #include "core/settings/conversion_settings.h"
+#include "core/writers/common/drawing_export.h"
 #include "support/memo_pad_builder.h"
 
 namespace scrivlet::testing {
@@ -60,6 +61,14 @@ inline MonochromeBitmap ExportDrawing() {
   MonochromeBitmap drawing;
   for (int i = 0; i < 100; ++i) drawing.SetBlack(i, i);
   return drawing;
+}
+
+// The drawings as a run gives them to a writer: `drawing` for memo 108, and a lookup only
+// when the settings write drawings.
+inline DrawingLookup ExportDrawingLookup(const ConversionSettings& settings,
+                                         const MonochromeBitmap& drawing) {
+  if (!settings.DoDrawings) return {};
+  return [&drawing](std::int32_t id) { return id == 108 ? &drawing : nullptr; };
 }
 
 }  // namespace scrivlet::testing

@@ -8,7 +8,6 @@
 #include "core/platform/paths.h"
 #include "core/platform/standard_output.h"
 #include "core/readers/palm_memo_db.h"
-#include "core/run/export_output.h"
 #include "core/writers/output_table.h"
 #include "core/writers/page/page_writer.h"
 
@@ -86,10 +85,8 @@ void ConvertInput(const ConversionSettings& settings, TPMemoPad& memos,
   if (after_load) after_load(memos);
   if (target == PageTarget::kStandardOutput) {
     front_end.AppendLog("Starting Conversion...");
-    ConversionSettings without_drawings = settings;
-    without_drawings.DoDrawings = false;
     StandardOutputWriter page;
-    WritePage(page, memos, without_drawings);
+    WritePage(page, memos, settings);
     page.Flush();
     front_end.AppendLog("Conversion Complete.");
     return;
@@ -97,18 +94,19 @@ void ConvertInput(const ConversionSettings& settings, TPMemoPad& memos,
   if (settings.DoDrawings) LoadDrawings(drawing_db, drawing_file, front_end);
 
   front_end.AppendLog("Starting Conversion...");
-  if (const OutputKind kind = OutputKindOf(settings.OutputPath); kind != OutputKind::kPage) {
-    // An export carries its drawings itself: no image files beside it.
-    for (const std::string& line :
-         WriteExportOutput(kind, settings, memos, drawing_db, std::time(nullptr))) {
-      front_end.AppendLog(line);
-    }
-    front_end.AppendLog("Conversion Complete.");
-    front_end.AppendLog(settings.OutputPath + " has been created.");
-    return;
+  // Whether drawings are written is decided here, once: the writers get a lookup only then.
+  DrawingLookup drawings;
+  if (settings.DoDrawings) {
+    drawings = [&drawing_db](std::int32_t record_id) { return drawing_db.DrawingFor(record_id); };
   }
-  WritePage(settings.OutputPath, memos, settings,
-            [&drawing_db](std::int32_t record_id) { return drawing_db.DrawingFor(record_id); });
+  const ExportCounts counts =
+      OutputFormatOf(settings.OutputPath)
+          .Write({settings.OutputPath, memos, settings, drawings, std::time(nullptr)});
+  if (counts.Replaced > 0) {
+    front_end.AppendLog(
+        std::to_string(counts.Replaced) +
+        " control characters in the memos were written as U+FFFD, the replacement character.");
+  }
   front_end.AppendLog("Conversion Complete.");
   front_end.AppendLog(settings.OutputPath + " has been created.");
 }

@@ -5,21 +5,40 @@
 
 #include "core/platform/paths.h"
 #include "core/text/ascii_case.h"
+#include "core/writers/enex/enex_writer.h"
+#include "core/writers/markdown/markdown_writer.h"
+#include "core/writers/page/page_writer.h"
 
 namespace scrivlet {
 namespace {
 
+ExportCounts WritePageOutput(const OutputJob& job) {
+  WritePage(job.Path, job.Memos, job.Settings, job.Drawings);
+  return {};
+}
+
+ExportCounts WriteEnexOutput(const OutputJob& job) {
+  return WriteEnexFile(job.Path, job.Memos, job.Settings, job.Drawings, EnexDate(job.Now));
+}
+
+ExportCounts WriteMarkdownOutput(const OutputJob& job) {
+  return WriteMarkdownFolder(job.Path, job.Memos, job.Settings, job.Drawings);
+}
+
 constexpr std::array<OutputFormat, 3> kFormats = {{
     {OutputKind::kPage, "", "HTML files (*.HTM)", "*.HTM", "memos.htm",
      "the HTML page, with a JPEG file per drawing beside it (any\n"
-     "name the lines below don't take)"},
+     "name the lines below don't take)",
+     WritePageOutput},
     {OutputKind::kEnex, ".enex", "Evernote export files (*.enex)", "*.enex", "memos.enex",
      "an Evernote export file: a note per memo, tagged with its\n"
-     "category, its drawing inside"},
+     "category, its drawing inside",
+     WriteEnexOutput},
     {OutputKind::kMarkdown, ".md", "Markdown notes (*.md)", "*.md", "notes.md",
      "a Markdown index note, and beside it the folder notes/ with\n"
      "a note per memo in a folder per category, drawings in\n"
-     "notes/attachments/"},
+     "notes/attachments/",
+     WriteMarkdownOutput},
 }};
 
 bool EndsWithIgnoringCase(std::string_view name, std::string_view ending) {

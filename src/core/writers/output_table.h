@@ -3,8 +3,15 @@
 // A new output is a row here and a writer in a folder of its own.
 #pragma once
 
+#include <cstddef>
+#include <ctime>
 #include <span>
+#include <string>
 #include <string_view>
+
+#include "core/readers/pilot_memo_pad.h"
+#include "core/settings/conversion_settings.h"
+#include "core/writers/common/drawing_export.h"
 
 namespace scrivlet {
 
@@ -13,6 +20,30 @@ enum class OutputKind {
   kEnex,      // the Evernote export file
   kMarkdown,  // the index note and the notes' folder
 };
+
+// What a writer wrote, for the run's log.
+struct ExportCounts {
+  std::size_t Notes = 0;
+  std::size_t Drawings = 0;
+  // Characters that can't go into the file (control characters XML 1.0 has no place for),
+  // each written as U+FFFD.
+  std::size_t Replaced = 0;
+};
+
+// What a writer is given: where the output goes, the loaded memos, the run's choices, the
+// drawings (an empty lookup when none are written: the one sign of it every writer reads)
+// and the run's time.
+struct OutputJob {
+  const std::string& Path;
+  const TPMemoPad& Memos;
+  const ConversionSettings& Settings;
+  const DrawingLookup& Drawings;
+  std::time_t Now;
+};
+
+// Writes the whole output, replacing an earlier one only when complete; raises the first
+// failure.
+using OutputWriter = ExportCounts (*)(const OutputJob& job);
 
 struct OutputFormat {
   OutputKind Kind;
@@ -24,6 +55,7 @@ struct OutputFormat {
   // For --help: an output name and what it writes (lines after the first indented).
   std::string_view Example;
   std::string_view Writes;
+  OutputWriter Write;
 };
 
 // The rows, the page first.

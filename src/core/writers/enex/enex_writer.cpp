@@ -17,6 +17,7 @@
 #include "core/text/handheld_text.h"
 #include "core/version.h"
 #include "core/writers/common/drawing_export.h"
+#include "core/writers/common/file_output.h"
 #include "core/writers/common/memo_selection.h"
 #include "core/writers/common/note_names.h"
 #include "core/writers/common/output_buffer.h"
@@ -117,7 +118,7 @@ class EnexNotes {
       : memos_(memos),
         settings_(settings),
         drawings_(drawings),
-        with_drawings_(settings.DoDrawings && drawings) {}
+        with_drawings_(static_cast<bool>(drawings)) {}
 
   // Appends the memo's note, its drawing (when it has one) encoded and held as a resource.
   void Add(std::string& text, const MemoListItem& item) {
@@ -212,7 +213,7 @@ ExportCounts WriteEnex(LineWriter& out, const TPMemoPad& memos, const Conversion
 ExportCounts WriteEnexFile(const std::string& path, const TPMemoPad& memos,
                            const ConversionSettings& settings, const DrawingLookup& drawings,
                            std::string_view export_date) {
-  AtomicFileWriter file(path, AtomicFileWriter::CreateFailure::kSystemReason);
+  UnlessUnchangedFileWriter file(path, UnlessUnchangedFileWriter::CreateFailure::kSystemReason);
   // Written anew by every run, like the page: after a crash the next run makes it again.
   file.SetSyncOnCommit(false);
   const ExportCounts counts = WriteEnex(file, memos, settings, drawings, export_date);

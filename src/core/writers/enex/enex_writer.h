@@ -11,17 +11,9 @@
 #include "core/readers/pilot_memo_pad.h"
 #include "core/settings/conversion_settings.h"
 #include "core/writers/common/drawing_export.h"
+#include "core/writers/output_table.h"
 
 namespace scrivlet {
-
-// What an export wrote, for the run's log.
-struct ExportCounts {
-  std::size_t Notes = 0;
-  std::size_t Drawings = 0;
-  // Characters that can't go into the file (control characters XML 1.0 has no place for),
-  // each written as U+FFFD.
-  std::size_t Replaced = 0;
-};
 
 // The export date as ENEX writes it: UTC, "YYYYMMDDTHHMMSSZ".
 std::string EnexDate(std::time_t time);
@@ -32,7 +24,8 @@ ExportCounts WriteEnex(LineWriter& out, const TPMemoPad& memos, const Conversion
                        const DrawingLookup& drawings, std::string_view export_date);
 
 // Writes the ENEX file at `path`, replacing an earlier one only when it is complete: a
-// failure leaves the earlier file as it was.
+// failure leaves the earlier file as it was. (The export date differs from run to run, so
+// the file is always replaced.)
 ExportCounts WriteEnexFile(const std::string& path, const TPMemoPad& memos,
                            const ConversionSettings& settings, const DrawingLookup& drawings,
                            std::string_view export_date);

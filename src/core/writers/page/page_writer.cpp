@@ -6,6 +6,7 @@
 
 #include "core/errors.h"
 #include "core/platform/paths.h"
+#include "core/writers/common/file_output.h"
 #include "core/writers/common/memo_selection.h"
 #include "core/writers/common/output_buffer.h"
 #include "core/writers/page/memo_sections.h"
@@ -84,10 +85,10 @@ void WritePage(LineWriter& page, const TPMemoPad& memos, const ConversionSetting
 
 void WritePage(const std::string& path, const TPMemoPad& memos, const ConversionSettings& settings,
                const DrawingLookup& drawings) {
-  AtomicFileWriter page(path, AtomicFileWriter::CreateFailure::kSystemReason);
+  UnlessUnchangedFileWriter page(path, UnlessUnchangedFileWriter::CreateFailure::kSystemReason);
   page.SetSyncOnCommit(false);
   std::optional<PageImages> images;
-  if (settings.DoDrawings && drawings) {
+  if (drawings) {
     images.emplace(drawings, settings.DrawingPrefix, FolderPart(path));
   }
   try {
