@@ -1,7 +1,15 @@
-// Times loading a large archive and writing its page.
+// Times loading a large archive, writing its page, and converting its memo texts for each
+// output.
 #include <benchmark/benchmark.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "core/readers/pilot_memo_pad.h"
+#include "core/writers/enex/enml_text.h"
+#include "core/writers/markdown/markdown_names.h"
+#include "core/writers/page/memo_text_html.h"
 #include "core/writers/page/page_writer.h"
 #include "support/synthetic_archive.h"
 #include "support/temp_dir.h"
@@ -48,6 +56,59 @@ void BM_WritePage(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WritePage)->Unit(benchmark::kMillisecond);
+
+// The archive's memo texts (about 45 MB), each converted on its own as the writers do.
+const std::vector<std::string_view>& MemoTexts() {
+  static const TPMemoPad pad = [] {
+    TPMemoPad loaded;
+    loaded.LoadFromBytes(Archive(), "bench.dat");
+    return loaded;
+  }();
+  static const std::vector<std::string_view> texts = [] {
+    std::vector<std::string_view> all;
+    for (const scrivlet::MemoListItem& item : pad.MemoList()) all.push_back(item.Memo.Text);
+    return all;
+  }();
+  return texts;
+}
+
+template <class Convert>
+void ConvertEveryText(benchmark::State& state, Convert convert) {
+  std::size_t bytes = 0;
+  for (const std::string_view text : MemoTexts()) bytes += text.size();
+  std::string out;
+  for (auto _ : state) {
+    for (const std::string_view text : MemoTexts()) {
+      out.clear();
+      convert(out, text);
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+void BM_MemoTextHtml(benchmark::State& state) {
+  ConvertEveryText(state, [](std::string& out, std::string_view text) {
+    scrivlet::AppendConvertedMemoText(out, text, scrivlet::SpaceModes::kNbsp);
+  });
+}
+BENCHMARK(BM_MemoTextHtml)->Unit(benchmark::kMillisecond);
+
+void BM_EnmlText(benchmark::State& state) {
+  ConvertEveryText(state, [](std::string& out, std::string_view text) {
+    std::size_t replaced = 0;
+    scrivlet::AppendEnmlText(out, text, replaced);
+  });
+}
+BENCHMARK(BM_EnmlText)->Unit(benchmark::kMillisecond);
+
+void BM_MarkdownText(benchmark::State& state) {
+  ConvertEveryText(state, [](std::string& out, std::string_view text) {
+    std::size_t replaced = 0;
+    out += scrivlet::MarkdownText(text, replaced);
+  });
+}
+BENCHMARK(BM_MarkdownText)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
