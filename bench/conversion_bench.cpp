@@ -8,7 +8,7 @@
 
 #include "core/readers/pilot_memo_pad.h"
 #include "core/writers/enex/enml_text.h"
-#include "core/writers/markdown/markdown_names.h"
+#include "core/writers/markdown/markdown_text.h"
 #include "core/writers/page/memo_text_html.h"
 #include "core/writers/page/page_writer.h"
 #include "support/synthetic_archive.h"
@@ -87,28 +87,37 @@ void ConvertEveryText(benchmark::State& state, Convert convert) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
+// The reading a benchmark's argument names: 0 the plain one, 1 SSE2's (where the build has
+// it).
+scrivlet::TextReading ReadingOf(const benchmark::State& state) {
+  return state.range(0) == 0 ? scrivlet::TextReading::kPlain : scrivlet::kFastestTextReading;
+}
+
 void BM_MemoTextHtml(benchmark::State& state) {
-  ConvertEveryText(state, [](std::string& out, std::string_view text) {
-    scrivlet::AppendConvertedMemoText(out, text, scrivlet::SpaceModes::kNbsp);
+  const scrivlet::TextReading reading = ReadingOf(state);
+  ConvertEveryText(state, [reading](std::string& out, std::string_view text) {
+    scrivlet::AppendConvertedMemoTextBy(reading, out, text, scrivlet::SpaceModes::kNbsp);
   });
 }
-BENCHMARK(BM_MemoTextHtml)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoTextHtml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_EnmlText(benchmark::State& state) {
-  ConvertEveryText(state, [](std::string& out, std::string_view text) {
+  const scrivlet::TextReading reading = ReadingOf(state);
+  ConvertEveryText(state, [reading](std::string& out, std::string_view text) {
     std::size_t replaced = 0;
-    scrivlet::AppendEnmlText(out, text, replaced);
+    scrivlet::AppendEnmlTextBy(reading, out, text, replaced);
   });
 }
-BENCHMARK(BM_EnmlText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnmlText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_MarkdownText(benchmark::State& state) {
-  ConvertEveryText(state, [](std::string& out, std::string_view text) {
+  const scrivlet::TextReading reading = ReadingOf(state);
+  ConvertEveryText(state, [reading](std::string& out, std::string_view text) {
     std::size_t replaced = 0;
-    out += scrivlet::MarkdownText(text, replaced);
+    out += scrivlet::MarkdownTextBy(reading, text, replaced);
   });
 }
-BENCHMARK(BM_MarkdownText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarkdownText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
