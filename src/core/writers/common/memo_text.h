@@ -154,6 +154,10 @@ constexpr MarkedBytes MarkedBytesOf(const MemoTextTable& table) {
   return bytes;
 }
 
+constexpr bool HasKind(const MemoTextTable& table, ByteKind kind) {
+  return std::find(table.Kinds.begin(), table.Kinds.end(), kind) != table.Kinds.end();
+}
+
 // What each marked byte becomes where nothing around it matters: kReplaced its piece,
 // kHandheld its character as XML text holds it, kBlank (a space after a blank) the fixed
 // blank, kPlain itself. Made at a table's first use, as the handheld's characters are.
@@ -172,30 +176,21 @@ const HitTable& HitTableOf() {
   return hits;
 }
 
-// The conversion of one text by `kTable`. Its state is the caller's locals, passed by
-// reference into functions that are always inlined, so that it stays in registers: the
-// output is written through a char pointer, which the compiler must take as changing
-// anything in memory.
+// The conversion of one text by `kTable`. Its state is a local of each reading's loop,
+// passed by reference only into functions that are always inlined, so that it stays in
+// registers: the output is written through a char pointer, which the compiler must take as
+// changing anything in memory whose address has escaped.
 template <const MemoTextTable& kTable>
 struct Conversion {
   static constexpr MarkedBytes kMarked = MarkedBytesOf(kTable);
-  // Whether any byte depends on its line.
-  static constexpr bool kLines = [] {
-    for (const ByteKind kind : kTable.Kinds) {
-      if (kind == ByteKind::kLineEnd || kind == ByteKind::kMarker) return true;
-    }
-    return false;
-  }();
+  // Whether the text has lines (CR and LF end them), and bytes that depend on their line.
+  static constexpr bool kLines = HasKind(kTable, ByteKind::kLineEnd);
+  static constexpr bool kMarkers = HasKind(kTable, ByteKind::kMarker);
   // What stands before the text, for the spacing rule.
   static constexpr unsigned char kStartByte = kTable.StartIsBlank ? '\n' : 'a';
 
   // Whether any byte may be counted as replaced.
-  static constexpr bool kCounts = [] {
-    for (const ByteKind kind : kTable.Kinds) {
-      if (kind == ByteKind::kHandheld) return true;
-    }
-    return false;
-  }();
+  static constexpr bool kCounts = HasKind(kTable, ByteKind::kHandheld);
 
   // What a conversion keeps track of: a local of each reading's loop.
   struct State {
@@ -209,21 +204,22 @@ struct Conversion {
     return to + piece.Size;
   }
 
-  // A CR or LF that ends a line, or a byte that may be a block marker.
-  [[gnu::always_inline]] static char* WriteInLine(std::string_view text, std::size_t i, char* to,
-                                                  State& state) {
+  // A CR or LF that ends a line.
+  [[gnu::always_inline]] static char* WriteLineEnd(std::string_view text, std::size_t i, char* to,
+                                                   State& state) {
+    const bool empty = i == state.LineBegin;
+    state.LineBegin = i + 1;
+    // The LF of a CR LF: the CR ended the line.
+    if (text[i] == '\n' && i > 0 && text[i - 1] == '\r') return to;
+    return Put(to, empty ? kTable.EmptyLineEnd : kTable.LineEnd);
+  }
+
+  // A byte that takes its piece where the line before it makes it a marker.
+  [[gnu::always_inline]] static char* WriteMarker(std::string_view text, std::size_t i, char* to,
+                                                  const State& state) {
     const auto b = static_cast<unsigned char>(text[i]);
-    if (kTable.Kinds[b] == ByteKind::kLineEnd) {
-      const bool empty = i == state.LineBegin;
-      state.LineBegin = i + 1;
-      // The LF of a CR LF: the CR ended the line.
-      if (b == '\n' && i > 0 && text[i - 1] == '\r') return to;
-      return Put(to, empty ? kTable.EmptyLineEnd : kTable.LineEnd);
-    }
-    if constexpr (kTable.IsMarker != nullptr) {
-      if (kTable.IsMarker(text.substr(state.LineBegin, i - state.LineBegin), b)) {
-        return Put(to, kTable.Pieces[b]);
-      }
+    if (kTable.IsMarker(text.substr(state.LineBegin, i - state.LineBegin), b)) {
+      return Put(to, kTable.Pieces[b]);
     }
     *to = static_cast<char>(b);
     return to + 1;
@@ -234,11 +230,12 @@ struct Conversion {
   [[gnu::always_inline]] static char* WriteMarked(std::string_view text, std::size_t i, char* to,
                                                   State& state) {
     const auto b = static_cast<unsigned char>(text[i]);
+    // Only CR and LF end lines (MemoTextTable::KeepLines).
     if constexpr (kLines) {
-      const ByteKind kind = kTable.Kinds[b];
-      if (kind == ByteKind::kLineEnd || kind == ByteKind::kMarker) {
-        return WriteInLine(text, i, to, state);
-      }
+      if (b == '\r' || b == '\n') return WriteLineEnd(text, i, to, state);
+    }
+    if constexpr (kMarkers) {
+      if (kTable.Kinds[b] == ByteKind::kMarker) return WriteMarker(text, i, to, state);
     }
     std::memcpy(to, state.Hits->Texts[b], kMostPerByte);
     if constexpr (kCounts) state.Replaced += state.Hits->Replaced[b];
