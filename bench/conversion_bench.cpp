@@ -1,7 +1,15 @@
-// Times loading a large archive or memo database and writing the archive's page.
+// Times loading a large archive or memo database, writing the archive's page, and converting
+// its memo texts for each output.
 #include <benchmark/benchmark.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "core/readers/pilot_memo_pad.h"
+#include "core/writers/enex/enml_text.h"
+#include "core/writers/markdown/markdown_text.h"
+#include "core/writers/page/memo_text_html.h"
 #include "core/writers/page/page_writer.h"
 #include "support/synthetic_archive.h"
 #include "support/temp_dir.h"
@@ -63,6 +71,68 @@ void BM_WritePage(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WritePage)->Unit(benchmark::kMillisecond);
+
+// The archive's memo texts (about 45 MB), each converted on its own as the writers do.
+const std::vector<std::string_view>& MemoTexts() {
+  static const TPMemoPad pad = [] {
+    TPMemoPad loaded;
+    loaded.LoadFromBytes(Archive(), "bench.dat");
+    return loaded;
+  }();
+  static const std::vector<std::string_view> texts = [] {
+    std::vector<std::string_view> all;
+    for (const scrivlet::MemoListItem& item : pad.MemoList()) all.push_back(item.Memo.Text);
+    return all;
+  }();
+  return texts;
+}
+
+template <class Convert>
+void ConvertEveryText(benchmark::State& state, Convert convert) {
+  std::size_t bytes = 0;
+  for (const std::string_view text : MemoTexts()) bytes += text.size();
+  std::string out;
+  for (auto _ : state) {
+    for (const std::string_view text : MemoTexts()) {
+      out.clear();
+      convert(out, text);
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+// The reading a benchmark's argument names: 0 the plain one, 1 SSE2's (where the build has
+// it).
+scrivlet::TextReading ReadingOf(const benchmark::State& state) {
+  return state.range(0) == 0 ? scrivlet::TextReading::kPlain : scrivlet::kFastestTextReading;
+}
+
+void BM_MemoTextHtml(benchmark::State& state) {
+  const scrivlet::TextReading reading = ReadingOf(state);
+  ConvertEveryText(state, [reading](std::string& out, std::string_view text) {
+    scrivlet::AppendConvertedMemoTextBy(reading, out, text, scrivlet::SpaceModes::kNbsp);
+  });
+}
+BENCHMARK(BM_MemoTextHtml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_EnmlText(benchmark::State& state) {
+  const scrivlet::TextReading reading = ReadingOf(state);
+  ConvertEveryText(state, [reading](std::string& out, std::string_view text) {
+    std::size_t replaced = 0;
+    scrivlet::AppendEnmlTextBy(reading, out, text, replaced);
+  });
+}
+BENCHMARK(BM_EnmlText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_MarkdownText(benchmark::State& state) {
+  const scrivlet::TextReading reading = ReadingOf(state);
+  ConvertEveryText(state, [reading](std::string& out, std::string_view text) {
+    std::size_t replaced = 0;
+    out += scrivlet::MarkdownTextBy(reading, text, replaced);
+  });
+}
+BENCHMARK(BM_MarkdownText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
-// Both exports of what a fuzz target loaded: the ENEX file must be well-formed XML (checked
-// here, without an XML library in the fuzz build) and its notes' ENML too; the Markdown
-// folder, written into a temporary folder, must keep every file inside it.
+// What a fuzz target checks of the memos it loaded: both readings of the memo text
+// conversions give the same bytes; the ENEX file must be well-formed XML (checked here,
+// without an XML library in the fuzz build) and its notes' ENML too; the Markdown folder,
+// written into a temporary folder, must keep every file inside it.
 #pragma once
 
 #include <unistd.h>
@@ -16,12 +17,40 @@
 #include "core/readers/pilot_memo_pad.h"
 #include "core/settings/conversion_settings.h"
 #include "core/text/handheld_text.h"
+#include "core/writers/common/text_reading.h"
 #include "core/writers/enex/enex_writer.h"
+#include "core/writers/enex/enml_text.h"
 #include "core/writers/markdown/markdown_names.h"
+#include "core/writers/markdown/markdown_text.h"
 #include "core/writers/markdown/markdown_writer.h"
+#include "core/writers/page/memo_text_html.h"
 #include "support/string_line_writer.h"
 
 namespace scrivlet::fuzzing {
+
+// The plain reading of every memo text conversion gives what the fastest one gives, for
+// every text: the page's HTML in each spacing method, the ENML and the Markdown, counts
+// included. Aborts on a finding.
+inline void CheckTextReadings(const TPMemoPad& memos) {
+  constexpr TextReading kReadings[] = {TextReading::kPlain, kFastestTextReading};
+  for (const MemoListItem& item : memos.MemoList()) {
+    const std::string_view text = item.Memo.Text;
+    for (const SpaceModes mode : {SpaceModes::kNbsp, SpaceModes::kPre, SpaceModes::kNone}) {
+      std::string html[2];
+      for (int r = 0; r < 2; ++r) AppendConvertedMemoTextBy(kReadings[r], html[r], text, mode);
+      if (html[0] != html[1]) std::abort();
+    }
+    std::string enml[2];
+    std::string markdown[2];
+    std::size_t replaced[2][2] = {};
+    for (int r = 0; r < 2; ++r) {
+      AppendEnmlTextBy(kReadings[r], enml[r], text, replaced[0][r]);
+      markdown[r] = MarkdownTextBy(kReadings[r], text, replaced[1][r]);
+    }
+    if (enml[0] != enml[1] || markdown[0] != markdown[1]) std::abort();
+    if (replaced[0][0] != replaced[0][1] || replaced[1][0] != replaced[1][1]) std::abort();
+  }
+}
 
 // A small XML 1.0 well-formedness check for what the ENEX writer can write: the XML
 // declaration, DOCTYPEs without an internal subset, elements with double-quoted

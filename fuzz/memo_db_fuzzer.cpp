@@ -1,5 +1,5 @@
-// Fuzzes the handheld's memo database as the archive reader's Load reads it, then the page
-// writer and both exports on what it loads.
+// Fuzzes the handheld's memo database as the archive reader's Load reads it, then both
+// readings of the memo text conversions, the page writer and both exports on what it loads.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -41,6 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
   }
+
+  scrivlet::fuzzing::CheckTextReadings(memos);
 
   scrivlet::ConversionSettings settings;
   for (const std::string& name : memos.CategoryList())

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 
 #include "core/text/handheld_text.h"
@@ -56,28 +55,20 @@ Enml ByteAtATime(const std::string& text) {
   return out;
 }
 
-// Each reading the conversion has, on this processor where it can run here.
+// Each reading of the conversion, where the build has it.
 class EnmlReadingTest : public ::testing::TestWithParam<TextReading> {};
 
 TEST_P(EnmlReadingTest, AgreesWithAByteAtATimeReadingAcrossSliceEdges) {
-  SCRIVLET_SKIP_UNLESS_THE_READING_RUNS(GetParam());
-  // Few letters and many blanks, breaks and markup, so runs cross every edge. The lengths
-  // put the text's end on each side of where the conversion stops reading in place.
+  SCRIVLET_SKIP_UNLESS_THE_READING_IS_BUILT(GetParam());
   const std::string alphabet = std::string("  \r\n\ta<&>\x01\x7F\x80\x95\xA0\xFF") + '\0';
-  std::mt19937 random(20261216);
-  for (std::size_t length :
-       {0, 1, 2, 15, 16, 17, 63, 64, 65, 127, 128, 129, 191, 192, 193, 200, 1000, 70000}) {
-    for (int round = 0; round < 20; ++round) {
-      std::string text(length, ' ');
-      for (char& c : text) c = alphabet[random() % alphabet.size()];
-      const Enml expected = ByteAtATime(text);
-      // A block that holds something already, so the conversion appends after it.
-      std::string out = "kept";
-      std::size_t replaced = 1;
-      AppendEnmlTextBy(GetParam(), out, text, replaced);
-      ASSERT_EQ(out, "kept" + expected.Text) << "length " << length;
-      ASSERT_EQ(replaced, 1 + expected.Replaced) << "length " << length;
-    }
+  for (const std::string& text : testing::TextsAcrossSliceEdges(alphabet)) {
+    const Enml expected = ByteAtATime(text);
+    // A block that holds something already, so the conversion appends after it.
+    std::string out = "kept";
+    std::size_t replaced = 1;
+    AppendEnmlTextBy(GetParam(), out, text, replaced);
+    ASSERT_EQ(out, "kept" + expected.Text) << "length " << text.size();
+    ASSERT_EQ(replaced, 1 + expected.Replaced) << "length " << text.size();
   }
 }
 

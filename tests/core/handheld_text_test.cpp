@@ -1,4 +1,5 @@
-// Tests of the handheld's byte table: every byte's character, line ends, UTF-8 checks.
+// Tests of the handheld's byte tables: every byte's character (as XML text holds it too),
+// line ends, UTF-8 checks.
 #include "core/text/handheld_text.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,12 @@ TEST(HandheldTextTest, EveryByteHasItsCharacter) {
     const std::string expected = b == '\r' ? "\n" : ExpectedUtf8(b);
     EXPECT_EQ(DecodeHandheldText(byte), expected) << "byte 0x" << std::hex << b;
     EXPECT_EQ(HandheldUtf8Table()[b], ExpectedUtf8(b)) << "byte 0x" << std::hex << b;
+    // As XML text: the controls other than tab, LF and CR replaced (0x18 and 0x19 are
+    // characters of their own).
+    const bool replaced = b < 0x20 && b != 0x18 && b != 0x19 && b != '\t' && b != '\n' && b != '\r';
+    EXPECT_EQ(HandheldXmlTable()[b].View(), replaced ? "\uFFFD" : ExpectedUtf8(b))
+        << "byte 0x" << std::hex << b;
+    EXPECT_EQ(HandheldXmlTable()[b].Replaced, replaced) << "byte 0x" << std::hex << b;
     all_bytes += byte;
     all_expected += expected;
   }

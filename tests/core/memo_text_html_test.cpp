@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <random>
 #include <string>
 
 #include "core/settings/conversion_settings.h"
@@ -63,27 +62,19 @@ std::string ByteAtATime(const std::string& text, SpaceModes spacing) {
   return out;
 }
 
-// Each reading the conversion has, on this processor where it can run here.
+// Each reading of the conversion, where the build has it.
 class MemoTextReadingTest : public ::testing::TestWithParam<TextReading> {};
 
 TEST_P(MemoTextReadingTest, AgreesWithAByteAtATimeReadingAcrossSliceEdges) {
-  SCRIVLET_SKIP_UNLESS_THE_READING_RUNS(GetParam());
-  // Few letters and many spaces and breaks, so runs cross every edge; NUL and bytes above
-  // 127 pass through like letters. The lengths put the text's end on each side of where
-  // the conversion stops reading in place and reads a padded copy.
+  SCRIVLET_SKIP_UNLESS_THE_READING_IS_BUILT(GetParam());
+  // NUL and bytes above 127 pass through like letters.
   const std::string alphabet = std::string("  \r\n\ta\xA0\xFF") + '\0';
-  std::mt19937 random(20261216);
-  for (std::size_t length :
-       {0, 1, 2, 15, 16, 17, 63, 64, 65, 127, 128, 129, 191, 192, 193, 200, 1000, 70000}) {
-    for (int round = 0; round < 20; ++round) {
-      std::string text(length, ' ');
-      for (char& c : text) c = alphabet[random() % alphabet.size()];
-      for (SpaceModes spacing : {SpaceModes::kNbsp, SpaceModes::kPre, SpaceModes::kNone}) {
-        std::string out = "kept ";
-        AppendConvertedMemoTextBy(GetParam(), out, text, spacing);
-        ASSERT_EQ(out, "kept " + ByteAtATime(text, spacing))
-            << "length " << length << ", spacing " << static_cast<int>(spacing);
-      }
+  for (const std::string& text : testing::TextsAcrossSliceEdges(alphabet)) {
+    for (SpaceModes spacing : {SpaceModes::kNbsp, SpaceModes::kPre, SpaceModes::kNone}) {
+      std::string out = "kept ";
+      AppendConvertedMemoTextBy(GetParam(), out, text, spacing);
+      ASSERT_EQ(out, "kept " + ByteAtATime(text, spacing))
+          << "length " << text.size() << ", spacing " << static_cast<int>(spacing);
     }
   }
 }
@@ -91,12 +82,12 @@ TEST_P(MemoTextReadingTest, AgreesWithAByteAtATimeReadingAcrossSliceEdges) {
 INSTANTIATE_TEST_SUITE_P(EachReading, MemoTextReadingTest, testing::EveryTextReading(),
                          testing::TextReadingName);
 
-TEST(ConvertMemoTextTest, UsesTheFastestReadingTheProcessorRuns) {
+TEST(ConvertMemoTextTest, UsesTheFastestReadingTheBuildHas) {
   // A text whose every slice has bytes to convert, long enough to be read in place.
   std::string text;
   for (int i = 0; i < 100; ++i) text += "word  \tword\r\n";
   std::string fastest;
-  AppendConvertedMemoTextBy(RunnableTextReadings().back(), fastest, text, SpaceModes::kNbsp);
+  AppendConvertedMemoTextBy(kFastestTextReading, fastest, text, SpaceModes::kNbsp);
   EXPECT_EQ(ConvertMemoText(text, SpaceModes::kNbsp), fastest);
   EXPECT_EQ(fastest, ByteAtATime(text, SpaceModes::kNbsp));
 }

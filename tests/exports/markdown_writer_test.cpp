@@ -17,6 +17,7 @@
 #include "core/errors.h"
 #include "core/writers/common/drawing_export.h"
 #include "core/writers/markdown/markdown_names.h"
+#include "core/writers/markdown/markdown_text.h"
 #include "core/writers/output_table.h"
 #include "support/export_memos.h"
 #include "support/temp_dir.h"

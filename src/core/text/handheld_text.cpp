@@ -18,17 +18,31 @@ constexpr std::array<char32_t, 32> kHighCharacters = {
     0x02DC, 0x2122,       0x0161, 0x203A, 0x0153, kReplacement, 0x017E, 0x0178,  // 0x98
 };
 
-struct Utf8Table {
+// Every byte's character in UTF-8, as it is and as XML text holds it: the one place that
+// maps the handheld's bytes to UTF-8.
+struct Utf8Tables {
   std::array<std::string, 256> bytes;
   std::array<std::string_view, 256> views;
+  std::array<XmlCharacter, 256> xml;
 
-  Utf8Table() {
+  Utf8Tables() {
     for (std::size_t b = 0; b < 256; ++b) {
-      AppendUtf8(bytes[b], HandheldCharacter(static_cast<unsigned char>(b)));
+      const char32_t c = HandheldCharacter(static_cast<unsigned char>(b));
+      AppendUtf8(bytes[b], c);
       views[b] = bytes[b];
+      xml[b].Replaced = ForbiddenInXml(c);
+      std::string text;
+      AppendUtf8(text, xml[b].Replaced ? kReplacement : c);
+      text.copy(xml[b].Utf8, text.size());
+      xml[b].Size = static_cast<std::uint8_t>(text.size());
     }
   }
 };
+
+const Utf8Tables& Tables() {
+  static const Utf8Tables tables;
+  return tables;
+}
 
 }  // namespace
 
@@ -39,10 +53,9 @@ char32_t HandheldCharacter(unsigned char byte) {
   return byte;
 }
 
-const std::array<std::string_view, 256>& HandheldUtf8Table() {
-  static const Utf8Table table;
-  return table.views;
-}
+const std::array<std::string_view, 256>& HandheldUtf8Table() { return Tables().views; }
+
+const std::array<XmlCharacter, 256>& HandheldXmlTable() { return Tables().xml; }
 
 std::string DecodeHandheldText(std::string_view bytes) {
   const std::array<std::string_view, 256>& table = HandheldUtf8Table();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,20 @@ char32_t HandheldCharacter(unsigned char byte);
 
 // The UTF-8 bytes of each byte's character, looked up by the byte.
 const std::array<std::string_view, 256>& HandheldUtf8Table();
+
+// A byte's character as XML text holds it: its UTF-8, or U+FFFD's for a character XML
+// forbids. Padded with NULs to four bytes, so that it can always be copied as four.
+struct XmlCharacter {
+  char Utf8[4] = {};
+  std::uint8_t Size = 0;
+  bool Replaced = false;  // a character XML forbids, which the exports count
+
+  std::string_view View() const { return {Utf8, Size}; }
+};
+
+// Each byte's character as XML text holds it, looked up by the byte: what the exports write
+// of a memo's text, its title and its category.
+const std::array<XmlCharacter, 256>& HandheldXmlTable();
 
 // The text as UTF-8, every CR LF, lone CR and lone LF made one LF.
 std::string DecodeHandheldText(std::string_view bytes);

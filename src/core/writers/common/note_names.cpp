@@ -2,6 +2,8 @@
 #include "core/writers/common/note_names.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 #include "core/text/ascii_case.h"
 #include "core/text/handheld_text.h"
@@ -12,7 +14,9 @@ namespace {
 constexpr std::size_t kMostTitleCharacters = 255;
 constexpr std::size_t kMostTagCharacters = 100;
 
-bool IsBlank(char32_t c) { return c == ' ' || c == 0xA0 || c == 0x2007; }
+bool IsBlank(std::string_view character) {
+  return character == " " || character == "\u00A0" || character == "\u2007";
+}
 
 // The text's characters, controls made U+FFFD or a space, commas made U+201A when asked,
 // blanks trimmed, cut to `most` characters.
@@ -30,26 +34,21 @@ std::string CleanName(std::string_view bytes, bool no_commas, std::size_t most,
     while (end > begin && bytes[end - 1] == ' ') --end;
     return std::string(bytes.substr(begin, end - begin));
   }
-  std::u32string characters;
-  characters.reserve(bytes.size());
-  for (const char b : bytes) {
-    char32_t c = HandheldCharacter(static_cast<unsigned char>(b));
-    if (ForbiddenInXml(c)) {
-      c = 0xFFFD;
-      ++replaced;
-    } else if (c < 0x20 || c == 0x7F) {
-      c = ' ';
-    } else if (no_commas && c == ',') {
-      c = 0x201A;
-    }
-    characters += c;
-  }
+  // Each byte is one character: as XML text holds it, but for the controls XML allows (tab,
+  // LF, CR, DEL), which are blanks here, and commas.
+  const std::array<XmlCharacter, 256>& xml = HandheldXmlTable();
+  const auto character = [&xml, no_commas](char b) -> std::string_view {
+    if (b == '\t' || b == '\n' || b == '\r' || b == 0x7F) return " ";
+    if (no_commas && b == ',') return "\u201A";
+    return xml[static_cast<unsigned char>(b)].View();
+  };
+  for (const char b : bytes) replaced += xml[static_cast<unsigned char>(b)].Replaced;
   std::size_t begin = 0;
-  while (begin < characters.size() && IsBlank(characters[begin])) ++begin;
-  std::size_t end = std::min(characters.size(), begin + most);
-  while (end > begin && IsBlank(characters[end - 1])) --end;
+  while (begin < bytes.size() && IsBlank(character(bytes[begin]))) ++begin;
+  std::size_t end = std::min(bytes.size(), begin + most);
+  while (end > begin && IsBlank(character(bytes[end - 1]))) --end;
   std::string out;
-  for (std::size_t i = begin; i < end; ++i) AppendUtf8(out, characters[i]);
+  for (std::size_t i = begin; i < end; ++i) out += character(bytes[i]);
   return out;
 }
 

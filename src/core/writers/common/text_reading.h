@@ -1,28 +1,17 @@
-// The ways the memo text conversions (memo_text_html, enml_text) can read a text, and which
-// of them this build has and this processor runs.
+// The two ways the memo text conversion (writers/common/memo_text.h) can read a text.
 #pragma once
-
-#include <vector>
-
-// The AVX-512 readings are built for x86-64 Linux alone: GCC for Windows may keep vector
-// registers on a stack it has not aligned for them. A function that uses them is marked
-// SCRIVLET_AVX512_TARGET and is compiled for AVX-512 alone; nothing else is.
-#if defined(__x86_64__) && defined(__linux__) && (defined(__GNUC__) || defined(__clang__))
-#define SCRIVLET_AVX512_READING 1
-#define SCRIVLET_AVX512_TARGET __attribute__((target("avx512f,avx512bw")))
-#endif
 
 namespace scrivlet {
 
-// Every build has the portable reading, which builds without SSE2 (32-bit Windows) use;
-// x86-64 builds also SSE2's; x86-64 Linux builds also AVX-512's, used where the processor
-// has AVX-512BW.
-enum class TextReading { kPortable, kSse2, kAvx512 };
+// Byte by byte, which every build has and the 32-bit Windows build (no SSE2 there) uses;
+// or, where the build has SSE2 (every x86-64 build), 64 bytes at a time, the runs that need
+// no replacement copied whole. Both give the same bytes: tests and fuzzers hold them to it.
+enum class TextReading { kPlain, kSse2 };
 
-// The fastest reading this build has and this processor runs: what the conversions use.
-TextReading FastestTextReading();
-// Every reading this build has and this processor runs, the fastest last. Tests and
-// fuzzers hold each of them to the same rule.
-std::vector<TextReading> RunnableTextReadings();
+#if defined(__SSE2__)
+inline constexpr TextReading kFastestTextReading = TextReading::kSse2;
+#else
+inline constexpr TextReading kFastestTextReading = TextReading::kPlain;
+#endif
 
 }  // namespace scrivlet

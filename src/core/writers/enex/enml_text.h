@@ -12,10 +12,9 @@ namespace scrivlet {
 // Appends the memo's text as ENML: one <div> per line, an empty line <div><br/></div>;
 // markup characters escaped so that typed HTML shows as text; blank runs and tabs kept as
 // the page keeps them (fixed blanks, &#160;); the handheld's characters as UTF-8, and those
-// XML forbids as U+FFFD, each counted in `replaced`. By the fastest reading this build has
-// and the processor runs.
+// XML forbids as U+FFFD, each counted in `replaced`.
 void AppendEnmlText(std::string& out, std::string_view text, std::size_t& replaced);
-// The same by the given reading, which must be one of RunnableTextReadings().
+// The same by the given reading.
 void AppendEnmlTextBy(TextReading reading, std::string& out, std::string_view text,
                       std::size_t& replaced);
 

@@ -10,11 +10,10 @@
 #include "core/platform/path_text.h"
 #include "core/text/handheld_text.h"
 #include "core/text/utf8.h"
+#include "core/writers/markdown/markdown_text.h"
 
 namespace scrivlet {
 namespace {
-
-constexpr std::string_view kNbsp = "\u00A0";
 
 // The characters of UTF-8 text; a malformed byte stands for itself (never happens with
 // the program's own decoded text).
@@ -77,29 +76,6 @@ std::u32string Cut(std::u32string characters, std::size_t most,
   }
   while (!characters.empty() && IsBlankOrDot(characters.back())) characters.pop_back();
   return characters;
-}
-
-// Characters escaped wherever they stand: each can start inline syntax (emphasis, code,
-// links, raw HTML, entities, strike-through, tables, math, tags in some apps).
-bool AlwaysEscaped(unsigned char c) {
-  switch (c) {
-    case '\\':
-    case '`':
-    case '*':
-    case '_':
-    case '[':
-    case ']':
-    case '<':
-    case '>':
-    case '&':
-    case '#':
-    case '~':
-    case '|':
-    case '$':
-      return true;
-    default:
-      return false;
-  }
 }
 
 }  // namespace
@@ -194,71 +170,9 @@ std::string PercentEncoded(std::string_view path) {
 std::string EscapedInline(std::string_view text) {
   std::string out;
   for (const char c : text) {
-    if (AlwaysEscaped(static_cast<unsigned char>(c))) out += '\\';
+    if (AlwaysEscapedInMarkdown(static_cast<unsigned char>(c))) out += '\\';
     out += c;
   }
-  return out;
-}
-
-std::string MarkdownText(std::string_view text, std::size_t& replaced) {
-  const std::array<std::string_view, 256>& utf8 = HandheldUtf8Table();
-  // Trailing empty lines show nothing, and a hard break can't end a paragraph.
-  std::size_t end = text.size();
-  while (end > 0 && (text[end - 1] == '\r' || text[end - 1] == '\n')) --end;
-  text = text.substr(0, end);
-  if (text.empty()) return "";
-
-  std::string out;
-  out.reserve(text.size() + text.size() / 4);
-  std::size_t line_start = 0;
-  while (line_start <= text.size()) {
-    std::size_t line_end = line_start;
-    while (line_end < text.size() && text[line_end] != '\r' && text[line_end] != '\n') ++line_end;
-    const std::string_view line = text.substr(line_start, line_end - line_start);
-    if (line.empty()) out += kNbsp;
-    // Block syntax can start only at the line's first character: every other blank run
-    // starts with a fixed blank, which no block marker follows.
-    std::size_t digits = 0;
-    while (digits < line.size() && digits < 10 && line[digits] >= '0' && line[digits] <= '9') {
-      ++digits;
-    }
-    bool after_blank = true;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-      const auto b = static_cast<unsigned char>(line[i]);
-      if (b == ' ') {
-        if (after_blank) {
-          out += kNbsp;
-        } else {
-          out += ' ';
-        }
-        after_blank = true;
-        continue;
-      }
-      if (b == '\t') {
-        for (int k = 0; k < 10; ++k) out += kNbsp;
-        after_blank = false;
-        continue;
-      }
-      const bool block_marker =
-          (i == 0 && (b == '-' || b == '+' || b == '=')) ||
-          (i == digits && digits > 0 && digits < 10 && (b == '.' || b == ')'));
-      if (AlwaysEscaped(b) || block_marker) out += '\\';
-      if (ForbiddenInXml(HandheldCharacter(b))) {
-        out += "\uFFFD";
-        ++replaced;
-      } else {
-        out += utf8[b];
-      }
-      after_blank = false;
-    }
-    if (line_end >= text.size()) break;
-    out += "\\\n";
-    line_start =
-        line_end +
-        (text[line_end] == '\r' && line_end + 1 < text.size() && text[line_end + 1] == '\n' ? 2
-                                                                                            : 1);
-  }
-  if (!out.empty()) out += '\n';
   return out;
 }
 

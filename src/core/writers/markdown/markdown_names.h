@@ -52,10 +52,4 @@ std::string PercentEncoded(std::string_view path);
 // Text (UTF-8) escaped for a Markdown line where no block may start: a link text, a heading.
 std::string EscapedInline(std::string_view text);
 
-// A memo's text (the handheld's bytes) as Markdown: each line break a hard break, the
-// characters that would start Markdown syntax escaped, blank runs and tabs kept with fixed
-// blanks (U+00A0) as the page keeps them, an empty line a line of one fixed blank; trailing
-// empty lines dropped. Characters XML forbids become U+FFFD, counted in `replaced`.
-std::string MarkdownText(std::string_view text, std::size_t& replaced);
-
 }  // namespace scrivlet

@@ -18,6 +18,7 @@
 #include "core/writers/common/memo_selection.h"
 #include "core/writers/common/note_names.h"
 #include "core/writers/markdown/markdown_names.h"
+#include "core/writers/markdown/markdown_text.h"
 
 namespace scrivlet {
 namespace {

@@ -13,10 +13,9 @@ namespace scrivlet {
 // spacing method. Nothing is escaped: the text's own
 // "<" and "&" go through unchanged.
 std::string ConvertMemoText(std::string_view text, SpaceModes spacing);
-// The same, appended to `out` (the page writer reuses one buffer for every memo), by the
-// fastest reading this build has and the processor runs.
+// The same, appended to `out` (the page writer reuses one buffer for every memo).
 void AppendConvertedMemoText(std::string& out, std::string_view text, SpaceModes spacing);
-// The same by the given reading, which must be one of RunnableTextReadings().
+// The same by the given reading.
 void AppendConvertedMemoTextBy(TextReading reading, std::string& out, std::string_view text,
                                SpaceModes spacing);
 
