@@ -142,7 +142,7 @@ std::string_view DrawingJpegEncoder::Encode(const MonochromeBitmap& drawing) {
 }
 
 std::string DrawingImageName(std::string_view prefix, std::int32_t record_id) {
-  return TrimControls(prefix) + std::to_string(record_id) + ".jpg";
+  return TrimControls(prefix) + std::to_string(record_id) + std::string(kDrawingImageExtension);
 }
 
 void WriteDrawingFile(const std::string& path, std::string_view jpeg) {

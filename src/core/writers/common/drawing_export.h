@@ -38,6 +38,8 @@ class DrawingJpegEncoder {
   std::unique_ptr<Compressor> compressor_;
 };
 
+inline constexpr std::string_view kDrawingImageExtension = ".jpg";
+
 // The name of a memo's image file, beside the page: the prefix without its leading and
 // trailing blanks and control characters, the memo's record id, ".jpg".
 std::string DrawingImageName(std::string_view prefix, std::int32_t record_id);

@@ -19,11 +19,15 @@
 #include "core/writers/common/note_names.h"
 #include "core/writers/markdown/markdown_names.h"
 #include "core/writers/markdown/markdown_text.h"
+#include "core/writers/output_table.h"
 
 namespace scrivlet {
 namespace {
 
 constexpr std::string_view kAttachments = "attachments";
+// A note's extension is the index note's, as the output table knows it.
+const std::string_view kNoteExtension = OutputFormatFor(OutputKind::kMarkdown).Extension;
+constexpr std::string_view kImageExtension = kDrawingImageExtension;
 constexpr char kNativeSeparator = kNativePathStyle == PathStyle::kWindows ? '\\' : '/';
 
 // A file of the folder, as the manifest names it ("Books/Reading list.md"): two parts, the
@@ -44,7 +48,7 @@ bool IsManifestEntry(std::string_view entry) {
     return name.size() > extension.size() &&
            EqualsIgnoringAsciiCase(name.substr(name.size() - extension.size()), extension);
   };
-  return ends_with(".md") || ends_with(".jpg");
+  return ends_with(kNoteExtension) || ends_with(kImageExtension);
 }
 
 constexpr std::string_view kManifestHead =
@@ -115,7 +119,7 @@ NamePlan PlanNames(const TPMemoPad& memos, const MemoSelection& selection,
     category.NoteNames.reserve(category.Memos.size());
     for (const std::uint32_t position : category.Memos) {
       category.NoteNames.push_back(
-          names.Take(SafeFileName(NoteTitle(list[position].Title(), replaced)), ".md"));
+          names.Take(SafeFileName(NoteTitle(list[position].Title(), replaced)), kNoteExtension));
     }
   }
   if (drawings != nullptr) {
@@ -124,8 +128,8 @@ NamePlan PlanNames(const TPMemoPad& memos, const MemoSelection& selection,
       if (!selection.Shown(item.Memo) || (*drawings)(item.Memo.RecordId) == nullptr) continue;
       const std::string image =
           SettingText(DrawingImageName(settings.DrawingPrefix, item.Memo.RecordId));
-      plan.ImageNames.push_back(
-          image_names.Take(SafeFileName(image.substr(0, image.size() - 4)), ".jpg"));
+      plan.ImageNames.push_back(image_names.Take(
+          SafeFileName(image.substr(0, image.size() - kImageExtension.size())), kImageExtension));
     }
   }
   return plan;
