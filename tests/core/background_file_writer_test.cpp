@@ -1,5 +1,5 @@
 // Tests of the background file writer: order, the first failure, and stopping early.
-#include "core/writers/background_file_writer.h"
+#include "core/writers/common/background_file_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -39,6 +39,11 @@ class AtomicFileWriter : public LineWriter {
   // the system's reason (used for the page).
   enum class CreateFailure { kCannotCreateFile, kSystemReason };
 
+  // What a new file is written in: large enough for the system's large cache pages, small
+  // enough that the part a write leaves behind costs little to copy. Outputs made in a
+  // buffer of their own hand it on in blocks of this size.
+  static constexpr std::size_t kWriteBlock = std::size_t{256} << 10;
+
   explicit AtomicFileWriter(std::string path,
                             CreateFailure create_failure = CreateFailure::kCannotCreateFile);
   ~AtomicFileWriter();
@@ -66,10 +71,6 @@ class AtomicFileWriter : public LineWriter {
   static constexpr std::size_t kFlushThreshold = 1 << 20;
   // A block at least this large is written as it is, after what is buffered.
   static constexpr std::size_t kDirectWriteSize = 1 << 16;
-  // What a new file is written in: large enough for the system's large cache pages, small
-  // enough that the part a write leaves behind costs little to copy.
-  static constexpr std::size_t kWriteBlock = std::size_t{256} << 10;
-
   void OpenInPlace(const std::string& path);
   void Flush();
   // Writes the buffer, then as much of `more` as ends a whole block; keeps the rest.

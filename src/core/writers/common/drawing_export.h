@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/readers/monochrome_bitmap.h"
-#include "core/writers/background_file_writer.h"
+#include "core/writers/common/background_file_writer.h"
 
 namespace scrivlet {
 

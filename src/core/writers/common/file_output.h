@@ -46,8 +46,8 @@ class UnlessUnchangedFileWriter final : public LineWriter {
   const std::string& Path() const { return path_; }
 
  private:
-  // What is compared at a time: large enough that a file costs few reads.
-  static constexpr std::size_t kCompareBlock = std::size_t{256} << 10;
+  // What is compared at a time: the blocks the outputs come in.
+  static constexpr std::size_t kCompareBlock = AtomicFileWriter::kWriteBlock;
 
   // The existing file's next bytes into block_; false at its end or on a read failure.
   bool ReadNextBlock();

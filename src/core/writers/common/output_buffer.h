@@ -19,7 +19,7 @@ class OutputBuffer final : public LineWriter {
  public:
   // The file writer takes whole blocks of this size straight to the file; the bytes of the
   // item that passed the block's end wait here for the next.
-  static constexpr std::size_t kBlock = std::size_t{256} << 10;
+  static constexpr std::size_t kBlock = AtomicFileWriter::kWriteBlock;
 
   explicit OutputBuffer(LineWriter& out) : out_(out) { text_.reserve(kBlock + kBlock / 2); }
 

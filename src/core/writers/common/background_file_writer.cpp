@@ -1,5 +1,5 @@
 // Writes whole files one after another on a thread of its own.
-#include "core/writers/background_file_writer.h"
+#include "core/writers/common/background_file_writer.h"
 
 #include <utility>
 
