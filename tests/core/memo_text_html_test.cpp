@@ -14,6 +14,12 @@
 namespace scrivlet {
 namespace {
 
+std::string ConvertMemoText(std::string_view text, SpaceModes spacing) {
+  std::string out;
+  AppendConvertedMemoText(out, text, spacing);
+  return out;
+}
+
 TEST(ConvertMemoTextTest, KeepsSpacingByEachMethod) {
   struct Case {
     std::string text;

@@ -22,12 +22,6 @@ constexpr MemoTextTable kPre;
 
 }  // namespace
 
-std::string ConvertMemoText(std::string_view text, SpaceModes spacing) {
-  std::string out;
-  AppendConvertedMemoText(out, text, spacing);
-  return out;
-}
-
 void AppendConvertedMemoText(std::string& out, std::string_view text, SpaceModes spacing) {
   AppendConvertedMemoTextBy(kFastestTextReading, out, text, spacing);
 }
