@@ -126,6 +126,11 @@ std::string HandheldLineEnds(std::string_view text) {
   return out;
 }
 
+// "1 record was", "2 records were".
+std::string CountWas(std::size_t count, const std::string& noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? " was" : "s were");
+}
+
 std::string Quoted(std::string_view handheld_bytes) {
   return "\"" + DecodeHandheldText(handheld_bytes) + "\"";
 }
@@ -235,13 +240,13 @@ MemoDatabaseFile MakeMemoDatabase(const OutputJob& job) {
                       ": their memos are filed under Unfiled.");
   }
   if (new_ids > 0) {
-    notices.push_back(std::to_string(new_ids) +
-                      " records were given new unique ids: the later parts of split memos, and "
+    notices.push_back(CountWas(new_ids, "record") +
+                      " given new unique ids: the later parts of split memos, and "
                       "memos whose record id doesn't fit the handheld's 24 bits or repeats one.");
   }
   if (drawings > 0) {
-    notices.push_back(std::to_string(drawings) +
-                      " drawings were not written: they belong to the Memo PLUS database, not "
+    notices.push_back(CountWas(drawings, "drawing") +
+                      " not written: they belong to the Memo PLUS database, not "
                       "to the memo database.");
   }
   file.Counts.Notes = records.size();
@@ -250,7 +255,11 @@ MemoDatabaseFile MakeMemoDatabase(const OutputJob& job) {
 
 ExportCounts WriteMemoDatabase(const OutputJob& job) {
   MemoDatabaseFile file = MakeMemoDatabase(job);
-  WriteUnlessUnchanged(job.Path, file.Bytes);
+  // Failing as the other outputs fail, with the system's reason.
+  UnlessUnchangedFileWriter out(job.Path, UnlessUnchangedFileWriter::CreateFailure::kSystemReason);
+  out.SetSyncOnCommit(false);
+  out.Write(file.Bytes);
+  out.Commit();
   return std::move(file.Counts);
 }
 
