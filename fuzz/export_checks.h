@@ -193,14 +193,14 @@ inline void CheckMemoDatabase(const TPMemoPad& memos, const ConversionSettings& 
   } catch (const ScrivletError&) {
     return;  // more records than a database holds
   }
+  const std::string bytes = file.Bytes();
   TPMemoPad back;
-  back.LoadFromBytes(file.Bytes, path);
+  back.LoadFromBytes(bytes, path);
   if (back.CategoryCount() > 16) std::abort();
   const MemoSelection selection(settings);
   std::size_t shown = 0;
   for (const MemoListItem& item : memos.MemoList()) shown += selection.Shown(item.Memo);
   if (back.MemoList().size() < shown) std::abort();
-  const std::string_view bytes = file.Bytes;
   const std::size_t count = back.MemoList().size();
   const auto offset = [&](std::size_t i) {
     std::size_t value = 0;

@@ -99,7 +99,7 @@ void ExpectRoundTrip(const TPMemoPad& input) {
   const ConversionSettings settings = AllMemos(input);
   const MemoDatabaseFile file = Written(input, settings);
   EXPECT_THAT(file.Counts.Notices, ElementsAre());
-  const TPMemoPad back = PadOf(file.Bytes);
+  const TPMemoPad back = PadOf(file.Bytes());
   EXPECT_EQ(back.CategoryList(), input.CategoryList());
   EXPECT_EQ(back.CategorySlots(), input.CategorySlots());
   EXPECT_EQ(ShownMemos(back, settings), ShownMemos(input, settings));
@@ -107,7 +107,7 @@ void ExpectRoundTrip(const TPMemoPad& input) {
   // With the defaults (private memos left out), too.
   ConversionSettings defaults = settings;
   defaults.ExcludePrivate = true;
-  const TPMemoPad public_only = PadOf(Written(input, defaults).Bytes);
+  const TPMemoPad public_only = PadOf(Written(input, defaults).Bytes());
   EXPECT_EQ(ShownMemos(public_only, settings), ShownMemos(input, defaults));
   EXPECT_EQ(PageOf(public_only, defaults), PageOf(input, defaults));
 }
@@ -158,7 +158,7 @@ TEST(MemoDatabaseWriterTest, LaysOutTheHeaderCategoriesAndRecordsAsTheHandheldKe
                 .Memo({.record_id = 9, .text = "Secret", .private_flag = 1, .category_index = 2})
                 .Memo({.record_id = 8, .status = 4, .text = "deleted"})
                 .Build());
-  const std::string bytes = Written(pad, AllMemos(pad)).Bytes;
+  const std::string bytes = Written(pad, AllMemos(pad)).Bytes();
   const std::string header = std::string("MemoDB") + std::string(26, '\0') +
                              std::string("\x00\x08\x00\x00", 4);  // backup bit, version 0
   EXPECT_EQ(bytes.substr(0, 36), header);
@@ -234,7 +234,7 @@ TEST(MemoDatabaseWriterTest, AMemoTooLongForTheHandheldIsSplitAtLineBreaks) {
                           "2 records were given new unique ids: the later parts of split memos, "
                           "and memos whose record id doesn't fit the handheld's 24 bits or "
                           "repeats one."));
-  const TPMemoPad back = PadOf(file.Bytes);
+  const TPMemoPad back = PadOf(file.Bytes());
   ASSERT_EQ(back.MemoCount(), 4);
   std::string joined;
   const char* headings[] = {"Long memo\r\n", "Long memo (2)\r\n", "Long memo (3)\r\n"};
@@ -292,7 +292,7 @@ TEST(MemoDatabaseWriterTest, CategoriesTheSlotsCannotHoldAreMergedIntoUnfiled) {
   EXPECT_THAT(file.Counts.Notices,
               ElementsAre("The handheld's 16 categories have no place for \"Cat 0\", \"Cat 16\", "
                           "\"Early three\": their memos are filed under Unfiled."));
-  const TPMemoPad back = PadOf(file.Bytes);
+  const TPMemoPad back = PadOf(file.Bytes());
   std::vector<std::string> expected = {"Unfiled"};
   for (int index = 1; index <= 15; ++index) expected.push_back("Cat " + std::to_string(index));
   std::sort(expected.begin() + 1, expected.end());
@@ -316,7 +316,7 @@ TEST(MemoDatabaseWriterTest, RecordIdsThatDontFitOrRepeatGetNewOnesFromTheHighes
                                   .Build());
   const MemoDatabaseFile file = Written(pad, AllMemos(pad));
   EXPECT_THAT(file.Counts.Notices, ElementsAre(HasSubstr("4 records were given new unique ids")));
-  const TPMemoPad back = PadOf(file.Bytes);
+  const TPMemoPad back = PadOf(file.Bytes());
   std::vector<std::int32_t> ids;
   for (const MemoListItem& item : back.MemoList()) ids.push_back(item.Memo.RecordId);
   // Counted on from the highest, 0xFFFFFF, round to the first free ones.
@@ -327,7 +327,7 @@ TEST(MemoDatabaseWriterTest, MoreRecordsThanADatabaseHoldsStopTheRunBeforeAnythi
   MemoPadBuilder builder;
   for (std::int32_t id = 1; id <= 65535; ++id) builder.Memo({.record_id = id, .text = "m"});
   const TPMemoPad fits = PadOf(builder.Build());
-  EXPECT_EQ(PadOf(Written(fits, AllMemos(fits)).Bytes).MemoCount(), 65535);
+  EXPECT_EQ(PadOf(Written(fits, AllMemos(fits)).Bytes()).MemoCount(), 65535);
   builder.Memo({.record_id = 65536, .text = "one too many"});
   const TPMemoPad too_many = PadOf(builder.Build());
   testing::TempDir dir;
@@ -358,7 +358,7 @@ TEST(MemoDatabaseWriterTest, ThePagesChoicesPickTheMemosAndDrawingsAreCounted) {
   EXPECT_THAT(file.Counts.Notices,
               ElementsAre("1 drawing was not written: they belong to the Memo PLUS database, "
                           "not to the memo database."));
-  const TPMemoPad back = PadOf(file.Bytes);
+  const TPMemoPad back = PadOf(file.Bytes());
   EXPECT_EQ(ShownMemos(back, AllMemos(back)), ShownMemos(pad, settings));
   // Every category is kept, ticked or not.
   EXPECT_EQ(back.CategoryList(), pad.CategoryList());

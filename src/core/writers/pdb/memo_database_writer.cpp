@@ -190,7 +190,7 @@ MemoDatabaseFile MakeMemoDatabase(const OutputJob& job) {
   MemoDatabaseFile file;
   std::vector<std::string>& notices = file.Counts.Notices;
 
-  std::string data;
+  std::string& data = file.Records;
   std::vector<Record> records;
   std::size_t drawings = 0;
   for (const MemoListItem& item : memos.MemoList()) {
@@ -220,8 +220,8 @@ MemoDatabaseFile MakeMemoDatabase(const OutputJob& job) {
 
   const std::size_t data_start =
       kPalmHeaderSize + kPalmRecordEntrySize * records.size() + kGapSize + kAppInfoSize;
-  std::string& out = file.Bytes;
-  out.reserve(data_start + data.size());
+  std::string& out = file.Head;
+  out.reserve(data_start);
   AppendHeader(out, HandheldTime(job.Now), highest < kLargestUniqueId ? highest + 1 : 0,
                records.size());
   for (const Record& record : records) {
@@ -230,7 +230,6 @@ MemoDatabaseFile MakeMemoDatabase(const OutputJob& job) {
   }
   out.append(kGapSize, '\0');
   AppendAppInfo(out, slots);
-  out += data;
 
   if (!slots.Merged.empty()) {
     std::string names;
@@ -258,7 +257,8 @@ ExportCounts WriteMemoDatabase(const OutputJob& job) {
   // Failing as the other outputs fail, with the system's reason.
   UnlessUnchangedFileWriter out(job.Path, UnlessUnchangedFileWriter::CreateFailure::kSystemReason);
   out.SetSyncOnCommit(false);
-  out.Write(file.Bytes);
+  out.Write(file.Head);
+  out.Write(file.Records);
   out.Commit();
   return std::move(file.Counts);
 }

@@ -36,9 +36,14 @@ std::uint32_t HandheldTime(std::time_t time);
 // The most records a database holds.
 inline constexpr std::size_t kMostHandheldRecords = 65535;
 
+// The file in two pieces, so that the records' data is never copied: the header, record
+// list, gap and app info, then the records.
 struct MemoDatabaseFile {
-  std::string Bytes;
+  std::string Head;
+  std::string Records;
   ExportCounts Counts;
+
+  std::string Bytes() const { return Head + Records; }
 };
 
 // The database's bytes for the job, nothing written. Raises, naming the job's path, when
