@@ -1,7 +1,8 @@
 // What a fuzz target checks of the memos it loaded: both readings of the memo text
 // conversions give the same bytes; the ENEX file must be well-formed XML (checked here,
 // without an XML library in the fuzz build) and its notes' ENML too; the Markdown folder,
-// written into a temporary folder, must keep every file inside it.
+// written into a temporary folder, must keep every file inside it; the memo database must
+// read back, each record within the handheld's 4,096 bytes.
 #pragma once
 
 #include <unistd.h>
@@ -14,9 +15,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/errors.h"
 #include "core/readers/pilot_memo_pad.h"
 #include "core/settings/conversion_settings.h"
 #include "core/text/handheld_text.h"
+#include "core/writers/common/memo_selection.h"
 #include "core/writers/common/text_reading.h"
 #include "core/writers/enex/enex_writer.h"
 #include "core/writers/enex/enml_text.h"
@@ -24,6 +27,8 @@
 #include "core/writers/markdown/markdown_text.h"
 #include "core/writers/markdown/markdown_writer.h"
 #include "core/writers/page/memo_text_html.h"
+#include "core/writers/pdb/memo_database_writer.h"
+#include "core/writers/pdb/memo_parts.h"
 #include "support/string_line_writer.h"
 
 namespace scrivlet::fuzzing {
@@ -178,7 +183,39 @@ inline const std::filesystem::path& ExportFolder() {
 }
 
 // Writes both exports of the loaded memos with these settings; aborts on a finding.
+// The memo database of the memos: read back by the project's reader, a record for each
+// shown memo at least, every record within the handheld's limit and ended by its NUL.
+inline void CheckMemoDatabase(const TPMemoPad& memos, const ConversionSettings& settings) {
+  const std::string path = "fuzz.pdb";
+  MemoDatabaseFile file;
+  try {
+    file = MakeMemoDatabase({path, memos, settings, {}, 0});
+  } catch (const ScrivletError&) {
+    return;  // more records than a database holds
+  }
+  const std::string bytes = file.Bytes();
+  TPMemoPad back;
+  back.LoadFromBytes(bytes, path);
+  if (back.CategoryCount() > 16) std::abort();
+  const MemoSelection selection(settings);
+  std::size_t shown = 0;
+  for (const MemoListItem& item : memos.MemoList()) shown += selection.Shown(item.Memo);
+  if (back.MemoList().size() < shown) std::abort();
+  const std::size_t count = back.MemoList().size();
+  const auto offset = [&](std::size_t i) {
+    std::size_t value = 0;
+    for (std::size_t b = 0; b < 4; ++b)
+      value = value << 8 | static_cast<unsigned char>(bytes[78 + 8 * i + b]);
+    return value;
+  };
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t end = i + 1 < count ? offset(i + 1) : bytes.size();
+    if (end - offset(i) > kHandheldMemoLimit || bytes[end - 1] != '\0') std::abort();
+  }
+}
+
 inline void CheckExports(const TPMemoPad& memos, const ConversionSettings& settings) {
+  CheckMemoDatabase(memos, settings);
   testing::StringLineWriter enex;
   WriteEnex(enex, memos, settings, {}, "20000101T000000Z");
   if (!XmlCheck::Document(enex.Text())) std::abort();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The demo: installs what is missing, builds, and converts the bundled demo archive, then
 # the handheld's memo database of the same memos, with the demo's own settings and templates
-# in build/demo (never the user's own settings).
+# in build/demo (never the user's own settings); last, writes the archive's memos as a memo
+# database.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,8 +23,12 @@ SCRIVLET_INI="$PWD/SCRIVLET.INI" ../default/src/cli/scrivlet-cli /AUTO
 SCRIVLET_INI="$PWD/MemoDB.INI" ../default/src/cli/scrivlet-cli /AUTO
 SCRIVLET_INI="$PWD/Enex.INI" ../default/src/cli/scrivlet-cli /AUTO
 SCRIVLET_INI="$PWD/Markdown.INI" ../default/src/cli/scrivlet-cli /AUTO
+# The handheld's memo database of the archive's memos (run from the top as
+# scrivlet-cli samples/demo/Memopad/Memopad.dat -o build/demo/MemoDB-from-archive.pdb).
+../default/src/cli/scrivlet-cli Memopad/Memopad.dat -o MemoDB-from-archive.pdb
 echo
 echo "The page of the archive is at $PWD/MemoPad.htm"
 echo "The page of the memo database is at $PWD/MemoDB.htm"
 echo "The Evernote export is at $PWD/Demo.enex"
 echo "The Markdown notes are at $PWD/Demo.md and $PWD/Demo/"
+echo "The handheld's memo database is at $PWD/MemoDB-from-archive.pdb"

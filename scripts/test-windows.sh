@@ -146,9 +146,10 @@ compare "$demo/linux.log" "$demo/windows-log-as-linux.log"
 [ "$(grep -c $'\r$' "$demo/windows.log")" -eq "$(wc -l <"$demo/windows.log")" ] ||
   { echo "test-windows: a Windows log line does not end with CR LF" >&2; status=1; }
 
-# The exports of the same demo: an ENEX file and a Markdown folder, the same bytes on both
-# platforms apart from the ENEX file's export date.
-for kind in enex md; do
+# The exports of the same demo: an ENEX file, a Markdown folder and a memo database, the
+# same bytes on both platforms apart from the ENEX file's export date and the database's
+# creation and modification dates (header bytes 36 to 43).
+for kind in enex md pdb; do
   for platform in linux windows; do
     sed -e "s|^Output=.*|Output=Demo.$kind\r|" "$demo/$platform/SCRIVLET.INI" >"$demo/$platform/Export-$kind.INI"
   done
@@ -159,10 +160,13 @@ for kind in enex md; do
 done
 for platform in linux windows; do
   sed 's/export-date="[0-9]*T[0-9]*Z"/export-date=""/' "$demo/$platform/Demo.enex" >"$demo/$platform-undated.enex"
+  { head -c 36 "$demo/$platform/Demo.pdb" && head -c 8 /dev/zero && tail -c +45 "$demo/$platform/Demo.pdb"; } \
+    >"$demo/$platform-undated.pdb"
   (cd "$demo/$platform" && find Demo.md Demo -type f | LC_ALL=C sort) >"$demo/$platform.markdown-files"
 done
 grep -q '<resource>' "$demo/linux/Demo.enex" || { echo "test-windows: the demo's ENEX file has no drawing" >&2; status=1; }
 compare "$demo/linux-undated.enex" "$demo/windows-undated.enex"
+compare "$demo/linux-undated.pdb" "$demo/windows-undated.pdb"
 compare "$demo/linux.markdown-files" "$demo/windows.markdown-files"
 while read -r name; do compare "$demo/linux/$name" "$demo/windows/$name"; done <"$demo/linux.markdown-files"
 

@@ -54,7 +54,7 @@ expect "scrivlet-cli --spacing n" nbsp none
 expect "scrivlet-cli --spacing = p" pre
 
 # The outputs' extensions after an output name's dot; other output names are files.
-expect "scrivlet-cli in.dat -o memos." memos.htm memos.enex memos.md
+expect "scrivlet-cli in.dat -o memos." memos.htm memos.enex memos.md memos.pdb
 expect "scrivlet-cli in.dat --output = notes.m" 
 expect "scrivlet-cli in.dat -o "
 

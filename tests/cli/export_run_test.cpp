@@ -82,8 +82,25 @@ TEST_F(ExportRunTest, AMarkdownOutputWritesTheIndexAndTheNotesFolder) {
   for (const std::string& name : FilesIn(dir_.Path())) EXPECT_FALSE(name.ends_with(".jpg"));
 }
 
+TEST_F(ExportRunTest, AMemoDatabaseOutputWritesOneFileAndSaysTheDrawingsAreNotInIt) {
+  const std::set<std::string> before = FilesIn(dir_.Path());
+  const CliResult result = Run("MemoDB.PDB");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "Loading MemoPad File...\nLoading Memo PLUS Drawings...\nStarting Conversion...\n"
+            "4 drawings were not written: they belong to the Memo PLUS database, not to the "
+            "memo database.\nConversion Complete.\nMemoDB.PDB has been created.\n");
+  const std::string database = ReadTestFile(dir_.File("MemoDB.PDB"));
+  EXPECT_EQ(database.substr(60, 8), "DATAmemo");
+  // The eleven memos the page shows.
+  EXPECT_EQ(static_cast<unsigned char>(database[77]), 11u);
+  std::set<std::string> after = FilesIn(dir_.Path());
+  after.erase("MemoDB.PDB");
+  EXPECT_EQ(after, before);
+}
+
 TEST_F(ExportRunTest, AnOutputThatCannotBeWrittenFailsAsThePageDoes) {
-  for (const std::string output : {"missing/Demo.enex", "missing/Demo.md"}) {
+  for (const std::string output : {"missing/Demo.enex", "missing/Demo.md", "missing/Demo.pdb"}) {
     const CliResult result = Run(output);
     EXPECT_EQ(result.exit_status, 2) << output;
     EXPECT_EQ(result.err, "Pilot Scrivlet: Path not found: " + output + "\n");

@@ -88,7 +88,8 @@ TEST(ChooserFiltersTest, TheWindowsDialogTakesTheFilterNulSeparated) {
   EXPECT_EQ(BareExtension(InputChooserSetup().DefaultExt), "dat");
   EXPECT_EQ(OutputChooserSetup().Filter,
             "HTML files (*.HTM)|*.HTM|All files (*.*)|*.*|"
-            "Evernote export files (*.enex)|*.enex|Markdown notes (*.md)|*.md");
+            "Evernote export files (*.enex)|*.enex|Markdown notes (*.md)|*.md|"
+            "Handheld memo databases (*.pdb)|*.pdb");
   EXPECT_EQ(BareExtension(OutputChooserSetup().DefaultExt), "htm");
   EXPECT_EQ(OutputChooserSetup().Options, ofOverwritePrompt | ofHideReadOnly | ofCreatePrompt);
 }

@@ -555,7 +555,8 @@ TEST_F(TForm1Test, TheOutputChooserFallsBackToMemoPadHtmOnCancel) {
   EXPECT_EQ(dialog_.uses[0].default_ext, "*.htm");
   EXPECT_EQ(dialog_.uses[0].filter,
             "HTML files (*.HTM)|*.HTM|All files (*.*)|*.*|"
-            "Evernote export files (*.enex)|*.enex|Markdown notes (*.md)|*.md");
+            "Evernote export files (*.enex)|*.enex|Markdown notes (*.md)|*.md|"
+            "Handheld memo databases (*.pdb)|*.pdb");
   EXPECT_EQ(dialog_.uses[0].file_name, "MemoPad.htm");
   EXPECT_EQ(form.OutputPath->text(), "MemoPad.htm");
 

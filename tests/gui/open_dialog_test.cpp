@@ -113,7 +113,7 @@ TEST(QtOpenDialogTest, ANameTypedWithoutAnExtensionTakesTheChosenExportFiltersOw
   const struct {
     int filter_index;
     const char* suffix;
-  } cases[] = {{1, "htm"}, {2, "htm"}, {3, "enex"}, {4, "md"}};
+  } cases[] = {{1, "htm"}, {2, "htm"}, {3, "enex"}, {4, "md"}, {5, "pdb"}};
   for (const auto& c : cases) {
     QtOpenDialog dialog;
     dialog.Options = setup.Options;

@@ -93,7 +93,23 @@ struct MemoContents {
   // Texts the reader made (a memo database's, with its line breaks made CR LF) for the memos
   // that need them to view; the others view the file's own bytes. Null when none does.
   std::shared_ptr<const ByteBuffer> Texts;
+  // By category position: the category index the file gave the category (0 for "Unfiled"),
+  // or kNoCategorySlot for one whose index a later category of the file took. What a memo
+  // database written from these memos keeps.
+  std::vector<std::int8_t> CategorySlots;
 };
+
+inline constexpr std::int8_t kNoCategorySlot = -1;
+
+// Reorders the slots taken before a category sort as the sort moved the names.
+inline std::vector<std::int8_t> SortedSlots(const std::vector<std::int8_t>& file_slots,
+                                            const std::vector<std::int32_t>& new_position) {
+  std::vector<std::int8_t> sorted(file_slots.size());
+  for (std::size_t p = 0; p < file_slots.size(); ++p) {
+    sorted[static_cast<std::size_t>(new_position[p])] = file_slots[p];
+  }
+  return sorted;
+}
 
 // The memo's text as every output shows it: up to its first NUL.
 inline std::string_view VisibleText(const TPMemo& memo) {

@@ -52,10 +52,18 @@ void ReadCategories(std::string_view block, MemoContents& contents, PositionMap&
     index_positions[index] = static_cast<std::int32_t>(contents.Categories.size());
     contents.Categories.emplace_back(category_name);
   }
+  std::vector<std::int8_t> file_slots(contents.Categories.size(), 0);
+  for (std::size_t index = 1; index < kCategoryCount; ++index) {
+    if (index_positions[index] != 0) {
+      file_slots[static_cast<std::size_t>(index_positions[index])] =
+          static_cast<std::int8_t>(index);
+    }
+  }
   const std::vector<std::int32_t> new_position = SortCategoryList(contents.Categories);
   for (std::size_t index = 0; index < kCategoryCount; ++index) {
     positions[index] = new_position[static_cast<std::size_t>(index_positions[index])];
   }
+  contents.CategorySlots = SortedSlots(file_slots, new_position);
 }
 
 // Where the records' data may begin: after the record list and the category block.
@@ -66,6 +74,7 @@ std::size_t ReadApplicationInfo(std::string_view file, const std::string& name,
   // A database without the block has no category names: every memo is Unfiled.
   if (offset == 0) {
     contents.Categories.emplace_back("Unfiled");
+    contents.CategorySlots.push_back(0);
     return list_end;
   }
   if (offset < list_end) {

@@ -80,6 +80,7 @@ void ReadCategories(ByteCursor& cursor, const std::string& name, MemoContents& c
   std::vector<std::string>& categories = contents.Categories;
   categories.reserve(std::size_t{count} + 1);
   categories.emplace_back("Unfiled");
+  std::vector<std::int8_t> file_slots(std::size_t{count} + 1, 0);
   for (std::int32_t d = 1; d <= count; ++d) {
     std::uint8_t index = cursor.U8();
     if (index > kHighestCategoryIndex) throw BadCategoryIndex(name, "category", d, index);
@@ -88,13 +89,20 @@ void ReadCategories(ByteCursor& cursor, const std::string& name, MemoContents& c
     cursor.Skip(cursor.U8());
     // Of two entries carrying the same index, the later one takes it.
     positions[index] = d;
+    file_slots[static_cast<std::size_t>(d)] = static_cast<std::int8_t>(index);
     categories.emplace_back(category_name);
+  }
+  for (std::size_t d = 1; d < file_slots.size(); ++d) {
+    if (positions[static_cast<std::size_t>(file_slots[d])] != static_cast<std::int32_t>(d)) {
+      file_slots[d] = kNoCategorySlot;
+    }
   }
 
   // Remapping every map entry through the sort gives the map that the exchanges of the
   // sort would have kept up to date.
   const std::vector<std::int32_t> new_position = SortCategoryList(categories);
   for (std::int32_t& position : positions) position = new_position[position];
+  contents.CategorySlots = SortedSlots(file_slots, new_position);
 }
 
 void ReadMemos(ByteCursor& cursor, const std::string& name, const PositionMap& positions,
@@ -173,13 +181,14 @@ const TPMemo& TPMemoPad::Memo(std::int32_t position) const {
 void TPMemoPad::Clear() {
   if (archive_identity_.has_value() && !parked_.has_value()) {
     parked_ = MemoContents{std::move(category_list_), std::move(memo_list_),
-                           std::move(memo_database_texts_)};
+                           std::move(memo_database_texts_), std::move(category_slots_)};
   }
   // Otherwise swapped with empty lists so that the memory goes back now, before a Load
   // needs its own (assigning {} would keep it).
   std::vector<std::string>().swap(category_list_);
   MemoItems().swap(memo_list_);
   memo_database_texts_.reset();
+  category_slots_.clear();
 }
 
 void TPMemoPad::Load() {
@@ -191,6 +200,7 @@ void TPMemoPad::Load() {
     if (parked_.has_value()) {
       memo_database_texts_ = std::move(parked_->Texts);
       category_list_ = std::move(parked_->Categories);
+      category_slots_ = std::move(parked_->CategorySlots);
       memo_list_ = std::move(parked_->Memos);
       parked_.reset();
       return;
@@ -233,6 +243,7 @@ void TPMemoPad::Install(MemoContents contents, std::shared_ptr<const ByteBuffer>
   memo_list_ = std::move(contents.Memos);
   archive_ = std::move(bytes);
   memo_database_texts_ = std::move(contents.Texts);
+  category_slots_ = std::move(contents.CategorySlots);
 }
 
 const TPMemo& TPMemoPad::CurrentMemo() const { return Memo(memo_index_); }

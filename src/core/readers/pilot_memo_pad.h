@@ -70,6 +70,8 @@ class TPMemoPad {
 
   // Position 0 is "Unfiled", positions 1 to C the archive's categories in CompareText order.
   const std::vector<std::string>& CategoryList() const { return category_list_; }
+  // By position: the category index the file gave each category (memo_list.h).
+  const std::vector<std::int8_t>& CategorySlots() const { return category_slots_; }
   // One item per memo, in archive order.
   const MemoItems& MemoList() const { return memo_list_; }
 
@@ -116,6 +118,7 @@ class TPMemoPad {
   // of the file's bytes. None for an archive.
   std::shared_ptr<const ByteBuffer> memo_database_texts_;
   std::vector<std::string> category_list_;
+  std::vector<std::int8_t> category_slots_;
   MemoItems memo_list_;
   // The lists Clear took away from a Load of the file; the next Load takes them back while
   // the file is unchanged (start-up lists the archive, and the run loads it again).

@@ -107,6 +107,7 @@ void ConvertInput(const ConversionSettings& settings, TPMemoPad& memos,
         std::to_string(counts.Replaced) +
         " control characters in the memos were written as U+FFFD, the replacement character.");
   }
+  for (const std::string& notice : counts.Notices) front_end.AppendLog(notice);
   front_end.AppendLog("Conversion Complete.");
   front_end.AppendLog(settings.OutputPath + " has been created.");
 }

@@ -8,6 +8,7 @@
 #include "core/writers/enex/enex_writer.h"
 #include "core/writers/markdown/markdown_writer.h"
 #include "core/writers/page/page_writer.h"
+#include "core/writers/pdb/memo_database_writer.h"
 
 namespace scrivlet {
 namespace {
@@ -25,7 +26,7 @@ ExportCounts WriteMarkdownOutput(const OutputJob& job) {
   return WriteMarkdownFolder(job.Path, job.Memos, job.Settings, job.Drawings);
 }
 
-constexpr std::array<OutputFormat, 3> kFormats = {{
+constexpr std::array<OutputFormat, 4> kFormats = {{
     {OutputKind::kPage, "", "HTML files (*.HTM)", "*.HTM", "memos.htm",
      "the HTML page, with a JPEG file per drawing beside it (any\n"
      "name the lines below don't take)",
@@ -39,6 +40,10 @@ constexpr std::array<OutputFormat, 3> kFormats = {{
      "a note per memo in a folder per category, drawings in\n"
      "notes/attachments/",
      WriteMarkdownOutput},
+    {OutputKind::kMemoDatabase, ".pdb", "Handheld memo databases (*.pdb)", "*.pdb", "MemoDB.pdb",
+     "the handheld's memo database, to install on a handheld or\n"
+     "an emulator (no drawings)",
+     WriteMemoDatabase},
 }};
 
 bool EndsWithIgnoringCase(std::string_view name, std::string_view ending) {

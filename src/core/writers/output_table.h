@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/readers/pilot_memo_pad.h"
 #include "core/settings/conversion_settings.h"
@@ -16,9 +17,10 @@
 namespace scrivlet {
 
 enum class OutputKind {
-  kPage,      // the HTML page and its image files: any name the rows below don't take
-  kEnex,      // the Evernote export file
-  kMarkdown,  // the index note and the notes' folder
+  kPage,          // the HTML page and its image files: any name the rows below don't take
+  kEnex,          // the Evernote export file
+  kMarkdown,      // the index note and the notes' folder
+  kMemoDatabase,  // the handheld's memo database
 };
 
 // What a writer wrote, for the run's log.
@@ -28,6 +30,8 @@ struct ExportCounts {
   // Characters that can't go into the file (control characters XML 1.0 has no place for),
   // each written as U+FFFD.
   std::size_t Replaced = 0;
+  // What else the log says of the output, a line each (what a memo database had to change).
+  std::vector<std::string> Notices;
 };
 
 // What a writer is given: where the output goes, the loaded memos, the run's choices, the
