@@ -119,18 +119,78 @@ std::size_t BareLineFeed(std::string_view text, std::size_t from) {
   return std::string_view::npos;
 }
 
+std::size_t CountBareLineFeeds(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t lf = BareLineFeed(text, 0); lf != std::string_view::npos;
+       lf = BareLineFeed(text, lf + 1)) {
+    ++count;
+  }
+  return count;
+}
+
 // Writes the text at `out` with each LF that doesn't follow a CR made CR LF, `bare` being the
-// first such LF, and returns the end of what it wrote. The runs between them are copied whole.
+// first such LF, and returns the end of what it wrote. The runs between them are moved whole.
+// `out` may lie in the text itself when each CR lands before the LF it precedes was read:
+// at least as many bytes before the text as it has bare LFs.
 char* WriteWithDesktopLineBreaks(std::string_view text, std::size_t bare, char* out) {
   std::size_t run = 0;
   for (; bare != std::string_view::npos; bare = BareLineFeed(text, bare + 1)) {
-    std::memcpy(out, text.data() + run, bare - run);
+    std::memmove(out, text.data() + run, bare - run);
     out += bare - run;
     *out++ = '\r';
     run = bare;  // the LF starts the next run
   }
-  std::memcpy(out, text.data() + run, text.size() - run);
+  std::memmove(out, text.data() + run, text.size() - run);
   return out + (text.size() - run);
+}
+
+// Sizes from the first pass over the texts, as they lie in the file.
+struct TextSizes {
+  std::size_t Bytes = 0;  // every text's
+  std::size_t BareLineFeeds = 0;
+  std::size_t ToConvert = 0;  // the texts that have a bare LF, once converted
+  // Each text, converted where the ones before it end, would still be written behind the
+  // reading of it: the file's own order leaves room enough.
+  bool FitsWhereTheyLie = true;
+};
+
+// Rewrites the texts in the file's bytes, one after another from its start, converted; the
+// memos then view them there. `size` is at least every text converted. When the bytes in
+// front of a text are too few for its bare LFs, every text first moves, in order, to the end
+// of the file: then the bytes in front of each are everything but the texts.
+void ConvertInPlace(char* file, std::size_t size, const TextSizes& sizes, MemoItems& memos) {
+  if (!sizes.FitsWhereTheyLie) {
+    char* end = file + size;
+    for (auto item = memos.rbegin(); item != memos.rend(); ++item) {
+      const std::string_view text = item->Memo.Text;
+      end -= text.size();
+      std::memmove(end, text.data(), text.size());
+      item->Memo.Text = std::string_view(end, text.size());
+    }
+  }
+  char* written = file;
+  for (MemoListItem& item : memos) {
+    const std::string_view text = item.Memo.Text;
+    char* const start = written;
+    written = WriteWithDesktopLineBreaks(text, BareLineFeed(text, 0), written);
+    item.Memo.Text = std::string_view(start, static_cast<std::size_t>(written - start));
+  }
+}
+
+// Writes the texts that have a bare LF, converted, into a buffer of their own; the others
+// keep viewing the file.
+std::shared_ptr<const ByteBuffer> ConvertIntoOwnBuffer(const TextSizes& sizes, MemoItems& memos) {
+  auto texts = std::make_shared<ByteBuffer>(sizes.ToConvert);
+  char* written = texts->Data();
+  for (MemoListItem& item : memos) {
+    const std::string_view text = item.Memo.Text;
+    const std::size_t bare = BareLineFeed(text, 0);
+    if (bare == std::string_view::npos) continue;
+    char* const start = written;
+    written = WriteWithDesktopLineBreaks(text, bare, written);
+    item.Memo.Text = std::string_view(start, static_cast<std::size_t>(written - start));
+  }
+  return texts;
 }
 
 }  // namespace
@@ -149,7 +209,8 @@ bool IsMemoDatabaseFile(const std::string& path) {
   }
 }
 
-MemoContents ParseMemoDatabase(std::string_view file, const std::string& name) {
+MemoContents ParseMemoDatabase(ByteBuffer& buffer, const std::string& name) {
+  const std::string_view file = buffer.View();
   ByteCursor cursor(file);
   PalmDatabaseHeader header;
   PalmRecordList records;
@@ -171,13 +232,11 @@ MemoContents ParseMemoDatabase(std::string_view file, const std::string& name) {
       ReadApplicationInfo(file, name, header, list_end, contents, positions);
   CheckRecordOffsets(file, name, records, list_end, data_start);
 
-  // A text without a bare LF is viewed where it lies in the file. The others are written one
-  // after another into one buffer, made at the first of them for the most that the rest of
-  // the file can become (each byte at most two): only what is written takes memory.
-  std::shared_ptr<ByteBuffer> texts;
-  char* written = nullptr;
+  // Every memo views its text where it lies in the file, until the texts with a bare LF are
+  // converted. Nothing is written before the whole file has been read.
   MemoItems& memos = contents.Memos;
   memos.reserve(records.size());
+  TextSizes sizes;
   for (std::size_t i = 0; i < records.size(); ++i) {
     const PalmRecordEntry entry = records[i];
     MemoListItem& item = memos.emplace_back();
@@ -186,23 +245,27 @@ MemoContents ParseMemoDatabase(std::string_view file, const std::string& name) {
     item.Memo.Omitted = (entry.Attributes & kDeletedBit) != 0;
     item.Memo.RecordId = static_cast<std::int32_t>(entry.UniqueId);
     const std::string_view text = RecordText(file, records, i);
-    const std::size_t bare = BareLineFeed(text, 0);
-    if (bare == std::string_view::npos) {
-      item.Memo.Text = text;
-    } else {
-      if (texts == nullptr) {
-        texts = std::make_shared<ByteBuffer>(2 * (file.size() - entry.Offset));
-        written = texts->Data();
-      }
-      const char* const start = written;
-      written = WriteWithDesktopLineBreaks(text, bare, written);
-      item.Memo.Text = std::string_view(start, static_cast<std::size_t>(written - start));
-    }
-    // The texts hold no NUL: the title's bytes are the most this looks at.
-    item.TitleLength = TitleLengthUpToNul(item.Memo.Text);
+    item.Memo.Text = text;
+    const std::size_t bare = CountBareLineFeeds(text);
+    if (sizes.Bytes + sizes.BareLineFeeds + bare > entry.Offset) sizes.FitsWhereTheyLie = false;
+    sizes.Bytes += text.size();
+    sizes.BareLineFeeds += bare;
+    if (bare > 0) sizes.ToConvert += text.size() + bare;
   }
-  if (texts != nullptr) texts->Shrink(static_cast<std::size_t>(written - texts->Data()));
-  contents.Texts = std::move(texts);
+
+  // The file's bytes hold the converted texts whenever its header, record list, category
+  // block and the NULs ending the texts take at least as many bytes as there are bare LFs:
+  // the usual case, and one buffer for the whole file, like an archive's. Else (a file made
+  // mostly of line breaks) the texts that need it are made in a buffer of their own.
+  if (sizes.BareLineFeeds > 0) {
+    if (sizes.Bytes + sizes.BareLineFeeds <= file.size()) {
+      ConvertInPlace(buffer.Data(), file.size(), sizes, memos);
+    } else {
+      contents.Texts = ConvertIntoOwnBuffer(sizes, memos);
+    }
+  }
+  // The texts hold no NUL: the title's bytes are the most this looks at.
+  for (MemoListItem& item : memos) item.TitleLength = TitleLengthUpToNul(item.Memo.Text);
   return contents;
 }
 
