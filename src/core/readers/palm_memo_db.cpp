@@ -119,78 +119,80 @@ std::size_t BareLineFeed(std::string_view text, std::size_t from) {
   return std::string_view::npos;
 }
 
-std::size_t CountBareLineFeeds(std::string_view text) {
-  std::size_t count = 0;
+// Where the text's LFs that don't follow a CR lie, in order; found once for each text.
+void FindBareLineFeeds(std::string_view text, std::vector<std::size_t>& bare) {
+  bare.clear();
   for (std::size_t lf = BareLineFeed(text, 0); lf != std::string_view::npos;
        lf = BareLineFeed(text, lf + 1)) {
-    ++count;
+    bare.push_back(lf);
   }
-  return count;
 }
 
-// Writes the text at `out` with each LF that doesn't follow a CR made CR LF, `bare` being the
-// first such LF, and returns the end of what it wrote. The runs between them are moved whole.
-// `out` may lie in the text itself when each CR lands before the LF it precedes was read:
-// at least as many bytes before the text as it has bare LFs.
-char* WriteWithDesktopLineBreaks(std::string_view text, std::size_t bare, char* out) {
+// Writes the text at `out` with a CR before each of its `bare` LFs and returns the end of
+// what it wrote; the runs between them move whole. `out` may lie in front of the text in the
+// same bytes when at least as many bytes as there are bare LFs lie between them: each CR
+// then lands before the LF it precedes was read.
+char* WriteWithDesktopLineBreaks(std::string_view text, const std::vector<std::size_t>& bare,
+                                 char* out) {
   std::size_t run = 0;
-  for (; bare != std::string_view::npos; bare = BareLineFeed(text, bare + 1)) {
-    std::memmove(out, text.data() + run, bare - run);
-    out += bare - run;
+  for (const std::size_t lf : bare) {
+    std::memmove(out, text.data() + run, lf - run);
+    out += lf - run;
     *out++ = '\r';
-    run = bare;  // the LF starts the next run
+    run = lf;  // the LF starts the next run
   }
   std::memmove(out, text.data() + run, text.size() - run);
   return out + (text.size() - run);
 }
 
-// Sizes from the first pass over the texts, as they lie in the file.
-struct TextSizes {
-  std::size_t Bytes = 0;  // every text's
-  std::size_t BareLineFeeds = 0;
-  std::size_t ToConvert = 0;  // the texts that have a bare LF, once converted
-  // Each text, converted where the ones before it end, would still be written behind the
-  // reading of it: the file's own order leaves room enough.
-  bool FitsWhereTheyLie = true;
-};
-
-// Rewrites the texts in the file's bytes, one after another from its start, converted; the
-// memos then view them there. `size` is at least every text converted. When the bytes in
-// front of a text are too few for its bare LFs, every text first moves, in order, to the end
-// of the file: then the bytes in front of each are everything but the texts.
-void ConvertInPlace(char* file, std::size_t size, const TextSizes& sizes, MemoItems& memos) {
-  if (!sizes.FitsWhereTheyLie) {
-    char* end = file + size;
-    for (auto item = memos.rbegin(); item != memos.rend(); ++item) {
-      const std::string_view text = item->Memo.Text;
-      end -= text.size();
-      std::memmove(end, text.data(), text.size());
-      item->Memo.Text = std::string_view(end, text.size());
+// Converts the texts, which view the file's bytes where they lie, and gives the texts that
+// the file's bytes had no room for. The texts move up to the file's start, from the first
+// one with a bare LF on, each written converted where the one before it ends: in front of
+// each text lie the header, the record list, the category block and the closing NULs of the
+// texts before it, less a byte for each of their bare LFs, and that room has to hold the
+// text's own bare LFs. Nearly always it does (the record list alone gives 8 bytes a memo);
+// when it doesn't (a file made mostly of line breaks), the texts from there on that have a
+// bare LF are written into a buffer of their own and the others are left where they lie.
+std::shared_ptr<const ByteBuffer> ConvertTexts(ByteBuffer& file, MemoItems& memos) {
+  char* const file_end = file.Data() + file.Size();
+  char* written = nullptr;  // in the file: set at the first text with a bare LF
+  std::shared_ptr<ByteBuffer> own;
+  char* own_written = nullptr;
+  std::vector<std::size_t> bare;
+  for (std::size_t i = 0; i < memos.size(); ++i) {
+    MemoListItem& item = memos[i];
+    const std::string_view text = item.Memo.Text;
+    FindBareLineFeeds(text, bare);
+    // The texts hold no NUL: the title's bytes are the most this looks at. A text that
+    // changes gets its title once written.
+    if (bare.empty()) item.TitleLength = TitleLengthUpToNul(text);
+    if (written == nullptr && !bare.empty()) {
+      // Those before it had no bare LF: they move as they are.
+      written = file.Data();
+      for (std::size_t earlier = 0; earlier < i; ++earlier) {
+        const std::string_view kept = memos[earlier].Memo.Text;
+        std::memmove(written, kept.data(), kept.size());
+        memos[earlier].Memo.Text = std::string_view(written, kept.size());
+        written += kept.size();
+      }
     }
+    if (own == nullptr && written != nullptr &&
+        static_cast<std::size_t>(text.data() - written) < bare.size()) {
+      // The most that the rest of the file can become: each byte at most two. Only what is
+      // written takes memory.
+      own = std::make_shared<ByteBuffer>(2 * static_cast<std::size_t>(file_end - text.data()));
+      own_written = own->Data();
+    }
+    // Left where it lies: before the first bare LF, or without one once the room ran out.
+    if (own == nullptr ? written == nullptr : bare.empty()) continue;
+    char*& out = own == nullptr ? written : own_written;
+    char* const start = out;
+    out = WriteWithDesktopLineBreaks(text, bare, out);
+    item.Memo.Text = std::string_view(start, static_cast<std::size_t>(out - start));
+    if (!bare.empty()) item.TitleLength = TitleLengthUpToNul(item.Memo.Text);
   }
-  char* written = file;
-  for (MemoListItem& item : memos) {
-    const std::string_view text = item.Memo.Text;
-    char* const start = written;
-    written = WriteWithDesktopLineBreaks(text, BareLineFeed(text, 0), written);
-    item.Memo.Text = std::string_view(start, static_cast<std::size_t>(written - start));
-  }
-}
-
-// Writes the texts that have a bare LF, converted, into a buffer of their own; the others
-// keep viewing the file.
-std::shared_ptr<const ByteBuffer> ConvertIntoOwnBuffer(const TextSizes& sizes, MemoItems& memos) {
-  auto texts = std::make_shared<ByteBuffer>(sizes.ToConvert);
-  char* written = texts->Data();
-  for (MemoListItem& item : memos) {
-    const std::string_view text = item.Memo.Text;
-    const std::size_t bare = BareLineFeed(text, 0);
-    if (bare == std::string_view::npos) continue;
-    char* const start = written;
-    written = WriteWithDesktopLineBreaks(text, bare, written);
-    item.Memo.Text = std::string_view(start, static_cast<std::size_t>(written - start));
-  }
-  return texts;
+  if (own != nullptr) own->Shrink(static_cast<std::size_t>(own_written - own->Data()));
+  return own;
 }
 
 }  // namespace
@@ -232,11 +234,10 @@ MemoContents ParseMemoDatabase(ByteBuffer& buffer, const std::string& name) {
       ReadApplicationInfo(file, name, header, list_end, contents, positions);
   CheckRecordOffsets(file, name, records, list_end, data_start);
 
-  // Every memo views its text where it lies in the file, until the texts with a bare LF are
-  // converted. Nothing is written before the whole file has been read.
+  // The record list views the file's bytes: every memo is made before any byte moves, each
+  // viewing its text where it lies.
   MemoItems& memos = contents.Memos;
   memos.reserve(records.size());
-  TextSizes sizes;
   for (std::size_t i = 0; i < records.size(); ++i) {
     const PalmRecordEntry entry = records[i];
     MemoListItem& item = memos.emplace_back();
@@ -244,28 +245,9 @@ MemoContents ParseMemoDatabase(ByteBuffer& buffer, const std::string& name) {
     item.Memo.Private = (entry.Attributes & kSecretBit) != 0;
     item.Memo.Omitted = (entry.Attributes & kDeletedBit) != 0;
     item.Memo.RecordId = static_cast<std::int32_t>(entry.UniqueId);
-    const std::string_view text = RecordText(file, records, i);
-    item.Memo.Text = text;
-    const std::size_t bare = CountBareLineFeeds(text);
-    if (sizes.Bytes + sizes.BareLineFeeds + bare > entry.Offset) sizes.FitsWhereTheyLie = false;
-    sizes.Bytes += text.size();
-    sizes.BareLineFeeds += bare;
-    if (bare > 0) sizes.ToConvert += text.size() + bare;
+    item.Memo.Text = RecordText(file, records, i);
   }
-
-  // The file's bytes hold the converted texts whenever its header, record list, category
-  // block and the NULs ending the texts take at least as many bytes as there are bare LFs:
-  // the usual case, and one buffer for the whole file, like an archive's. Else (a file made
-  // mostly of line breaks) the texts that need it are made in a buffer of their own.
-  if (sizes.BareLineFeeds > 0) {
-    if (sizes.Bytes + sizes.BareLineFeeds <= file.size()) {
-      ConvertInPlace(buffer.Data(), file.size(), sizes, memos);
-    } else {
-      contents.Texts = ConvertIntoOwnBuffer(sizes, memos);
-    }
-  }
-  // The texts hold no NUL: the title's bytes are the most this looks at.
-  for (MemoListItem& item : memos) item.TitleLength = TitleLengthUpToNul(item.Memo.Text);
+  contents.Texts = ConvertTexts(buffer, memos);
   return contents;
 }
 

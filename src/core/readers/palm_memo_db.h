@@ -44,12 +44,12 @@ bool IsMemoDatabase(std::string_view file);
 bool IsMemoDatabaseFile(const std::string& path);
 
 // Parses a memo database held in `file`; raises "<name> is damaged: ..." saying what lies out
-// of place, leaving `file` as it was. The memos view `file` (and MemoContents::Texts when
-// set). When a text has a bare LF and the file's bytes have room for the converted texts
-// (its header, record list, category block and the texts' closing NULs take at least a byte
-// per bare LF), every text is rewritten in `file`, converted, one after another from its
-// start: `file` is then no memo database any more. Else the texts with a bare LF are made in
-// MemoContents::Texts, the others are viewed where they lie, and `file` is left as it was.
+// of place, leaving `file` as it was. The memos view `file`, and MemoContents::Texts when it
+// is set. When a text has a bare LF, the texts from the first such one on are rewritten in
+// `file`, converted, one after another from its start (`file` is then no memo database any
+// more): its header, record list and category block and the texts' closing NULs make room
+// for a byte per bare LF. Only where that room runs out (a file made mostly of line breaks)
+// are the texts with a bare LF made in MemoContents::Texts instead.
 MemoContents ParseMemoDatabase(ByteBuffer& file, const std::string& name);
 
 }  // namespace scrivlet
