@@ -115,8 +115,8 @@ class TPMemoPad {
   std::shared_ptr<const ByteBuffer> archive_;
   bool archive_as_read_ = false;
   std::optional<FileIdentity> archive_identity_;
-  // A memo database's texts with their line breaks made CR LF when its own bytes had no room
-  // for them; its memos with a bare LF view them. None for an archive.
+  // A memo database's texts with their line breaks made CR LF that its own bytes had no room
+  // for (a file made mostly of line breaks); those memos view them. None for an archive.
   std::shared_ptr<const ByteBuffer> memo_database_texts_;
   std::vector<std::string> category_list_;
   MemoItems memo_list_;
