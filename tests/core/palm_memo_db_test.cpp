@@ -169,6 +169,65 @@ TEST(PalmMemoDbTest, TextRunsToTheFirstNulAndBareLineFeedsBecomeCrLf) {
   }
 }
 
+// The converted texts are written over the file's own bytes while the room in front of each
+// text (the header, the record list, the closing NULs before it, less the CRs already added)
+// holds its bare LFs; from the first text it doesn't, they are made apart. Either way the texts
+// are the same, on both sides of the edge.
+TEST(PalmMemoDbTest, BareLineFeedsConvertTheSameWhetherOrNotTheFileHasRoomForThem) {
+  // In front of the second record: header 78, list 5 x 8, gap 2, the first record's NUL.
+  constexpr int kRoom = 78 + 5 * 8 + 2 + 1;
+  for (const int line_feeds : {kRoom - 1, kRoom, kRoom + 1}) {
+    SCOPED_TRACE(line_feeds);
+    const std::vector<std::string> data = {
+        std::string("plain\0", 6),  // no bare LF: moves as it is
+        std::string(static_cast<std::size_t>(line_feeds), '\n') + '\0',
+        std::string("x\ny\0", 4),
+        std::string("keep\0", 5),
+        std::string("\r\nz\n\0", 5),
+    };
+    std::vector<PalmRecord> records;
+    for (const std::string& d : data) records.push_back({d, 0, 1});
+    const TPMemoPad pad =
+        LoadBytes(testing::PalmDatabase("MemoDB", testing::kMemoPadDatabase, "", records));
+    ASSERT_EQ(pad.MemoCount(), 5);
+    EXPECT_EQ(pad.Memo(0).Text, "plain");
+    EXPECT_EQ(pad.Memo(1).Text, Repeated("\r\n", line_feeds));
+    EXPECT_EQ(pad.Memo(2).Text, "x\r\ny");
+    EXPECT_EQ(pad.Memo(3).Text, "keep");
+    EXPECT_EQ(pad.Memo(4).Text, "\r\nz\r\n");
+    EXPECT_EQ(pad.MemoTitle(0), "plain");
+    EXPECT_EQ(pad.MemoTitle(1), "");
+    EXPECT_EQ(pad.MemoTitle(2), "x");
+  }
+}
+
+// The bytes held for a memo database hold its converted texts, not the file: loading the
+// unchanged file again, with or without a Clear between, gives the same lists, and a copy
+// made before keeps its own.
+TEST(PalmMemoDbTest, LoadingAnUnchangedDatabaseAgainGivesTheSameLists) {
+  testing::TempDir dir;
+  const std::string path = dir.File(kName);
+  testing::WriteTestFile(
+      path, MemoDatabase(Names({"Work"}), {{.text = "first\nline", .category_index = 1},
+                                           {.text = "plain"},
+                                           {.text = "a\nb\nc", .secret = true}}));
+  TPMemoPad pad;
+  pad.SetInputFile(path);
+  pad.Load();
+  const TPMemoPad kept = pad;
+  ASSERT_EQ(pad.MemoCount(), 3);
+  ASSERT_EQ(pad.Memo(0).Text, "first\r\nline");
+  const MemoItems memos = pad.MemoList();
+
+  pad.Load();
+  EXPECT_EQ(pad.MemoList(), memos);
+  pad.Clear();
+  pad.Load();
+  EXPECT_EQ(pad.MemoList(), memos);
+  EXPECT_THAT(pad.CategoryList(), ElementsAre("Unfiled", "Work"));
+  EXPECT_EQ(kept.MemoList(), memos);
+}
+
 TEST(PalmMemoDbTest, WithoutAnApplicationInfoBlockEveryMemoIsUnfiled) {
   const TPMemoPad pad = LoadBytes(testing::PalmDatabase("MemoDB", testing::kMemoPadDatabase, "",
                                                         {{std::string("a\0", 2), 0x03, 7}}));

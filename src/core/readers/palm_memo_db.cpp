@@ -128,18 +128,80 @@ std::size_t BareLineFeed(std::string_view text, std::size_t from) {
   return std::string_view::npos;
 }
 
-// Writes the text at `out` with each LF that doesn't follow a CR made CR LF, `bare` being the
-// first such LF, and returns the end of what it wrote. The runs between them are copied whole.
-char* WriteWithDesktopLineBreaks(std::string_view text, std::size_t bare, char* out) {
-  std::size_t run = 0;
-  for (; bare != std::string_view::npos; bare = BareLineFeed(text, bare + 1)) {
-    std::memcpy(out, text.data() + run, bare - run);
-    out += bare - run;
-    *out++ = '\r';
-    run = bare;  // the LF starts the next run
+// Where the text's LFs that don't follow a CR lie, in order; found once for each text.
+void FindBareLineFeeds(std::string_view text, std::vector<std::size_t>& bare) {
+  bare.clear();
+  for (std::size_t lf = BareLineFeed(text, 0); lf != std::string_view::npos;
+       lf = BareLineFeed(text, lf + 1)) {
+    bare.push_back(lf);
   }
-  std::memcpy(out, text.data() + run, text.size() - run);
+}
+
+// Writes the text at `out` with a CR before each of its `bare` LFs and returns the end of
+// what it wrote; the runs between them move whole. `out` may lie in front of the text in the
+// same bytes when at least as many bytes as there are bare LFs lie between them: each CR
+// then lands before the LF it precedes was read.
+char* WriteWithDesktopLineBreaks(std::string_view text, const std::vector<std::size_t>& bare,
+                                 char* out) {
+  std::size_t run = 0;
+  for (const std::size_t lf : bare) {
+    std::memmove(out, text.data() + run, lf - run);
+    out += lf - run;
+    *out++ = '\r';
+    run = lf;  // the LF starts the next run
+  }
+  std::memmove(out, text.data() + run, text.size() - run);
   return out + (text.size() - run);
+}
+
+// Converts the texts, which view the file's bytes where they lie, and gives the texts that
+// the file's bytes had no room for. The texts move up to the file's start, from the first
+// one with a bare LF on, each written converted where the one before it ends: in front of
+// each text lie the header, the record list, the category block and the closing NULs of the
+// texts before it, less a byte for each of their bare LFs, and that room has to hold the
+// text's own bare LFs. Nearly always it does (the record list alone gives 8 bytes a memo);
+// when it doesn't (a file made mostly of line breaks), the texts from there on that have a
+// bare LF are written into a buffer of their own and the others are left where they lie.
+std::shared_ptr<const ByteBuffer> ConvertTexts(ByteBuffer& file, MemoItems& memos) {
+  char* const file_end = file.Data() + file.Size();
+  char* written = nullptr;  // in the file: set at the first text with a bare LF
+  std::shared_ptr<ByteBuffer> own;
+  char* own_written = nullptr;
+  std::vector<std::size_t> bare;
+  for (std::size_t i = 0; i < memos.size(); ++i) {
+    MemoListItem& item = memos[i];
+    const std::string_view text = item.Memo.Text;
+    FindBareLineFeeds(text, bare);
+    // The texts hold no NUL: the title's bytes are the most this looks at. A text that
+    // changes gets its title once written.
+    if (bare.empty()) item.TitleLength = TitleLengthUpToNul(text);
+    if (written == nullptr && !bare.empty()) {
+      // Those before it had no bare LF: they move as they are.
+      written = file.Data();
+      for (std::size_t earlier = 0; earlier < i; ++earlier) {
+        const std::string_view kept = memos[earlier].Memo.Text;
+        std::memmove(written, kept.data(), kept.size());
+        memos[earlier].Memo.Text = std::string_view(written, kept.size());
+        written += kept.size();
+      }
+    }
+    if (own == nullptr && written != nullptr &&
+        static_cast<std::size_t>(text.data() - written) < bare.size()) {
+      // The most that the rest of the file can become: each byte at most two. Only what is
+      // written takes memory.
+      own = std::make_shared<ByteBuffer>(2 * static_cast<std::size_t>(file_end - text.data()));
+      own_written = own->Data();
+    }
+    // Left where it lies: before the first bare LF, or without one once the room ran out.
+    if (own == nullptr ? written == nullptr : bare.empty()) continue;
+    char*& out = own == nullptr ? written : own_written;
+    char* const start = out;
+    out = WriteWithDesktopLineBreaks(text, bare, out);
+    item.Memo.Text = std::string_view(start, static_cast<std::size_t>(out - start));
+    if (!bare.empty()) item.TitleLength = TitleLengthUpToNul(item.Memo.Text);
+  }
+  if (own != nullptr) own->Shrink(static_cast<std::size_t>(own_written - own->Data()));
+  return own;
 }
 
 }  // namespace
@@ -158,7 +220,8 @@ bool IsMemoDatabaseFile(const std::string& path) {
   }
 }
 
-MemoContents ParseMemoDatabase(std::string_view file, const std::string& name) {
+MemoContents ParseMemoDatabase(ByteBuffer& buffer, const std::string& name) {
+  const std::string_view file = buffer.View();
   ByteCursor cursor(file);
   PalmDatabaseHeader header;
   PalmRecordList records;
@@ -180,11 +243,8 @@ MemoContents ParseMemoDatabase(std::string_view file, const std::string& name) {
       ReadApplicationInfo(file, name, header, list_end, contents, positions);
   CheckRecordOffsets(file, name, records, list_end, data_start);
 
-  // A text without a bare LF is viewed where it lies in the file. The others are written one
-  // after another into one buffer, made at the first of them for the most that the rest of
-  // the file can become (each byte at most two): only what is written takes memory.
-  std::shared_ptr<ByteBuffer> texts;
-  char* written = nullptr;
+  // The record list views the file's bytes: every memo is made before any byte moves, each
+  // viewing its text where it lies.
   MemoItems& memos = contents.Memos;
   memos.reserve(records.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
@@ -194,24 +254,9 @@ MemoContents ParseMemoDatabase(std::string_view file, const std::string& name) {
     item.Memo.Private = (entry.Attributes & kSecretBit) != 0;
     item.Memo.Omitted = (entry.Attributes & kDeletedBit) != 0;
     item.Memo.RecordId = static_cast<std::int32_t>(entry.UniqueId);
-    const std::string_view text = RecordText(file, records, i);
-    const std::size_t bare = BareLineFeed(text, 0);
-    if (bare == std::string_view::npos) {
-      item.Memo.Text = text;
-    } else {
-      if (texts == nullptr) {
-        texts = std::make_shared<ByteBuffer>(2 * (file.size() - entry.Offset));
-        written = texts->Data();
-      }
-      const char* const start = written;
-      written = WriteWithDesktopLineBreaks(text, bare, written);
-      item.Memo.Text = std::string_view(start, static_cast<std::size_t>(written - start));
-    }
-    // The texts hold no NUL: the title's bytes are the most this looks at.
-    item.TitleLength = TitleLengthUpToNul(item.Memo.Text);
+    item.Memo.Text = RecordText(file, records, i);
   }
-  if (texts != nullptr) texts->Shrink(static_cast<std::size_t>(written - texts->Data()));
-  contents.Texts = std::move(texts);
+  contents.Texts = ConvertTexts(buffer, memos);
   return contents;
 }
 

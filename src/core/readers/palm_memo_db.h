@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/platform/byte_buffer.h"
 #include "core/readers/memo_list.h"
 
 namespace scrivlet {
@@ -34,9 +35,7 @@ namespace scrivlet {
 // record's category name (0 when that index has no name), Private the secret bit, Omitted the
 // deleted bit, RecordId the unique id. Each text is the record's data up to its first NUL,
 // with each line feed that doesn't follow a carriage return made CR LF: the handheld ends
-// lines with LF alone; the archive, the titles and the page expect CR LF. A memo whose text
-// has no such LF views the file's own bytes, like an archive's; the others view the texts
-// made with CR LF, which MemoContents::Texts holds.
+// lines with LF alone; the archive, the titles and the page expect CR LF.
 
 // True when the file's header names a memo database, whatever else it holds.
 bool IsMemoDatabase(std::string_view file);
@@ -44,7 +43,13 @@ bool IsMemoDatabase(std::string_view file);
 // True when the file at path can be read and is a memo database.
 bool IsMemoDatabaseFile(const std::string& path);
 
-// Parses a memo database; raises "<name> is damaged: ..." saying what lies out of place.
-MemoContents ParseMemoDatabase(std::string_view file, const std::string& name);
+// Parses a memo database held in `file`; raises "<name> is damaged: ..." saying what lies out
+// of place, leaving `file` as it was. The memos view `file`, and MemoContents::Texts when it
+// is set. When a text has a bare LF, the texts from the first such one on are rewritten in
+// `file`, converted, one after another from its start (`file` is then no memo database any
+// more): its header, record list and category block and the texts' closing NULs make room
+// for a byte per bare LF. Only where that room runs out (a file made mostly of line breaks)
+// are the texts with a bare LF made in MemoContents::Texts instead.
+MemoContents ParseMemoDatabase(ByteBuffer& file, const std::string& name);
 
 }  // namespace scrivlet

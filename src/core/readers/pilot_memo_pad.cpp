@@ -193,10 +193,9 @@ void TPMemoPad::Clear() {
 
 void TPMemoPad::Load() {
   FileToRead file(input_file_);
-  std::shared_ptr<const ByteBuffer> bytes;
   if (archive_ != nullptr && archive_identity_ == file.Identity()) {
-    // Unchanged since it was read (a conversion right after start-up): those bytes are the
-    // file's, and the lists parked by Clear are what parsing them would give.
+    // Unchanged since it was read (a conversion right after start-up): the lists parked by
+    // Clear are what parsing it would give, and an archive's held bytes are the file's.
     if (parked_.has_value()) {
       memo_database_texts_ = std::move(parked_->Texts);
       category_list_ = std::move(parked_->Categories);
@@ -205,18 +204,20 @@ void TPMemoPad::Load() {
       parked_.reset();
       return;
     }
-    bytes = archive_;
-  } else {
-    // Nothing views the bytes held once the lists are empty; they go before the new ones
-    // come, rather than both being held at once.
-    parked_.reset();
-    if (memo_list_.empty()) {
-      archive_.reset();
-      archive_identity_.reset();
+    if (archive_as_read_) {
+      Install(ParseArchive(ByteCursor(archive_->View()), input_file_), archive_, true);
+      return;
     }
-    bytes = std::make_shared<const ByteBuffer>(file.ReadAll());
+    // A memo database's held bytes may hold its texts rewritten: it is read again.
   }
-  Parse(std::move(bytes), input_file_);
+  // Nothing views the bytes held once the lists are empty; they go before the new ones
+  // come, rather than both being held at once.
+  parked_.reset();
+  if (memo_list_.empty()) {
+    archive_.reset();
+    archive_identity_.reset();
+  }
+  Parse(file.ReadAll(), input_file_);
   archive_identity_ = file.Identity();
 }
 
@@ -224,24 +225,28 @@ void TPMemoPad::LoadFromBytes(std::string_view bytes, const std::string& name_fo
   ByteBuffer copy(bytes.size());
   if (!bytes.empty()) std::memcpy(copy.Data(), bytes.data(), bytes.size());
   parked_.reset();
-  Parse(std::make_shared<const ByteBuffer>(std::move(copy)), name_for_messages);
+  Parse(std::move(copy), name_for_messages);
   archive_identity_.reset();
 }
 
-void TPMemoPad::Parse(std::shared_ptr<const ByteBuffer> bytes,
-                      const std::string& name_for_messages) {
+void TPMemoPad::Parse(ByteBuffer bytes, const std::string& name_for_messages) {
   // Told by content: the handheld's memo database says so in its header; every other file
   // is read as an archive.
-  MemoContents contents = IsMemoDatabase(bytes->View())
-                              ? ParseMemoDatabase(bytes->View(), name_for_messages)
-                              : ParseArchive(ByteCursor(bytes->View()), name_for_messages);
-  Install(std::move(contents), std::move(bytes));
+  if (IsMemoDatabase(bytes.View())) {
+    MemoContents contents = ParseMemoDatabase(bytes, name_for_messages);
+    Install(std::move(contents), std::make_shared<const ByteBuffer>(std::move(bytes)), false);
+  } else {
+    auto held = std::make_shared<const ByteBuffer>(std::move(bytes));
+    Install(ParseArchive(ByteCursor(held->View()), name_for_messages), held, true);
+  }
 }
 
-void TPMemoPad::Install(MemoContents contents, std::shared_ptr<const ByteBuffer> bytes) {
+void TPMemoPad::Install(MemoContents contents, std::shared_ptr<const ByteBuffer> bytes,
+                        bool as_read) {
   category_list_ = std::move(contents.Categories);
   memo_list_ = std::move(contents.Memos);
   archive_ = std::move(bytes);
+  archive_as_read_ = as_read;
   memo_database_texts_ = std::move(contents.Texts);
   category_slots_ = std::move(contents.CategorySlots);
 }

@@ -107,15 +107,18 @@ class TPMemoPad {
 
  private:
   const TPMemo& CurrentMemo() const;
-  void Parse(std::shared_ptr<const ByteBuffer> bytes, const std::string& name_for_messages);
-  void Install(MemoContents contents, std::shared_ptr<const ByteBuffer> bytes);
+  void Parse(ByteBuffer bytes, const std::string& name_for_messages);
+  void Install(MemoContents contents, std::shared_ptr<const ByteBuffer> bytes, bool as_read);
 
-  // The archive's bytes as read; every memo's Text views them. The file they were read from,
-  // as it was then; none for bytes given in memory.
+  // The file's bytes; every memo's Text views them. An archive's are as read
+  // (archive_as_read_); a memo database's may hold its texts rewritten with CR LF, never to
+  // be parsed again. The file they were read from, as it was then; none for bytes given in
+  // memory.
   std::shared_ptr<const ByteBuffer> archive_;
+  bool archive_as_read_ = false;
   std::optional<FileIdentity> archive_identity_;
-  // A memo database's texts with their line breaks made CR LF; its memos view them instead
-  // of the file's bytes. None for an archive.
+  // A memo database's texts with their line breaks made CR LF that its own bytes had no room
+  // for (a file made mostly of line breaks); those memos view them. None for an archive.
   std::shared_ptr<const ByteBuffer> memo_database_texts_;
   std::vector<std::string> category_list_;
   std::vector<std::int8_t> category_slots_;
