@@ -327,12 +327,12 @@ TEST(DrawingConversionTest, WithTheOptionOffOrTheDatabaseGoneNoDrawingIsWritten)
   const struct {
     bool database_present;
     std::string memo_plus_lines;
-    std::string message;
+    bool message;
   } cases[] = {
-      {true, "DoDrawings=0\r\n", ""},
-      // Ticked, but no database beside the archive: a message, then the run goes on
-      // without drawings and stores the option unticked.
-      {false, "DoDrawings=1\r\n", "Error: Memo PLUS Drawings File Not Found\n"},
+      {true, "DoDrawings=0\r\n", false},
+      // Ticked, but no database beside the archive: a message naming where it was looked
+      // for, then the run goes on without drawings and stores the option unticked.
+      {false, "DoDrawings=1\r\n", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.memo_plus_lines);
@@ -341,7 +341,10 @@ TEST(DrawingConversionTest, WithTheOptionOffOrTheDatabaseGoneNoDrawingIsWritten)
     install.WriteSettings(c.memo_plus_lines);
     const CliResult result = install.Run();
     EXPECT_EQ(result.exit_status, 0);
-    EXPECT_EQ(result.err, c.message);
+    EXPECT_EQ(result.err,
+              c.message
+                  ? "Error: Memo PLUS Drawings File Not Found: " + install.DatabasePath() + "\n"
+                  : "");
     EXPECT_EQ(result.out,
               "Loading MemoPad File...\nStarting Conversion...\nConversion Complete.\n" +
                   install.PagePath() + " has been created.\n");

@@ -37,13 +37,42 @@ void LoadDrawings(TMemoPlusDrawingDB& drawing_db, const std::string& drawing_fil
 
 }  // namespace
 
-RunRefusal CheckRunPaths(const ConversionSettings& settings) {
+RunCheck CheckRunPaths(const ConversionSettings& settings,
+                       const std::vector<ReadFile>& read_files) {
   if (settings.InputPath.empty() || settings.OutputPath.empty()) {
-    return RunRefusal::kNoFileSelected;
+    return {RunRefusal::kNoFileSelected, {}};
   }
-  if (!FileExists(settings.InputPath)) return RunRefusal::kInputNotFound;
-  if (IsSameFile(settings.InputPath, settings.OutputPath)) return RunRefusal::kOutputIsInput;
-  return RunRefusal::kNone;
+  if (!FileExists(settings.InputPath)) return {RunRefusal::kInputNotFound, settings.InputPath};
+  if (IsSameFile(settings.InputPath, settings.OutputPath)) {
+    return {RunRefusal::kOutputIsInput, settings.InputPath};
+  }
+  for (const ReadFile& file : read_files) {
+    if (IsSameFile(file.Path, settings.OutputPath)) return {file.IfOutput, file.Path};
+  }
+  return {};
+}
+
+std::vector<RunInputFile> RunInputFiles(const ConversionSettings& settings,
+                                        const std::vector<ReadFile>& read_files) {
+  std::vector<RunInputFile> inputs = {
+      {settings.InputPath, RunRefusalText(RunRefusal::kOutputIsInput)}};
+  for (const ReadFile& file : read_files) {
+    if (!file.Path.empty()) inputs.push_back({file.Path, RunRefusalText(file.IfOutput)});
+  }
+  return inputs;
+}
+
+void ShowRefusal(FrontEnd& front_end, const RunCheck& check) {
+  if (check.File.empty()) {
+    front_end.MessageBox(RunRefusalText(check.Refusal));
+  } else {
+    front_end.FileMessageBox(RunRefusalText(check.Refusal), NamedFile(check.File));
+  }
+}
+
+std::string NamedFile(const std::string& path) {
+  const std::string kind = WhatIsNotAFile(path);
+  return kind.empty() ? path : path + " is " + kind + ", not a file";
 }
 
 const char* RunRefusalText(RunRefusal refusal) {
@@ -54,6 +83,14 @@ const char* RunRefusalText(RunRefusal refusal) {
       return "Input File Not Found";
     case RunRefusal::kOutputIsInput:
       return "Output File Is The Input File";
+    case RunRefusal::kOutputIsDrawingFile:
+      return "Output File Is The Memo PLUS Drawings File";
+    case RunRefusal::kOutputIsSettingsFile:
+      return "Output File Is The Settings File";
+    case RunRefusal::kOutputIsHeaderTemplate:
+      return "Output File Is The Header Template";
+    case RunRefusal::kOutputIsFooterTemplate:
+      return "Output File Is The Footer Template";
     case RunRefusal::kNone:
       break;
   }
@@ -70,13 +107,15 @@ bool DropMissingDrawings(ConversionSettings& settings, const std::string& drawin
   if (!settings.DoDrawings || FileExists(drawing_file)) return false;
   settings.DoDrawings = false;
   front_end.DrawingOptionChanged();
-  front_end.MessageBox("Memo PLUS Drawings File Not Found");
+  front_end.FileMessageBox("Memo PLUS Drawings File Not Found", NamedFile(drawing_file));
   return true;
 }
 
 void ConvertInput(const ConversionSettings& settings, TPMemoPad& memos,
                   TMemoPlusDrawingDB& drawing_db, const std::string& drawing_file,
-                  FrontEnd& front_end, const AfterArchiveLoad& after_load, PageTarget target) {
+                  FrontEnd& front_end, const AfterArchiveLoad& after_load, PageTarget target,
+                  const std::vector<RunInputFile>& inputs) {
+  const GuardedInputs guarded(inputs);
   front_end.ClearLog();
   front_end.AppendLog("Loading MemoPad File...");
   memos.SetInputFile(settings.InputPath);

@@ -89,11 +89,19 @@ void ScrivletApp::ClearTickList() {
   front_end_.TickListChanged();
 }
 
+std::vector<ReadFile> ScrivletApp::ReadFiles() const {
+  return {{RunRefusal::kOutputIsDrawingFile, DrawingFile},
+          {RunRefusal::kOutputIsSettingsFile, settings_path_},
+          {RunRefusal::kOutputIsSettingsFile, settings_fallback_},
+          {RunRefusal::kOutputIsHeaderTemplate, kHeaderTemplateFile},
+          {RunRefusal::kOutputIsFooterTemplate, kFooterTemplateFile}};
+}
+
 RunOutcome ScrivletApp::RunConversion() {
-  const RunRefusal refusal = CheckRunPaths(Settings);
-  if (refusal != RunRefusal::kNone) {
-    if (refusal == RunRefusal::kInputNotFound) ClearTickList();
-    front_end_.MessageBox(RunRefusalText(refusal));
+  const RunCheck check = CheckRunPaths(Settings, ReadFiles());
+  if (check.Refusal != RunRefusal::kNone) {
+    if (check.Refusal == RunRefusal::kInputNotFound) ClearTickList();
+    ShowRefusal(front_end_, check);
     return RunOutcome::kRefused;
   }
   DropMissingDrawings(Settings, DrawingFile, front_end_);
@@ -110,8 +118,10 @@ RunOutcome ScrivletApp::Convert() {
   if (FootChanged) WriteFileAtomically(kFooterTemplateFile, JoinLinesCrLf(Settings.FooterLines));
   // The tick list is not rebuilt: the page pairs the ticks with the reloaded categories
   // by position.
-  ConvertInput(Settings, PMemoPad1, MemoPlusDrawingDB1, DrawingFile, front_end_,
-               [&](const TPMemoPad&) { MatchTicksToCategories(stored); });
+  ConvertInput(
+      Settings, PMemoPad1, MemoPlusDrawingDB1, DrawingFile, front_end_,
+      [&](const TPMemoPad&) { MatchTicksToCategories(stored); }, PageTarget::kFile,
+      RunInputFiles(Settings, ReadFiles()));
   // After the run's own lines: the run starts by clearing the window's log.
   for (const std::string& line : unstored) front_end_.AppendLog(line);
   return RunOutcome::kComplete;

@@ -7,6 +7,7 @@
 
 #include "core/errors.h"
 #include "core/platform/file_system.h"
+#include "core/writers/common/guarded_inputs.h"
 
 namespace scrivlet {
 
@@ -18,9 +19,12 @@ UnlessUnchangedFileWriter::UnlessUnchangedFileWriter(std::string path, CreateFai
     try {
       existing_.emplace(path_);
       existing_identity_ = existing_->Identity();
-      return;
     } catch (const ScrivletError&) {
       existing_.reset();
+    }
+    if (existing_) {
+      RefuseGuardedInput(existing_identity_, path_);
+      return;
     }
   }
   file_.emplace(path_, create_failure_);
@@ -131,6 +135,8 @@ void WriteUnlessUnchanged(const std::string& path, std::string_view bytes) {
     file.SetSyncOnCommit(false);
     file.Write(bytes);
     file.Commit();
+  } catch (const OutputIsInputError&) {
+    throw;
   } catch (const ScrivletError&) {
     throw CannotCreateFile(path);
   }
