@@ -295,7 +295,7 @@ TEST(DrawingConversionTest, ShownMemosWithADrawingGetAnImageLineAndAJpegBesideTh
             std::string::npos);
 }
 
-TEST(DrawingConversionTest, PrefixIsTrimmedInFileNamesAndStoredAsTyped) {
+TEST(DrawingConversionTest, PrefixIsTrimmedAndMadeSafeInFileNamesAndStoredAsTyped) {
   const std::string archive = MemoPadBuilder().Memo({.record_id = 123, .text = "Drawn"}).Build();
   const std::string database =
       PalmDatabase(testing::kMemoPlusVariant1, {Variant1Record(123, "drawn", kTopLeftBlock)});
@@ -309,6 +309,13 @@ TEST(DrawingConversionTest, PrefixIsTrimmedInFileNamesAndStoredAsTyped) {
       {"Prefix=\t\x01pic-\x1f\r\n", "pic-123.jpg", "Prefix=\t\x01pic-\x1f"},
       {"Prefix=\r\n", "123.jpg", "Prefix="},
       {"Prefix=   \r\n", "123.jpg", "Prefix=   "},
+      // A name, never a path: the image stays in the page's folder.
+      {"Prefix=../../x\r\n", "_.._x123.jpg", "Prefix=../../x"},
+      {"Prefix=/tmp/victim\r\n", "_tmp_victim123.jpg", "Prefix=/tmp/victim"},
+      {"Prefix=..\\other\\\r\n", "_other_123.jpg", "Prefix=..\\other\\"},
+      {"Prefix=C:x\r\n", "C_x123.jpg", "Prefix=C:x"},
+      {"Prefix=NUL.\r\n", "NUL_.123.jpg", "Prefix=NUL."},
+      {"Prefix=a<b>|\"?*\r\n", "a_b_____123.jpg", "Prefix=a<b>|\"?*"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("\"" + c.prefix_line + "\"");
@@ -389,8 +396,8 @@ TEST(DrawingConversionTest, ErrorsInTheDrawingStepsEndTheRunAndLeaveTheEarlierPa
        "Loading MemoPad File...\nLoading Memo PLUS Drawings...\n"},
       {"signature in other letter case", "g010g201", "", "Not a Memo PLUS File",
        "Loading MemoPad File...\nLoading Memo PLUS Drawings...\n"},
-      {"JPEG that cannot be created", "G010G201", "Prefix=nofolder/\r\n",
-       "Cannot create file SITE/nofolder/101.jpg",
+      // A folder where the image goes.
+      {"JPEG that cannot be created", "G010G201", "", "Cannot create file SITE/MPD101.jpg",
        "Loading MemoPad File...\nLoading Memo PLUS Drawings...\nStarting Conversion...\n"},
   };
   for (const auto& c : cases) {
@@ -400,6 +407,8 @@ TEST(DrawingConversionTest, ErrorsInTheDrawingStepsEndTheRunAndLeaveTheEarlierPa
         PalmDatabase(c.database_type, {Variant1Record(101, "one", kTopLeftBlock)}));
     install.WriteSettings("DoDrawings=1\r\n" + c.prefix_line);
     WriteTestFile(install.PagePath(), "the earlier page\r\n");
+    if (c.error.starts_with("Cannot create"))
+      std::filesystem::create_directory(install.Site("MPD101.jpg"));
 
     const CliResult result = install.Run();
     std::string error = c.error;
@@ -410,7 +419,10 @@ TEST(DrawingConversionTest, ErrorsInTheDrawingStepsEndTheRunAndLeaveTheEarlierPa
     EXPECT_EQ(result.err, "Pilot Scrivlet: " + error + "\n");
     EXPECT_EQ(result.out, c.log);
     EXPECT_EQ(ReadTestFile(install.PagePath()), "the earlier page\r\n");
-    EXPECT_EQ(install.SiteFiles(), std::vector<std::string>{"page.htm"});
+    const std::vector<std::string> left = c.error.starts_with("Cannot create")
+                                              ? std::vector<std::string>{"MPD101.jpg", "page.htm"}
+                                              : std::vector<std::string>{"page.htm"};
+    EXPECT_EQ(install.SiteFiles(), left);
     const std::string ini = ReadTestFile(install.Ini());
     EXPECT_NE(ini.find("Advanced=1\r\n"), std::string::npos);
     EXPECT_NE(ini.find("[Memo PLUS]\r\nDoDrawings=1\r\n"), std::string::npos);
