@@ -73,7 +73,7 @@ std::string CategoryNames(const TPMemoPad& memos) {
 
 // Template lines from a file, read as the template files are, or the built-in ones.
 LineList TemplateLines(const std::optional<std::string>& file, LineList built_in) {
-  return file ? SplitLines(ReadFileBytes(*file).View()) : built_in;
+  return file ? SplitLines(ReadTemplateFile(*file).View()) : built_in;
 }
 
 // The layout and page choices, as a stored run restores them. Raises when a template file

@@ -163,6 +163,27 @@ TEST_F(RunInputsTest, AnImageOrANoteLinkedToTheArchiveIsNotWritten) {
   }
 }
 
+// A template larger than 1 MB, or a folder, ends the run with the file named; 1 MB is read.
+TEST_F(RunInputsTest, ATemplateFileIsARegularFileOfAtMostOneMegabyte) {
+  constexpr std::size_t kMegabyte = std::size_t{1} << 20;
+  WriteTestFile(File("large.txt"), std::string(kMegabyte + 1, 'x'));
+  WriteTestFile(File("full.txt"), std::string(kMegabyte, 'x'));
+  fs::create_directory(File("folder.txt"));
+  const std::pair<std::string, std::string> cases[] = {
+      {"large.txt", "large.txt is larger than 1 MB, more than any template holds"},
+      {"folder.txt", "folder.txt is a folder, not a file"},
+  };
+  for (const auto& [file, error] : cases) {
+    for (const char* option : {"--header", "--footer"}) {
+      const CliResult result = Direct({option, file, "Memopad/Memopad.dat", "-o", "p.htm"});
+      EXPECT_EQ(result.exit_status, 2);
+      EXPECT_EQ(result.err, "Pilot Scrivlet: " + error + "\n");
+      EXPECT_FALSE(fs::exists(File("p.htm")));
+    }
+  }
+  EXPECT_EQ(Direct({"--footer", "full.txt", "Memopad/Memopad.dat", "-o", "p.htm"}).exit_status, 0);
+}
+
 #ifndef _WIN32
 // A folder, a device or a named pipe given as the input is named for what it is.
 TEST_F(RunInputsTest, AnInputThatIsNoFileIsNamedForWhatItIs) {
@@ -180,6 +201,30 @@ TEST_F(RunInputsTest, AnInputThatIsNoFileIsNamedForWhatItIs) {
       EXPECT_EQ(result.err, "Error: Input File Not Found: " + named + "\n");
     }
   }
+}
+
+// A header or footer that is a device or a named pipe is never read: the run ends at once,
+// naming it; so does a stored run's template.
+TEST_F(RunInputsTest, ATemplateThatIsADeviceOrAPipeIsNotRead) {
+  ASSERT_EQ(mkfifo(File("pipe.txt").c_str(), 0600), 0);
+  const std::pair<std::string, std::string> cases[] = {
+      {"/dev/zero", "/dev/zero is a device, not a file"},
+      {"pipe.txt", "pipe.txt is a named pipe (FIFO), not a file"},
+  };
+  for (const auto& [file, error] : cases) {
+    for (const char* option : {"--header", "--footer"}) {
+      const CliResult result = Direct({option, file, "Memopad/Memopad.dat", "-o", "p.htm"});
+      EXPECT_EQ(result.exit_status, 2);
+      EXPECT_EQ(result.err, "Pilot Scrivlet: " + error + "\n");
+    }
+  }
+  ASSERT_EQ(mkfifo(File("SVLHead.txt").c_str(), 0600), 0);
+  const std::string ini = File("SCRIVLET.INI");
+  WriteTestFile(ini, "[File Locations]\r\nInput=Memopad/Memopad.dat\r\nOutput=p.htm\r\n");
+  const CliResult result = RunCli({"/AUTO"}, dir_.Path(), ini);
+  EXPECT_EQ(result.exit_status, 2);
+  EXPECT_EQ(result.err, "Pilot Scrivlet: SVLHead.txt is a named pipe (FIFO), not a file\n");
+  EXPECT_FALSE(fs::exists(File("p.htm")));
 }
 #endif
 

@@ -14,17 +14,19 @@
 namespace scrivlet {
 namespace {
 
-// Fills a template's lines from its file, or with the built-in lines when there is none.
+// Fills a template's lines from its file (ReadTemplateFile: a regular file of at most 1 MB),
+// or with the built-in lines when there is none.
 // Putting in the built-in lines always counts as a change; loading the file counts unless
 // its text equals the editor's initial text. A flag once set stays set.
 void FillTemplate(const char* file, const std::string& initial_text, LineList built_in,
                   LineList& lines, bool& changed) {
-  if (!FileExists(file)) {
+  // A name taken by a folder, a pipe or a device is no missing template: reading it says so.
+  if (!PathExists(file)) {
     lines = std::move(built_in);
     changed = true;
     return;
   }
-  const ByteBuffer text = ReadFileBytes(file);
+  const ByteBuffer text = ReadTemplateFile(file);
   lines = SplitLines(text.View());
   if (NormalizeLineBreaks(text.View()) != initial_text) changed = true;
 }
