@@ -7,6 +7,7 @@
 
 #include "core/errors.h"
 #include "core/platform/file_system.h"
+#include "core/writers/common/file_change_hook.h"
 #include "core/writers/common/guarded_inputs.h"
 
 namespace scrivlet {
@@ -118,6 +119,7 @@ void UnlessUnchangedFileWriter::CopyEarlierBlocks() {
 }
 
 void UnlessUnchangedFileWriter::Commit() {
+  BeforeFileChange(path_);
   if (!file_) {
     if (block_start_ + compared_ == existing_identity_.Size) {
       existing_.reset();

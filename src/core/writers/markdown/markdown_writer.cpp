@@ -14,6 +14,7 @@
 #include "core/text/ascii_case.h"
 #include "core/text/handheld_text.h"
 #include "core/writers/common/drawing_export.h"
+#include "core/writers/common/file_change_hook.h"
 #include "core/writers/common/file_output.h"
 #include "core/writers/common/memo_selection.h"
 #include "core/writers/common/note_names.h"
@@ -364,13 +365,18 @@ void WriteIndex(LineWriter& index, const NotesFolder& folder, const TPMemoPad& m
   }
 }
 
-// Step 5: the manifest of this run alone, then the files only the earlier run wrote. Only
+// Step 5: the files only the earlier run wrote, then the manifest of this run alone. Only
 // files: a link or folder where the earlier run wrote a file is not its own. A category's
-// folder goes too once nothing is left in it.
+// folder goes too once nothing is left in it. Until the last removal the manifest still
+// lists the stale files, so a run stopped among them leaves them for the next run to remove.
 void RemoveWhatOnlyTheLastRunWrote(const NotesFolder& folder, const std::string& manifest_path,
                                    const RunFiles& run, const EarlierFiles& earlier) {
+  for (const std::string& entry : earlier.Stale) {
+    const std::string path = folder.Native(entry);
+    BeforeFileChange(path);
+    RemoveFileAndEmptyFolder(path);
+  }
   WriteManifest(manifest_path, run, {});
-  for (const std::string& entry : earlier.Stale) RemoveFileAndEmptyFolder(folder.Native(entry));
 }
 
 }  // namespace
