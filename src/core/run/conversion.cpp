@@ -7,6 +7,7 @@
 #include "core/platform/file_system.h"
 #include "core/platform/paths.h"
 #include "core/platform/standard_output.h"
+#include "core/platform/temporary_files.h"
 #include "core/readers/palm_memo_db.h"
 #include "core/writers/output_table.h"
 #include "core/writers/page/page_writer.h"
@@ -131,6 +132,9 @@ void ConvertInput(const ConversionSettings& settings, TPMemoPad& memos,
     return;
   }
   if (settings.DoDrawings) LoadDrawings(drawing_db, drawing_file, front_end);
+  // What earlier runs that were killed left beside the output (the page, its images, the
+  // ENEX file, the index note); the Markdown writer looks in its own folders.
+  RemoveLeftTemporaryFiles(FolderPart(settings.OutputPath));
 
   front_end.AppendLog("Starting Conversion...");
   // Whether drawings are written is decided here, once: the writers get a lookup only then.

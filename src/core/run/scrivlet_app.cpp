@@ -5,6 +5,8 @@
 #include "core/platform/file_reader.h"
 #include "core/platform/file_system.h"
 #include "core/platform/file_writer.h"
+#include "core/platform/paths.h"
+#include "core/platform/temporary_files.h"
 #include "core/run/conversion.h"
 #include "core/settings/profile_file.h"
 #include "core/settings/settings_file.h"
@@ -113,6 +115,9 @@ RunOutcome ScrivletApp::RunConversion() {
 }
 
 RunOutcome ScrivletApp::Convert() {
+  // Left by earlier runs that were killed: beside the settings file and the templates.
+  RemoveLeftTemporaryFiles(FolderPart(settings_path_));
+  RemoveLeftTemporaryFiles(FolderPart(kHeaderTemplateFile));
   std::vector<std::string> unstored;
   const ProfileFile stored = StoreSettings({settings_path_, settings_fallback_}, Settings,
                                            PMemoPad1.CategoryList(), &unstored);

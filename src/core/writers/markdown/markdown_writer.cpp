@@ -11,6 +11,7 @@
 #include "core/platform/file_system.h"
 #include "core/platform/path_text.h"
 #include "core/platform/paths.h"
+#include "core/platform/temporary_files.h"
 #include "core/text/ascii_case.h"
 #include "core/text/handheld_text.h"
 #include "core/writers/common/drawing_export.h"
@@ -309,12 +310,16 @@ std::string NoteText(const TPMemo& memo, std::string_view tag, const std::string
 void WriteNotesAndImages(const NotesFolder& folder, const TPMemoPad& memos,
                          const MemoSelection& selection, const DrawingLookup* drawings,
                          const NamePlan& plan, ExportCounts& counts) {
+  // Each folder written, once made, loses what killed runs left there.
   for (const NamePlan::Category& category : plan.Categories) {
-    if (!category.Memos.empty()) MakeFolders(folder.Native(category.Folder));
+    if (category.Memos.empty()) continue;
+    MakeFolders(folder.Native(category.Folder));
+    RemoveLeftTemporaryFiles(folder.Native(category.Folder) + kNativeSeparator);
   }
   std::optional<DrawingExporter> images;
   if (!plan.ImageNames.empty()) {
     MakeFolders(folder.Native(kAttachments));
+    RemoveLeftTemporaryFiles(folder.Native(kAttachments) + kNativeSeparator);
     images.emplace();
   }
   std::vector<std::size_t> written_in(plan.Categories.size());
@@ -408,6 +413,7 @@ ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad&
   const NamePlan plan = PlanNames(memos, selection, settings, shown_drawings, counts.Replaced);
   const RunFiles run(plan);
   MakeFolders(folder.Path());
+  RemoveLeftTemporaryFiles(folder.Path() + kNativeSeparator);
   const std::string manifest_path = folder.Native(kManifestName);
   const EarlierFiles earlier = ReadLastManifest(manifest_path, run);
   WriteNotesAndImages(folder, memos, selection, shown_drawings, plan, counts);
