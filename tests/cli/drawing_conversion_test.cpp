@@ -397,7 +397,7 @@ TEST(DrawingConversionTest, ErrorsInTheDrawingStepsEndTheRunAndLeaveTheEarlierPa
       {"signature in other letter case", "g010g201", "", "Not a Memo PLUS File",
        "Loading MemoPad File...\nLoading Memo PLUS Drawings...\n"},
       // A folder where the image goes.
-      {"JPEG that cannot be created", "G010G201", "", "Cannot create file SITE/MPD101.jpg",
+      {"JPEG that cannot be created", "G010G201", "", "File access denied: SITE/MPD101.jpg",
        "Loading MemoPad File...\nLoading Memo PLUS Drawings...\nStarting Conversion...\n"},
   };
   for (const auto& c : cases) {
@@ -407,7 +407,7 @@ TEST(DrawingConversionTest, ErrorsInTheDrawingStepsEndTheRunAndLeaveTheEarlierPa
         PalmDatabase(c.database_type, {Variant1Record(101, "one", kTopLeftBlock)}));
     install.WriteSettings("DoDrawings=1\r\n" + c.prefix_line);
     WriteTestFile(install.PagePath(), "the earlier page\r\n");
-    if (c.error.starts_with("Cannot create"))
+    if (c.error.starts_with("File access"))
       std::filesystem::create_directory(install.Site("MPD101.jpg"));
 
     const CliResult result = install.Run();
@@ -419,7 +419,7 @@ TEST(DrawingConversionTest, ErrorsInTheDrawingStepsEndTheRunAndLeaveTheEarlierPa
     EXPECT_EQ(result.err, "Pilot Scrivlet: " + error + "\n");
     EXPECT_EQ(result.out, c.log);
     EXPECT_EQ(ReadTestFile(install.PagePath()), "the earlier page\r\n");
-    const std::vector<std::string> left = c.error.starts_with("Cannot create")
+    const std::vector<std::string> left = c.error.starts_with("File access")
                                               ? std::vector<std::string>{"MPD101.jpg", "page.htm"}
                                               : std::vector<std::string>{"page.htm"};
     EXPECT_EQ(install.SiteFiles(), left);

@@ -204,7 +204,7 @@ TEST(WritePageTest, AMemosDrawingGetsAnImageLineInItsSectionAndAJpegBesideThePag
   std::filesystem::create_directory(dir.File("MPD12.jpg"));
   WriteTestFile(path, "earlier page");
   EXPECT_THROW_MSG(WritePage(path, pad, settings, drawings), ScrivletError,
-                   "Cannot create file " + dir.File("MPD12.jpg"));
+                   "File access denied: " + dir.File("MPD12.jpg"));
   EXPECT_EQ(ReadTestFile(path), "earlier page");
 }
 

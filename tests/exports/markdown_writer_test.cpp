@@ -273,6 +273,21 @@ TEST(MarkdownWriterTest, ARefreshStoppedAtAnyFileLeavesEveryFileItMadeInTheManif
   }
 }
 
+// A note or the manifest that can't be written ends the run with the system's reason.
+TEST(MarkdownWriterTest, AFailedNoteOrManifestSaysWhy) {
+  for (const char* entry : {"Work/Secret plan.md", ".scrivlet-manifest"}) {
+    TempDir dir;
+    const std::string blocked = dir.File(std::string("Memos/") + entry);
+    fs::create_directories(blocked);
+    try {
+      Export(dir.File("Memos.md"), ExportSettings());
+      ADD_FAILURE() << entry;
+    } catch (const ScrivletError& error) {
+      EXPECT_EQ(std::string(error.what()), "File access denied: " + blocked);
+    }
+  }
+}
+
 TEST(MarkdownWriterTest, AFailedRunLeavesTheEarlierIndex) {
   TempDir dir;
   const std::string index = dir.File("Memos.md");

@@ -132,16 +132,10 @@ void UnlessUnchangedFileWriter::Commit() {
 }
 
 void WriteUnlessUnchanged(const std::string& path, std::string_view bytes) {
-  try {
-    UnlessUnchangedFileWriter file(path);
-    file.SetSyncOnCommit(false);
-    file.Write(bytes);
-    file.Commit();
-  } catch (const OutputIsInputError&) {
-    throw;
-  } catch (const ScrivletError&) {
-    throw CannotCreateFile(path);
-  }
+  UnlessUnchangedFileWriter file(path, UnlessUnchangedFileWriter::CreateFailure::kSystemReason);
+  file.SetSyncOnCommit(false);
+  file.Write(bytes);
+  file.Commit();
 }
 
 }  // namespace scrivlet

@@ -241,20 +241,16 @@ struct EarlierFiles {
 // The manifest: this run's files, then `stale`.
 void WriteManifest(const std::string& path, const RunFiles& run,
                    const std::vector<std::string>& stale) {
-  try {
-    UnlessUnchangedFileWriter out(path);
-    out.SetSyncOnCommit(false);
-    out.Write(kManifestHead);
-    const auto add = [&out](std::string_view entry) {
-      out.Write(entry);
-      out.Write("\n");
-    };
-    run.ForEach(add);
-    for (const std::string& entry : stale) add(entry);
-    out.Commit();
-  } catch (const ScrivletError&) {
-    throw CannotCreateFile(path);
-  }
+  UnlessUnchangedFileWriter out(path, UnlessUnchangedFileWriter::CreateFailure::kSystemReason);
+  out.SetSyncOnCommit(false);
+  out.Write(kManifestHead);
+  const auto add = [&out](std::string_view entry) {
+    out.Write(entry);
+    out.Write("\n");
+  };
+  run.ForEach(add);
+  for (const std::string& entry : stale) add(entry);
+  out.Commit();
 }
 
 // Step 2: what the earlier run's manifest lists and this run doesn't write. Until this run
