@@ -25,14 +25,6 @@ namespace fs = std::filesystem;
 using testing::TempDir;
 using testing::WriteTestFile;
 
-std::set<std::string> NamesIn(const std::string& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
 TEST(TemporaryFilesTest, OnePatternNamesTheFileAndTheProcess) {
   unsigned long process = 0;
   const std::string own = TemporaryNameStart("page.htm") + "aB3xYz";
@@ -50,6 +42,14 @@ TEST(TemporaryFilesTest, OnePatternNamesTheFileAndTheProcess) {
 }
 
 #ifndef _WIN32
+std::set<std::string> NamesIn(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
 // A process id no process has now: a child that has ended and been waited for.
 unsigned long EndedProcess() {
   const pid_t child = fork();
