@@ -23,6 +23,10 @@ void SayWhy(const std::string& line, bool log_shown) {
 
 void ConsoleFrontEnd::MessageBox(const std::string& text) { SayWhy("Error: " + text, show_log_); }
 
+void ConsoleFrontEnd::FileMessageBox(const std::string& text, const std::string& file) {
+  SayWhy("Error: " + text + ": " + file, show_log_);
+}
+
 void ConsoleFrontEnd::ErrorBox(const std::string& message) {
   SayWhy("Pilot Scrivlet: " + message, show_log_);
 }

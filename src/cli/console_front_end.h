@@ -16,6 +16,8 @@ class ConsoleFrontEnd : public FrontEnd {
   explicit ConsoleFrontEnd(bool show_log = true) : show_log_(show_log) {}
 
   void MessageBox(const std::string& text) override;
+  // "Error: <text>: <file>".
+  void FileMessageBox(const std::string& text, const std::string& file) override;
   void ErrorBox(const std::string& message) override;
   void ClearLog() override {}
   void AppendLog(const std::string& line) override;

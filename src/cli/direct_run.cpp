@@ -73,7 +73,7 @@ std::string CategoryNames(const TPMemoPad& memos) {
 
 // Template lines from a file, read as the template files are, or the built-in ones.
 LineList TemplateLines(const std::optional<std::string>& file, LineList built_in) {
-  return file ? SplitLines(ReadFileBytes(*file).View()) : built_in;
+  return file ? SplitLines(ReadTemplateFile(*file).View()) : built_in;
 }
 
 // The layout and page choices, as a stored run restores them. Raises when a template file
@@ -90,7 +90,7 @@ void TakeChoices(const DirectOptions& options, ConversionSettings& settings) {
 
 int ListCategories(const DirectOptions& options, FrontEnd& front_end) {
   if (!FileExists(options.InputPath)) {
-    front_end.MessageBox(RunRefusalText(RunRefusal::kInputNotFound));
+    ShowRefusal(front_end, {RunRefusal::kInputNotFound, options.InputPath});
     return 1;
   }
   TPMemoPad memos;
@@ -109,24 +109,31 @@ int RunDirect(const DirectOptions& options) {
   ConversionSettings settings;
   settings.InputPath = options.InputPath;
   settings.OutputPath = options.OutputPath;
-  // The checks of a stored run, in its order; "-" is no file to compare with the input.
-  RunRefusal refusal = CheckRunPaths(settings);
-  if (options.ToStandardOutput() && refusal == RunRefusal::kOutputIsInput) {
-    refusal = RunRefusal::kNone;
+  // The checks of a stored run, in its order; "-" is no file to compare with the inputs.
+  // Looking beside an input that is no file would read it (a named pipe waits).
+  const std::string drawing_file = options.DrawingsFile ? *options.DrawingsFile
+                                   : FileExists(options.InputPath)
+                                       ? FindDrawingFile(options.InputPath)
+                                       : std::string();
+  const std::vector<ReadFile> read_files = {
+      {RunRefusal::kOutputIsDrawingFile, drawing_file},
+      {RunRefusal::kOutputIsHeaderTemplate, options.HeaderFile.value_or("")},
+      {RunRefusal::kOutputIsFooterTemplate, options.FooterFile.value_or("")}};
+  RunCheck check = CheckRunPaths(settings, read_files);
+  if (options.ToStandardOutput() && check.Refusal != RunRefusal::kNoFileSelected &&
+      check.Refusal != RunRefusal::kInputNotFound) {
+    check = {};
   }
-  if (refusal != RunRefusal::kNone) {
-    front_end.MessageBox(RunRefusalText(refusal));
+  if (check.Refusal != RunRefusal::kNone) {
+    ShowRefusal(front_end, check);
     return 1;
   }
 
   TPMemoPad memos;
-  std::string drawing_file;
   const bool ready = RunGuarded(front_end, [&] {
     memos.SetInputFile(options.InputPath);
     memos.Load();
     TakeChoices(options, settings);
-    drawing_file =
-        options.DrawingsFile ? *options.DrawingsFile : FindDrawingFile(options.InputPath);
   });
   if (!ready) return 2;
   if (const auto unknown = UnknownCategory(memos, options.Categories)) {
@@ -138,7 +145,7 @@ int RunDirect(const DirectOptions& options) {
   // Drawings go with the page when the database is where a run looks for it, or where
   // --drawings says; a database named but not there ends the run as a missing input does.
   if (options.DrawingsFile && !FileExists(drawing_file)) {
-    front_end.MessageBox("Memo PLUS Drawings File Not Found");
+    front_end.FileMessageBox("Memo PLUS Drawings File Not Found", NamedFile(drawing_file));
     return 1;
   }
   settings.DoDrawings = !options.NoDrawings && FileExists(drawing_file);
@@ -164,7 +171,7 @@ int RunDirect(const DirectOptions& options) {
         [&](const TPMemoPad& loaded) {
           settings.CategoryTicks = ChosenCategories(loaded, options.Categories);
         },
-        target);
+        target, RunInputFiles(settings, read_files));
   });
   return converted ? 0 : 2;
 }

@@ -8,6 +8,7 @@
 #include "cli/console_front_end.h"
 #include "cli/direct_run.h"
 #include "core/platform/console.h"
+#include "core/platform/temporary_files.h"
 #include "core/version.h"
 
 namespace {
@@ -25,8 +26,11 @@ void TakeAsText(scrivlet::DirectOptions& options) {
 // Arguments are UTF-8 on Windows too, read from the wide command line, so that a path only
 // Unicode can name arrives whole. Standard output and error stay in text mode there, so
 // each line ends with CR LF as Windows programs' output does (a log redirected to a file
-// reads right in Notepad); a page sent to standard output goes out as its bytes.
+// reads right in Notepad); a page sent to standard output goes out as its bytes. SIGINT,
+// SIGTERM and SIGHUP end it with 130, 143 and 129 once its temporary files are removed.
 int main(int argc, char** argv) try {
+  // A run stopped by Ctrl+C, a logout or a stopped job leaves no temporary file.
+  scrivlet::RemoveTemporaryFilesOnInterrupt();
   std::vector<std::string> arguments = scrivlet::ProgramArguments(argc, argv);
   std::vector<char*> pointers;
   for (std::string& argument : arguments) pointers.push_back(argument.data());

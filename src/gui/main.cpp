@@ -5,6 +5,7 @@
 
 #include "cli/console_front_end.h"
 #include "core/platform/settings_location.h"
+#include "core/platform/temporary_files.h"
 #include "core/run/scrivlet_app.h"
 #include "gui/application.h"
 #include "gui/main_form.h"
@@ -12,6 +13,8 @@
 #include "gui/open_dialog.h"
 
 int main(int argc, char** argv) {
+  // A run stopped by a signal (a logout, a stopped scheduled job) leaves no temporary file.
+  scrivlet::RemoveTemporaryFilesOnInterrupt();
   // Only the first argument counts, as given, before Qt takes its own options out.
   const std::string_view first = argc > 1 ? argv[1] : "";
   if (!scrivlet::gui::DisplayAvailable()) {

@@ -282,11 +282,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FaultCase{Step::kSettings, Fault::kFull, "Disk full: <F>/SCRIVLET.INI"},
         FaultCase{Step::kHeaderTemplate, Fault::kFull, "Disk full: SVLHead.txt"},
-        FaultCase{Step::kDrawing, Fault::kFull, "Cannot create file <F>/MPD9000001.jpg"},
+        FaultCase{Step::kDrawing, Fault::kFull, "Disk full: <F>/MPD9000001.jpg"},
         FaultCase{Step::kPage, Fault::kFull, "Disk full: <F>/page.htm"},
         FaultCase{Step::kSettings, Fault::kReadOnly, "Cannot create file <F>/SCRIVLET.INI"},
         FaultCase{Step::kHeaderTemplate, Fault::kReadOnly, "Cannot create file SVLHead.txt"},
-        FaultCase{Step::kDrawing, Fault::kReadOnly, "Cannot create file <F>/MPD9000001.jpg"},
+        FaultCase{Step::kDrawing, Fault::kReadOnly, "Read-only file system: <F>/MPD9000001.jpg"},
         FaultCase{Step::kPage, Fault::kReadOnly, "Read-only file system: <F>/page.htm"}),
     CaseName);
 

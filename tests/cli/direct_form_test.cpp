@@ -231,13 +231,17 @@ TEST_F(DirectFormTest, RunsThatCannotStartShowTheStoredRunsMessages) {
   };
   WriteTestFile(Data("empty.dat"), "");
   const Case cases[] = {
-      {{"data/gone.dat", "-o", "p.htm"}, "Error: Input File Not Found\n", 1},
-      {{"--list", "data/gone.dat"}, "Error: Input File Not Found\n", 1},
+      {{"data/gone.dat", "-o", "p.htm"}, "Error: Input File Not Found: data/gone.dat\n", 1},
+      {{"--list", "data/gone.dat"}, "Error: Input File Not Found: data/gone.dat\n", 1},
+      {{"data", "-o", "p.htm"}, "Error: Input File Not Found: data is a folder, not a file\n", 1},
       {{"data/Memopad/Memopad.dat", "-o", "./data/Memopad/../Memopad/Memopad.dat"},
-       "Error: Output File Is The Input File\n",
+       "Error: Output File Is The Input File: data/Memopad/Memopad.dat\n",
        1},
       {{"--drawings", "data/none.pdb", "data/Memopad/Memopad.dat", "-o", "p.htm"},
-       "Error: Memo PLUS Drawings File Not Found\n",
+       "Error: Memo PLUS Drawings File Not Found: data/none.pdb\n",
+       1},
+      {{"--drawings", "data", "data/Memopad/Memopad.dat", "-o", "p.htm"},
+       "Error: Memo PLUS Drawings File Not Found: data is a folder, not a file\n",
        1},
       {{"data/empty.dat", "-o", "p.htm"},
        "Pilot Scrivlet: data/empty.dat is damaged: it ends early\n",

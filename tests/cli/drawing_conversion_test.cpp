@@ -295,7 +295,7 @@ TEST(DrawingConversionTest, ShownMemosWithADrawingGetAnImageLineAndAJpegBesideTh
             std::string::npos);
 }
 
-TEST(DrawingConversionTest, PrefixIsTrimmedInFileNamesAndStoredAsTyped) {
+TEST(DrawingConversionTest, PrefixIsTrimmedAndMadeSafeInFileNamesAndStoredAsTyped) {
   const std::string archive = MemoPadBuilder().Memo({.record_id = 123, .text = "Drawn"}).Build();
   const std::string database =
       PalmDatabase(testing::kMemoPlusVariant1, {Variant1Record(123, "drawn", kTopLeftBlock)});
@@ -309,6 +309,13 @@ TEST(DrawingConversionTest, PrefixIsTrimmedInFileNamesAndStoredAsTyped) {
       {"Prefix=\t\x01pic-\x1f\r\n", "pic-123.jpg", "Prefix=\t\x01pic-\x1f"},
       {"Prefix=\r\n", "123.jpg", "Prefix="},
       {"Prefix=   \r\n", "123.jpg", "Prefix=   "},
+      // A name, never a path: the image stays in the page's folder.
+      {"Prefix=../../x\r\n", "_.._x123.jpg", "Prefix=../../x"},
+      {"Prefix=/tmp/victim\r\n", "_tmp_victim123.jpg", "Prefix=/tmp/victim"},
+      {"Prefix=..\\other\\\r\n", "_other_123.jpg", "Prefix=..\\other\\"},
+      {"Prefix=C:x\r\n", "C_x123.jpg", "Prefix=C:x"},
+      {"Prefix=NUL.\r\n", "NUL_.123.jpg", "Prefix=NUL."},
+      {"Prefix=a<b>|\"?*\r\n", "a_b_____123.jpg", "Prefix=a<b>|\"?*"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("\"" + c.prefix_line + "\"");
@@ -327,12 +334,12 @@ TEST(DrawingConversionTest, WithTheOptionOffOrTheDatabaseGoneNoDrawingIsWritten)
   const struct {
     bool database_present;
     std::string memo_plus_lines;
-    std::string message;
+    bool message;
   } cases[] = {
-      {true, "DoDrawings=0\r\n", ""},
-      // Ticked, but no database beside the archive: a message, then the run goes on
-      // without drawings and stores the option unticked.
-      {false, "DoDrawings=1\r\n", "Error: Memo PLUS Drawings File Not Found\n"},
+      {true, "DoDrawings=0\r\n", false},
+      // Ticked, but no database beside the archive: a message naming where it was looked
+      // for, then the run goes on without drawings and stores the option unticked.
+      {false, "DoDrawings=1\r\n", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.memo_plus_lines);
@@ -341,7 +348,10 @@ TEST(DrawingConversionTest, WithTheOptionOffOrTheDatabaseGoneNoDrawingIsWritten)
     install.WriteSettings(c.memo_plus_lines);
     const CliResult result = install.Run();
     EXPECT_EQ(result.exit_status, 0);
-    EXPECT_EQ(result.err, c.message);
+    EXPECT_EQ(result.err,
+              c.message
+                  ? "Error: Memo PLUS Drawings File Not Found: " + install.DatabasePath() + "\n"
+                  : "");
     EXPECT_EQ(result.out,
               "Loading MemoPad File...\nStarting Conversion...\nConversion Complete.\n" +
                   install.PagePath() + " has been created.\n");
@@ -386,8 +396,8 @@ TEST(DrawingConversionTest, ErrorsInTheDrawingStepsEndTheRunAndLeaveTheEarlierPa
        "Loading MemoPad File...\nLoading Memo PLUS Drawings...\n"},
       {"signature in other letter case", "g010g201", "", "Not a Memo PLUS File",
        "Loading MemoPad File...\nLoading Memo PLUS Drawings...\n"},
-      {"JPEG that cannot be created", "G010G201", "Prefix=nofolder/\r\n",
-       "Cannot create file SITE/nofolder/101.jpg",
+      // A folder where the image goes.
+      {"JPEG that cannot be created", "G010G201", "", "File access denied: SITE/MPD101.jpg",
        "Loading MemoPad File...\nLoading Memo PLUS Drawings...\nStarting Conversion...\n"},
   };
   for (const auto& c : cases) {
@@ -397,6 +407,8 @@ TEST(DrawingConversionTest, ErrorsInTheDrawingStepsEndTheRunAndLeaveTheEarlierPa
         PalmDatabase(c.database_type, {Variant1Record(101, "one", kTopLeftBlock)}));
     install.WriteSettings("DoDrawings=1\r\n" + c.prefix_line);
     WriteTestFile(install.PagePath(), "the earlier page\r\n");
+    if (c.error.starts_with("File access"))
+      std::filesystem::create_directory(install.Site("MPD101.jpg"));
 
     const CliResult result = install.Run();
     std::string error = c.error;
@@ -407,7 +419,10 @@ TEST(DrawingConversionTest, ErrorsInTheDrawingStepsEndTheRunAndLeaveTheEarlierPa
     EXPECT_EQ(result.err, "Pilot Scrivlet: " + error + "\n");
     EXPECT_EQ(result.out, c.log);
     EXPECT_EQ(ReadTestFile(install.PagePath()), "the earlier page\r\n");
-    EXPECT_EQ(install.SiteFiles(), std::vector<std::string>{"page.htm"});
+    const std::vector<std::string> left = c.error.starts_with("File access")
+                                              ? std::vector<std::string>{"MPD101.jpg", "page.htm"}
+                                              : std::vector<std::string>{"page.htm"};
+    EXPECT_EQ(install.SiteFiles(), left);
     const std::string ini = ReadTestFile(install.Ini());
     EXPECT_NE(ini.find("Advanced=1\r\n"), std::string::npos);
     EXPECT_NE(ini.find("[Memo PLUS]\r\nDoDrawings=1\r\n"), std::string::npos);

@@ -90,9 +90,9 @@ TEST_F(CliRunTest, RefusedRunsShowTheirMessageAndWriteNothing) {
       {"", "Error: No File(s) Selected\n"},
       {"[File Locations]\r\nInput=Memopad.dat\r\n", "Error: No File(s) Selected\n"},
       {"[File Locations]\r\nInput=gone.dat\r\nOutput=page.htm\r\n",
-       "Error: Input File Not Found\n"},
+       "Error: Input File Not Found: gone.dat\n"},
       {"[File Locations]\r\nInput=Memopad.dat\r\nOutput=./Memopad.dat\r\n",
-       "Error: Output File Is The Input File\n"},
+       "Error: Output File Is The Input File: Memopad.dat\n"},
   };
   for (const Case& c : cases) {
     WriteTestFile(Ini(), c.settings);

@@ -63,12 +63,12 @@ TEST(DrawingExportTest, TheFirstFailureEndsTheExportAndNoLaterFileIsWritten) {
   drawings.Export(Drawing(1), dir.File("MPD1.jpg"));
   drawings.Export(Drawing(2), missing_folder);
   drawings.Export(Drawing(3), dir.File("MPD3.jpg"));  // may be queued before the failure shows
-  EXPECT_THROW_MSG(drawings.Finish(), ScrivletError, "Cannot create file " + missing_folder);
+  EXPECT_THROW_MSG(drawings.Finish(), ScrivletError, "Path not found: " + missing_folder);
   struct stat info {};
   EXPECT_EQ(stat(dir.File("MPD1.jpg").c_str(), &info), 0);
   EXPECT_NE(stat(dir.File("MPD3.jpg").c_str(), &info), 0);
   EXPECT_THROW_MSG(drawings.Export(Drawing(4), dir.File("MPD4.jpg")), ScrivletError,
-                   "Cannot create file " + missing_folder);
+                   "Path not found: " + missing_folder);
 }
 
 }  // namespace

@@ -165,7 +165,7 @@ TEST(FileOutputTest, AFailureLeavesTheEarlierFileAndNoTemporaryFile) {
             }),
             "Path not found: " + missing);
   EXPECT_EQ(ErrorText<ScrivletError>([&] { WriteUnlessUnchanged(missing, "x"); }),
-            "Cannot create file " + missing);
+            "Path not found: " + missing);
 }
 
 }  // namespace

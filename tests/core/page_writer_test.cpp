@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "core/errors.h"
+#include "core/writers/page/page_images.h"
 #include "support/error_text.h"
 #include "support/memo_pad_builder.h"
 #include "support/string_line_writer.h"
@@ -203,7 +204,7 @@ TEST(WritePageTest, AMemosDrawingGetsAnImageLineInItsSectionAndAJpegBesideThePag
   std::filesystem::create_directory(dir.File("MPD12.jpg"));
   WriteTestFile(path, "earlier page");
   EXPECT_THROW_MSG(WritePage(path, pad, settings, drawings), ScrivletError,
-                   "Cannot create file " + dir.File("MPD12.jpg"));
+                   "File access denied: " + dir.File("MPD12.jpg"));
   EXPECT_EQ(ReadTestFile(path), "earlier page");
 }
 
@@ -343,6 +344,22 @@ TEST(WritePageTest, ANewPageReplacesTheEarlierFileWithoutWritingIntoIt) {
   EXPECT_EQ(files, 2u);
 }
 #endif
+
+// A prefix's own bytes stay in the image's name, whether the settings file was written as
+// UTF-8 or as Windows-1252; only what would make it a path or a device changes.
+TEST(PageImageNameTest, KeepsThePrefixsBytesAndMakesPathsPlainNames) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"MPD", "MPD42.jpg"},
+      {"caf\xC3\xA9 ",
+       "caf\xC3\xA9"
+       "42.jpg"},
+      {"caf\xE9/", "caf\xE9_42.jpg"},
+      {"../../", "_.._42.jpg"},
+      {"\\\\server\\share\\", "__server_share_42.jpg"},
+      {"COM1.", "COM1_.42.jpg"},
+  };
+  for (const auto& [prefix, name] : cases) EXPECT_EQ(PageImageName(prefix, 42), name) << prefix;
+}
 
 }  // namespace
 }  // namespace scrivlet

@@ -70,6 +70,29 @@ TEST_F(ScrivletAppTest, AMissingInputEmptiesTheTickListBeforeItsMessage) {
   EXPECT_EQ(app_.PMemoPad1.CategoryCount(), 3);
 }
 
+// The window's boxes name no file: an output that is the settings file or a template shows
+// the refusal's text alone, and nothing is written.
+TEST_F(ScrivletAppTest, AnOutputThatIsTheSettingsFileOrATemplateIsRefusedWithItsBox) {
+  app_.Startup("");
+  WriteTestFile("SVLHead.txt", "head");
+  WriteTestFile("SVLFoot.txt", "foot");
+  const std::pair<std::string, std::string> cases[] = {
+      {"./S.INI", "box: Output File Is The Settings File"},
+      {"SVLHead.txt", "box: Output File Is The Header Template"},
+      {dir_.File("SVLFoot.txt"), "box: Output File Is The Footer Template"},
+  };
+  for (const auto& [output, box] : cases) {
+    front_end_.events.clear();
+    app_.Settings.OutputPath = output;
+    const std::string settings = ReadTestFile("S.INI");
+    EXPECT_EQ(app_.RunConversion(), RunOutcome::kRefused);
+    EXPECT_EQ(front_end_.events, std::vector<std::string>{box});
+    EXPECT_EQ(ReadTestFile("S.INI"), settings);
+    EXPECT_EQ(ReadTestFile("SVLHead.txt"), "head");
+    EXPECT_EQ(ReadTestFile("SVLFoot.txt"), "foot");
+  }
+}
+
 TEST_F(ScrivletAppTest, AnArchiveDamagedSinceStartUpFailsTheRunAfterSettingsWereStored) {
   app_.Startup("");
   app_.Settings.PageTitle = "Changed";

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <filesystem>
 #include <regex>
@@ -16,6 +17,7 @@
 
 #include "core/errors.h"
 #include "core/writers/common/drawing_export.h"
+#include "core/writers/common/file_change_hook.h"
 #include "core/writers/markdown/markdown_names.h"
 #include "core/writers/markdown/markdown_text.h"
 #include "core/writers/output_table.h"
@@ -219,6 +221,71 @@ TEST(MarkdownWriterTest, ARunAgainRewritesNothingAndTheManifestListsWhatItWrote)
     if (file != ".scrivlet-manifest") expected += file + "\n";
   }
   EXPECT_EQ(ReadTestFile(manifest), expected);
+}
+
+// A run stopped as a kill would stop it: the n-th file change and every one after it fail.
+struct Killed {};
+std::atomic<int> changes_left{-1};
+void StopAtTheChosenChange(const std::string&) {
+  if (changes_left.fetch_sub(1) <= 0) throw Killed{};
+}
+
+// A refresh stopped before each of its file changes in turn (a note, an image, the index,
+// the manifest, a removal) leaves every file of either run listed in the manifest, and the
+// next run then leaves exactly its own files.
+TEST(MarkdownWriterTest, ARefreshStoppedAtAnyFileLeavesEveryFileItMadeInTheManifest) {
+  ConversionSettings earlier = ExportSettings();
+  earlier.CategoryTicks[0].Ticked = false;  // "Unfiled": its notes and drawing come new
+  ConversionSettings later = ExportSettings();
+  later.CategoryTicks[1].Ticked = false;  // "con": its notes go stale
+  const auto notes = [](const std::string& folder) {
+    std::set<std::string> files = FilesUnder(folder);
+    files.erase(".scrivlet-manifest");
+    return files;
+  };
+  std::set<std::string> clean;
+  {
+    TempDir dir;
+    Export(dir.File("Memos.md"), later);
+    clean = notes(dir.File("Memos"));
+  }
+  bool stopped = true;
+  for (int stop_at = 0; stopped; ++stop_at) {
+    SCOPED_TRACE(stop_at);
+    TempDir dir;
+    const std::string index = dir.File("Memos.md");
+    Export(index, earlier);
+    changes_left = stop_at;
+    SetFileChangeHook(StopAtTheChosenChange);
+    stopped = false;
+    try {
+      Export(index, later);
+    } catch (const Killed&) {
+      stopped = true;
+    }
+    SetFileChangeHook(nullptr);
+    const std::string manifest = ReadTestFile(dir.File("Memos/.scrivlet-manifest"));
+    for (const std::string& file : notes(dir.File("Memos"))) {
+      EXPECT_NE(manifest.find("\n" + file + "\n"), std::string::npos) << file;
+    }
+    Export(index, later);
+    EXPECT_EQ(notes(dir.File("Memos")), clean);
+  }
+}
+
+// A note or the manifest that can't be written ends the run with the system's reason.
+TEST(MarkdownWriterTest, AFailedNoteOrManifestSaysWhy) {
+  for (const char* entry : {"Work/Secret plan.md", ".scrivlet-manifest"}) {
+    TempDir dir;
+    const std::string blocked = dir.File(std::string("Memos/") + entry);
+    fs::create_directories(blocked);
+    try {
+      Export(dir.File("Memos.md"), ExportSettings());
+      ADD_FAILURE() << entry;
+    } catch (const ScrivletError& error) {
+      EXPECT_EQ(std::string(error.what()), "File access denied: " + blocked);
+    }
+  }
 }
 
 TEST(MarkdownWriterTest, AFailedRunLeavesTheEarlierIndex) {

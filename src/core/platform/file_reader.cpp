@@ -5,6 +5,9 @@
 #include <cstring>
 #include <utility>
 
+#include "core/errors.h"
+#include "core/platform/file_system.h"
+
 namespace scrivlet {
 
 ByteBuffer ReadOpenFile(int fd, std::size_t size_hint, const std::string& path) {
@@ -46,5 +49,21 @@ std::size_t FileToRead::ReadNext(char* data, std::size_t capacity) {
 }
 
 ByteBuffer ReadFileBytes(const std::string& path) { return FileToRead(path).ReadAll(); }
+
+ByteBuffer ReadTemplateFile(const std::string& path) {
+  const std::string kind = WhatIsNotAFile(path);
+  if (!kind.empty()) throw ScrivletError(path + " is " + kind + ", not a file");
+  const auto too_large = [&path] {
+    return ScrivletError(path + " is larger than 1 MB, more than any template holds");
+  };
+  FileToRead file(path);
+  if (file.Identity().Size > kMostTemplateBytes) throw too_large();
+  // A file that grew since it was measured is read no further than one byte past the limit.
+  ByteBuffer bytes(kMostTemplateBytes + 1);
+  const std::size_t filled = file.ReadNext(bytes.Data(), bytes.Size());
+  if (filled > kMostTemplateBytes) throw too_large();
+  bytes.Shrink(filled);
+  return bytes;
+}
 
 }  // namespace scrivlet

@@ -15,6 +15,16 @@ namespace scrivlet {
 // that were there, which a reader then finds ending early.
 ByteBuffer ReadFileBytes(const std::string& path);
 
+// The most bytes a template, a header or a footer file may hold: far more than any real one
+// (a few kilobytes), far less than a device or a runaway file would give.
+inline constexpr std::size_t kMostTemplateBytes = std::size_t{1} << 20;
+
+// A template or a header or footer file, read whole when it is a regular file of at most
+// kMostTemplateBytes. Raises "<path> is a named pipe (FIFO), not a file" (a folder, a
+// device) without opening what is no regular file (a pipe would wait for a writer), "<path>
+// is larger than 1 MB, more than any template holds", or "Cannot open file <path>".
+ByteBuffer ReadTemplateFile(const std::string& path);
+
 // What tells one version of a file from another without reading it: which file it is, its
 // size, and when its content and its inode last changed. A rewrite changes the times, a
 // replacement the file.

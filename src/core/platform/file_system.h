@@ -12,6 +12,10 @@ namespace scrivlet {
 // True when path names an existing regular file (a folder doesn't count).
 bool FileExists(const std::string& path);
 
+// What path names when it is there but is no regular file: "a folder", "a named pipe (FIFO)",
+// "a device", "a socket", "not a regular file"; empty for a regular file or nothing.
+std::string WhatIsNotAFile(const std::string& path);
+
 // True when path names anything that exists: a file, a folder, a device.
 bool PathExists(const std::string& path);
 

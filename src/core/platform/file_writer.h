@@ -4,8 +4,11 @@
 // path_text.h).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/platform/temporary_files.h"
 
 namespace scrivlet {
 
@@ -83,7 +86,9 @@ class AtomicFileWriter : public LineWriter {
 
   std::string path_;         // the file as named by the caller
   std::string target_path_;  // where the rename goes (a symbolic link's target)
-  std::string temp_path_;
+  std::string temp_path_;    // its name: temporary_files.h
+  // While the temporary file exists: removed by a signal's handler.
+  std::optional<TrackedTemporaryFile> tracked_;
   CreateFailure create_failure_;
   std::string buffer_;
   int fd_ = -1;

@@ -196,12 +196,13 @@ AtomicFileWriter::AtomicFileWriter(std::string path, CreateFailure create_failur
   }
   std::string folder = FolderOf(target_path_);
   std::string name = target_path_.substr(folder.size());
-  std::string pattern = folder + "." + name + ".XXXXXX";
+  std::string pattern = folder + TemporaryNameStart(name) + "XXXXXX";
   std::vector<char> temp(pattern.begin(), pattern.end());
   temp.push_back('\0');
   fd_ = name.empty() ? -1 : mkstemp(temp.data());
   if (fd_ < 0) FailToCreate(name.empty() ? EISDIR : errno);
   temp_path_ = temp.data();
+  tracked_.emplace(temp_path_);
   // mkstemp makes the file private; give it the old file's owner (where allowed) and mode,
   // or the usual mode. The owner goes first: changing it clears the set-id bits.
   if (exists) {
@@ -233,6 +234,7 @@ void AtomicFileWriter::OpenInPlace(const std::string& path) {
 AtomicFileWriter::~AtomicFileWriter() {
   if (fd_ >= 0) close(fd_);
   if (!temp_path_.empty()) unlink(temp_path_.c_str());
+  tracked_.reset();
 }
 
 void AtomicFileWriter::WriteOut(std::string_view bytes) {
@@ -283,6 +285,7 @@ void AtomicFileWriter::Commit() {
     Fail(errno);
   }
   temp_path_.clear();
+  tracked_.reset();
 }
 
 void AtomicFileWriter::FailToCreate(int error_number) {

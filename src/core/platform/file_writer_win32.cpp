@@ -24,13 +24,14 @@ namespace {
 constexpr DWORD kErrorDiskQuotaExceeded = 1295;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// A name for the temporary file that no other writer picks: process, time and a counter.
+// The six letters or digits that end a temporary file's name (temporary_files.h), which no
+// other writer picks: process, time and a counter.
 std::string TemporarySuffix(unsigned attempt) {
   static unsigned counter = 0;
   const unsigned long long mix = (static_cast<unsigned long long>(GetCurrentProcessId()) << 32) ^
                                  GetTickCount64() ^ (++counter * 0x9E3779B9ull) ^ attempt;
   char text[24];
-  snprintf(text, sizeof text, ".%06llx", mix & 0xFFFFFFull);
+  snprintf(text, sizeof text, "%06llx", mix & 0xFFFFFFull);
   return text;
 }
 
@@ -106,11 +107,12 @@ AtomicFileWriter::AtomicFileWriter(std::string path, CreateFailure create_failur
   DWORD error = ERROR_ACCESS_DENIED;
   HANDLE file = INVALID_HANDLE_VALUE;
   for (unsigned attempt = 0; !name.empty() && attempt < 100; ++attempt) {
-    const std::string candidate = folder + "." + name + TemporarySuffix(attempt);
+    const std::string candidate = folder + TemporaryNameStart(name) + TemporarySuffix(attempt);
     file = CreateFileW(FileApiPath(candidate).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       temp_path_ = candidate;
+      tracked_.emplace(temp_path_, file);
       break;
     }
     error = GetLastError();
@@ -120,6 +122,7 @@ AtomicFileWriter::AtomicFileWriter(std::string path, CreateFailure create_failur
     fd_ = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY | _O_WRONLY);
     if (fd_ < 0) {
       error = ERROR_TOO_MANY_OPEN_FILES;
+      tracked_.reset();
       CloseHandle(file);
       DeleteFileW(FileApiPath(temp_path_).c_str());
       temp_path_.clear();
@@ -133,6 +136,8 @@ AtomicFileWriter::AtomicFileWriter(std::string path, CreateFailure create_failur
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
+  // The handler closes a tracked file's handle itself: the slot is let go first.
+  tracked_.reset();
   if (fd_ >= 0) _close(fd_);
   if (!temp_path_.empty()) DeleteFileW(FileApiPath(temp_path_).c_str());
 }
@@ -161,6 +166,9 @@ void AtomicFileWriter::Commit() {
   if (sync_on_commit_ && !FlushFileBuffers(file)) Fail(static_cast<int>(GetLastError()));
   const int fd = fd_;
   fd_ = -1;
+  // Tracked by its name alone once the handle is closed.
+  tracked_.reset();
+  tracked_.emplace(temp_path_);
   if (_close(fd) != 0) Fail(ERROR_WRITE_FAULT);
   // rename() refuses to replace an existing file on Windows; MoveFileEx does it in one step.
   DWORD flags = MOVEFILE_REPLACE_EXISTING;
@@ -169,6 +177,7 @@ void AtomicFileWriter::Commit() {
     Fail(static_cast<int>(GetLastError()));
   }
   temp_path_.clear();
+  tracked_.reset();
 }
 
 bool HoldsExactly(const std::string& path, std::string_view bytes) {

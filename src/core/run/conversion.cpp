@@ -7,6 +7,7 @@
 #include "core/platform/file_system.h"
 #include "core/platform/paths.h"
 #include "core/platform/standard_output.h"
+#include "core/platform/temporary_files.h"
 #include "core/readers/palm_memo_db.h"
 #include "core/writers/output_table.h"
 #include "core/writers/page/page_writer.h"
@@ -37,13 +38,42 @@ void LoadDrawings(TMemoPlusDrawingDB& drawing_db, const std::string& drawing_fil
 
 }  // namespace
 
-RunRefusal CheckRunPaths(const ConversionSettings& settings) {
+RunCheck CheckRunPaths(const ConversionSettings& settings,
+                       const std::vector<ReadFile>& read_files) {
   if (settings.InputPath.empty() || settings.OutputPath.empty()) {
-    return RunRefusal::kNoFileSelected;
+    return {RunRefusal::kNoFileSelected, {}};
   }
-  if (!FileExists(settings.InputPath)) return RunRefusal::kInputNotFound;
-  if (IsSameFile(settings.InputPath, settings.OutputPath)) return RunRefusal::kOutputIsInput;
-  return RunRefusal::kNone;
+  if (!FileExists(settings.InputPath)) return {RunRefusal::kInputNotFound, settings.InputPath};
+  if (IsSameFile(settings.InputPath, settings.OutputPath)) {
+    return {RunRefusal::kOutputIsInput, settings.InputPath};
+  }
+  for (const ReadFile& file : read_files) {
+    if (IsSameFile(file.Path, settings.OutputPath)) return {file.IfOutput, file.Path};
+  }
+  return {};
+}
+
+std::vector<RunInputFile> RunInputFiles(const ConversionSettings& settings,
+                                        const std::vector<ReadFile>& read_files) {
+  std::vector<RunInputFile> inputs = {
+      {settings.InputPath, RunRefusalText(RunRefusal::kOutputIsInput)}};
+  for (const ReadFile& file : read_files) {
+    if (!file.Path.empty()) inputs.push_back({file.Path, RunRefusalText(file.IfOutput)});
+  }
+  return inputs;
+}
+
+void ShowRefusal(FrontEnd& front_end, const RunCheck& check) {
+  if (check.File.empty()) {
+    front_end.MessageBox(RunRefusalText(check.Refusal));
+  } else {
+    front_end.FileMessageBox(RunRefusalText(check.Refusal), NamedFile(check.File));
+  }
+}
+
+std::string NamedFile(const std::string& path) {
+  const std::string kind = WhatIsNotAFile(path);
+  return kind.empty() ? path : path + " is " + kind + ", not a file";
 }
 
 const char* RunRefusalText(RunRefusal refusal) {
@@ -54,6 +84,14 @@ const char* RunRefusalText(RunRefusal refusal) {
       return "Input File Not Found";
     case RunRefusal::kOutputIsInput:
       return "Output File Is The Input File";
+    case RunRefusal::kOutputIsDrawingFile:
+      return "Output File Is The Memo PLUS Drawings File";
+    case RunRefusal::kOutputIsSettingsFile:
+      return "Output File Is The Settings File";
+    case RunRefusal::kOutputIsHeaderTemplate:
+      return "Output File Is The Header Template";
+    case RunRefusal::kOutputIsFooterTemplate:
+      return "Output File Is The Footer Template";
     case RunRefusal::kNone:
       break;
   }
@@ -70,13 +108,15 @@ bool DropMissingDrawings(ConversionSettings& settings, const std::string& drawin
   if (!settings.DoDrawings || FileExists(drawing_file)) return false;
   settings.DoDrawings = false;
   front_end.DrawingOptionChanged();
-  front_end.MessageBox("Memo PLUS Drawings File Not Found");
+  front_end.FileMessageBox("Memo PLUS Drawings File Not Found", NamedFile(drawing_file));
   return true;
 }
 
 void ConvertInput(const ConversionSettings& settings, TPMemoPad& memos,
                   TMemoPlusDrawingDB& drawing_db, const std::string& drawing_file,
-                  FrontEnd& front_end, const AfterArchiveLoad& after_load, PageTarget target) {
+                  FrontEnd& front_end, const AfterArchiveLoad& after_load, PageTarget target,
+                  const std::vector<RunInputFile>& inputs) {
+  const GuardedInputs guarded(inputs);
   front_end.ClearLog();
   front_end.AppendLog("Loading MemoPad File...");
   memos.SetInputFile(settings.InputPath);
@@ -92,6 +132,9 @@ void ConvertInput(const ConversionSettings& settings, TPMemoPad& memos,
     return;
   }
   if (settings.DoDrawings) LoadDrawings(drawing_db, drawing_file, front_end);
+  // What earlier runs that were killed left beside the output (the page, its images, the
+  // ENEX file, the index note); the Markdown writer looks in its own folders.
+  RemoveLeftTemporaryFiles(FolderPart(settings.OutputPath));
 
   front_end.AppendLog("Starting Conversion...");
   // Whether drawings are written is decided here, once: the writers get a lookup only then.

@@ -6,11 +6,13 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/readers/memo_plus_drawing_db.h"
 #include "core/readers/pilot_memo_pad.h"
 #include "core/run/front_end.h"
 #include "core/settings/conversion_settings.h"
+#include "core/writers/common/guarded_inputs.h"
 
 namespace scrivlet {
 
@@ -20,11 +22,44 @@ enum class RunRefusal {
   kNoFileSelected,  // "No File(s) Selected": no input or no output named
   kInputNotFound,   // "Input File Not Found"
   kOutputIsInput,   // "Output File Is The Input File": the page would destroy the archive
+  // "Output File Is The ... File": the output is another file the run reads.
+  kOutputIsDrawingFile,
+  kOutputIsSettingsFile,
+  kOutputIsHeaderTemplate,
+  kOutputIsFooterTemplate,
 };
 
-RunRefusal CheckRunPaths(const ConversionSettings& settings);
+// A refusal, and the file it is about: the input, or the file the output would replace.
+struct RunCheck {
+  RunRefusal Refusal = RunRefusal::kNone;
+  std::string File;
+};
+
+// The files a run reads besides its input, each with the refusal of an output that names it
+// (kOutputIsDrawingFile ...). Empty paths are left out.
+struct ReadFile {
+  RunRefusal IfOutput;
+  std::string Path;
+};
+
+// The input must be there, and the output must be none of the files the run reads: the
+// input, or one of `read_files`, compared as IsSameFile compares them.
+RunCheck CheckRunPaths(const ConversionSettings& settings,
+                       const std::vector<ReadFile>& read_files = {});
 // The message box's text; empty for kNone.
 const char* RunRefusalText(RunRefusal refusal);
+
+// The files a run reads (its input first) with their refusals' texts, which the run's
+// output files are then kept from replacing (guarded_inputs.h).
+std::vector<RunInputFile> RunInputFiles(const ConversionSettings& settings,
+                                        const std::vector<ReadFile>& read_files);
+
+// Shows a refusal: the window's box text, which the command line follows with the file.
+void ShowRefusal(FrontEnd& front_end, const RunCheck& check);
+
+// How the command line names a file it can't read: its path, and what it is when it is
+// there but no regular file ("data is a folder, not a file").
+std::string NamedFile(const std::string& path);
 
 // Where a run looks for the Memo PLUS backup database of an input: for an archive, the
 // Backup folder beside the archive's folder; for the handheld's memo database, its own
@@ -51,10 +86,12 @@ enum class PageTarget { kFile, kStandardOutput };
 // (or the output its name picks, writers/output_table.h) and logs "Conversion
 // Complete." and "<output> has been created." (for standard output only the first). Raises
 // the first error, and then a page file (an ENEX file, an index note) is left as it was. A
-// page sent to standard output has no drawings: no file beside it can take them.
+// page sent to standard output has no drawings: no file beside it can take them. No output
+// file replaces one of `inputs`: the run ends with the input's refusal and the file's name.
 void ConvertInput(const ConversionSettings& settings, TPMemoPad& memos,
                   TMemoPlusDrawingDB& drawing_db, const std::string& drawing_file,
                   FrontEnd& front_end, const AfterArchiveLoad& after_load = {},
-                  PageTarget target = PageTarget::kFile);
+                  PageTarget target = PageTarget::kFile,
+                  const std::vector<RunInputFile>& inputs = {});
 
 }  // namespace scrivlet

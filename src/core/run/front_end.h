@@ -13,6 +13,12 @@ class FrontEnd {
 
   // A box captioned "Error" with the text and one OK button; returns once dismissed.
   virtual void MessageBox(const std::string& text) = 0;
+  // The same box about a file: the window shows the text alone, the command line names
+  // the file after it (`file` is NamedFile's, conversion.h).
+  virtual void FileMessageBox(const std::string& text, const std::string& file) {
+    static_cast<void>(file);
+    MessageBox(text);
+  }
   // The standard error box: an error ended start-up or a run; the message says what failed.
   virtual void ErrorBox(const std::string& message) = 0;
 

@@ -5,6 +5,8 @@
 #include "core/platform/file_reader.h"
 #include "core/platform/file_system.h"
 #include "core/platform/file_writer.h"
+#include "core/platform/paths.h"
+#include "core/platform/temporary_files.h"
 #include "core/run/conversion.h"
 #include "core/settings/profile_file.h"
 #include "core/settings/settings_file.h"
@@ -14,17 +16,19 @@
 namespace scrivlet {
 namespace {
 
-// Fills a template's lines from its file, or with the built-in lines when there is none.
+// Fills a template's lines from its file (ReadTemplateFile: a regular file of at most 1 MB),
+// or with the built-in lines when there is none.
 // Putting in the built-in lines always counts as a change; loading the file counts unless
 // its text equals the editor's initial text. A flag once set stays set.
 void FillTemplate(const char* file, const std::string& initial_text, LineList built_in,
                   LineList& lines, bool& changed) {
-  if (!FileExists(file)) {
+  // A name taken by a folder, a pipe or a device is no missing template: reading it says so.
+  if (!PathExists(file)) {
     lines = std::move(built_in);
     changed = true;
     return;
   }
-  const ByteBuffer text = ReadFileBytes(file);
+  const ByteBuffer text = ReadTemplateFile(file);
   lines = SplitLines(text.View());
   if (NormalizeLineBreaks(text.View()) != initial_text) changed = true;
 }
@@ -89,11 +93,19 @@ void ScrivletApp::ClearTickList() {
   front_end_.TickListChanged();
 }
 
+std::vector<ReadFile> ScrivletApp::ReadFiles() const {
+  return {{RunRefusal::kOutputIsDrawingFile, DrawingFile},
+          {RunRefusal::kOutputIsSettingsFile, settings_path_},
+          {RunRefusal::kOutputIsSettingsFile, settings_fallback_},
+          {RunRefusal::kOutputIsHeaderTemplate, kHeaderTemplateFile},
+          {RunRefusal::kOutputIsFooterTemplate, kFooterTemplateFile}};
+}
+
 RunOutcome ScrivletApp::RunConversion() {
-  const RunRefusal refusal = CheckRunPaths(Settings);
-  if (refusal != RunRefusal::kNone) {
-    if (refusal == RunRefusal::kInputNotFound) ClearTickList();
-    front_end_.MessageBox(RunRefusalText(refusal));
+  const RunCheck check = CheckRunPaths(Settings, ReadFiles());
+  if (check.Refusal != RunRefusal::kNone) {
+    if (check.Refusal == RunRefusal::kInputNotFound) ClearTickList();
+    ShowRefusal(front_end_, check);
     return RunOutcome::kRefused;
   }
   DropMissingDrawings(Settings, DrawingFile, front_end_);
@@ -103,6 +115,9 @@ RunOutcome ScrivletApp::RunConversion() {
 }
 
 RunOutcome ScrivletApp::Convert() {
+  // Left by earlier runs that were killed: beside the settings file and the templates.
+  RemoveLeftTemporaryFiles(FolderPart(settings_path_));
+  RemoveLeftTemporaryFiles(FolderPart(kHeaderTemplateFile));
   std::vector<std::string> unstored;
   const ProfileFile stored = StoreSettings({settings_path_, settings_fallback_}, Settings,
                                            PMemoPad1.CategoryList(), &unstored);
@@ -110,8 +125,10 @@ RunOutcome ScrivletApp::Convert() {
   if (FootChanged) WriteFileAtomically(kFooterTemplateFile, JoinLinesCrLf(Settings.FooterLines));
   // The tick list is not rebuilt: the page pairs the ticks with the reloaded categories
   // by position.
-  ConvertInput(Settings, PMemoPad1, MemoPlusDrawingDB1, DrawingFile, front_end_,
-               [&](const TPMemoPad&) { MatchTicksToCategories(stored); });
+  ConvertInput(
+      Settings, PMemoPad1, MemoPlusDrawingDB1, DrawingFile, front_end_,
+      [&](const TPMemoPad&) { MatchTicksToCategories(stored); }, PageTarget::kFile,
+      RunInputFiles(Settings, ReadFiles()));
   // After the run's own lines: the run starts by clearing the window's log.
   for (const std::string& line : unstored) front_end_.AppendLog(line);
   return RunOutcome::kComplete;

@@ -9,6 +9,7 @@
 #include "core/platform/settings_location.h"
 #include "core/readers/memo_plus_drawing_db.h"
 #include "core/readers/pilot_memo_pad.h"
+#include "core/run/conversion.h"
 #include "core/run/front_end.h"
 #include "core/settings/conversion_settings.h"
 #include "core/settings/profile_file.h"
@@ -74,6 +75,9 @@ class ScrivletApp {
   // as it was before the run.
   void MatchTicksToCategories(const ProfileFile& stored);
   RunOutcome Convert();
+  // The files a run reads besides the archive: the drawing database, the settings files,
+  // the templates.
+  std::vector<ReadFile> ReadFiles() const;
   void LocateDrawingFile();
 
   FrontEnd& front_end_;

@@ -45,8 +45,8 @@ inline constexpr std::string_view kDrawingImageExtension = ".jpg";
 std::string DrawingImageName(std::string_view prefix, std::int32_t record_id);
 
 // Writes a drawing's JPEG bytes to `path`, replacing a file of that name atomically; a file
-// that holds the same bytes already is left as it is. Raises "Cannot create file <path>"
-// when the file can't be written.
+// that holds the same bytes already is left as it is. Raises the system's reason when the
+// file can't be written ("Disk full: <path>").
 void WriteDrawingFile(const std::string& path, std::string_view jpeg);
 
 // A run's drawings: each is compressed when it is given, and its file written on a thread of

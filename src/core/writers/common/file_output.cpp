@@ -7,6 +7,8 @@
 
 #include "core/errors.h"
 #include "core/platform/file_system.h"
+#include "core/writers/common/file_change_hook.h"
+#include "core/writers/common/guarded_inputs.h"
 
 namespace scrivlet {
 
@@ -18,9 +20,12 @@ UnlessUnchangedFileWriter::UnlessUnchangedFileWriter(std::string path, CreateFai
     try {
       existing_.emplace(path_);
       existing_identity_ = existing_->Identity();
-      return;
     } catch (const ScrivletError&) {
       existing_.reset();
+    }
+    if (existing_) {
+      RefuseGuardedInput(existing_identity_, path_);
+      return;
     }
   }
   file_.emplace(path_, create_failure_);
@@ -114,6 +119,7 @@ void UnlessUnchangedFileWriter::CopyEarlierBlocks() {
 }
 
 void UnlessUnchangedFileWriter::Commit() {
+  BeforeFileChange(path_);
   if (!file_) {
     if (block_start_ + compared_ == existing_identity_.Size) {
       existing_.reset();
@@ -126,14 +132,10 @@ void UnlessUnchangedFileWriter::Commit() {
 }
 
 void WriteUnlessUnchanged(const std::string& path, std::string_view bytes) {
-  try {
-    UnlessUnchangedFileWriter file(path);
-    file.SetSyncOnCommit(false);
-    file.Write(bytes);
-    file.Commit();
-  } catch (const ScrivletError&) {
-    throw CannotCreateFile(path);
-  }
+  UnlessUnchangedFileWriter file(path, UnlessUnchangedFileWriter::CreateFailure::kSystemReason);
+  file.SetSyncOnCommit(false);
+  file.Write(bytes);
+  file.Commit();
 }
 
 }  // namespace scrivlet

@@ -73,7 +73,8 @@ class UnlessUnchangedFileWriter final : public LineWriter {
 
 // Writes a whole file through UnlessUnchangedFileWriter, not synced (the notes and images
 // are made anew by every run: a crash costs a run again, so thousands of them need not each
-// wait for the disk). Raises "Cannot create file <path>" when it can't be written.
+// wait for the disk). Raises the system's reason when it can't be written ("Disk full:
+// <path>", "Permission denied: <path>").
 void WriteUnlessUnchanged(const std::string& path, std::string_view bytes);
 
 }  // namespace scrivlet

@@ -8,21 +8,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/writers/common/safe_file_name.h"
+
 namespace scrivlet {
-
-// The most characters a note's, a category folder's or an image's file name has.
-inline constexpr std::size_t kMostFileNameCharacters = 100;
-// The most bytes such a name has in UTF-8: file systems count a name's bytes (255 on Linux),
-// and the temporary file a name is first written as is a few characters longer.
-inline constexpr std::size_t kMostFileNameBytes = 240;
-
-// A name (UTF-8) made safe as a file or folder name on Windows and Linux: each of
-// \ / : * ? " < > | becomes "_", control characters go, blanks and dots at either end go
-// (no name can be "." or "..", or hide), a reserved device name (CON, NUL, COM1 ...) gets
-// a "_" after it, at most `most` characters and kMostFileNameBytes bytes; "Untitled" when
-// nothing is left. A character
-// the platform's paths can't hold would become "_" too (path_text.h; none today).
-std::string SafeFileName(std::string_view name, std::size_t most = kMostFileNameCharacters);
 
 // Hands out names unique within one folder, as Windows compares them (letter case aside):
 // a second "Shopping" becomes "Shopping 2", then "Shopping 3" (or the first number whose

@@ -11,9 +11,11 @@
 #include "core/platform/file_system.h"
 #include "core/platform/path_text.h"
 #include "core/platform/paths.h"
+#include "core/platform/temporary_files.h"
 #include "core/text/ascii_case.h"
 #include "core/text/handheld_text.h"
 #include "core/writers/common/drawing_export.h"
+#include "core/writers/common/file_change_hook.h"
 #include "core/writers/common/file_output.h"
 #include "core/writers/common/memo_selection.h"
 #include "core/writers/common/note_names.h"
@@ -243,20 +245,16 @@ struct EarlierFiles {
 // The manifest: this run's files, then `stale`.
 void WriteManifest(const std::string& path, const RunFiles& run,
                    const std::vector<std::string>& stale) {
-  try {
-    UnlessUnchangedFileWriter out(path);
-    out.SetSyncOnCommit(false);
-    out.Write(kManifestHead);
-    const auto add = [&out](std::string_view entry) {
-      out.Write(entry);
-      out.Write("\n");
-    };
-    run.ForEach(add);
-    for (const std::string& entry : stale) add(entry);
-    out.Commit();
-  } catch (const ScrivletError&) {
-    throw CannotCreateFile(path);
-  }
+  UnlessUnchangedFileWriter out(path, UnlessUnchangedFileWriter::CreateFailure::kSystemReason);
+  out.SetSyncOnCommit(false);
+  out.Write(kManifestHead);
+  const auto add = [&out](std::string_view entry) {
+    out.Write(entry);
+    out.Write("\n");
+  };
+  run.ForEach(add);
+  for (const std::string& entry : stale) add(entry);
+  out.Commit();
 }
 
 // Step 2: what the earlier run's manifest lists and this run doesn't write. Until this run
@@ -312,12 +310,16 @@ std::string NoteText(const TPMemo& memo, std::string_view tag, const std::string
 void WriteNotesAndImages(const NotesFolder& folder, const TPMemoPad& memos,
                          const MemoSelection& selection, const DrawingLookup* drawings,
                          const NamePlan& plan, ExportCounts& counts) {
+  // Each folder written, once made, loses what killed runs left there.
   for (const NamePlan::Category& category : plan.Categories) {
-    if (!category.Memos.empty()) MakeFolders(folder.Native(category.Folder));
+    if (category.Memos.empty()) continue;
+    MakeFolders(folder.Native(category.Folder));
+    RemoveLeftTemporaryFiles(folder.Native(category.Folder) + kNativeSeparator);
   }
   std::optional<DrawingExporter> images;
   if (!plan.ImageNames.empty()) {
     MakeFolders(folder.Native(kAttachments));
+    RemoveLeftTemporaryFiles(folder.Native(kAttachments) + kNativeSeparator);
     images.emplace();
   }
   std::vector<std::size_t> written_in(plan.Categories.size());
@@ -368,13 +370,18 @@ void WriteIndex(LineWriter& index, const NotesFolder& folder, const TPMemoPad& m
   }
 }
 
-// Step 5: the manifest of this run alone, then the files only the earlier run wrote. Only
+// Step 5: the files only the earlier run wrote, then the manifest of this run alone. Only
 // files: a link or folder where the earlier run wrote a file is not its own. A category's
-// folder goes too once nothing is left in it.
+// folder goes too once nothing is left in it. Until the last removal the manifest still
+// lists the stale files, so a run stopped among them leaves them for the next run to remove.
 void RemoveWhatOnlyTheLastRunWrote(const NotesFolder& folder, const std::string& manifest_path,
                                    const RunFiles& run, const EarlierFiles& earlier) {
+  for (const std::string& entry : earlier.Stale) {
+    const std::string path = folder.Native(entry);
+    BeforeFileChange(path);
+    RemoveFileAndEmptyFolder(path);
+  }
   WriteManifest(manifest_path, run, {});
-  for (const std::string& entry : earlier.Stale) RemoveFileAndEmptyFolder(folder.Native(entry));
 }
 
 }  // namespace
@@ -406,6 +413,7 @@ ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad&
   const NamePlan plan = PlanNames(memos, selection, settings, shown_drawings, counts.Replaced);
   const RunFiles run(plan);
   MakeFolders(folder.Path());
+  RemoveLeftTemporaryFiles(folder.Path() + kNativeSeparator);
   const std::string manifest_path = folder.Native(kManifestName);
   const EarlierFiles earlier = ReadLastManifest(manifest_path, run);
   WriteNotesAndImages(folder, memos, selection, shown_drawings, plan, counts);

@@ -9,8 +9,14 @@
 
 namespace scrivlet {
 
+// The name of a memo's image file in the page's folder: the prefix (DrawingImageName) and
+// the record id made one safe file name as the Markdown folder's are made (SafeFileName), so
+// that a prefix with "/", "\\", "..", a drive or a device name stays a plain name in the
+// page's folder; ".jpg".
+std::string PageImageName(std::string_view prefix, std::int32_t record_id);
+
 // For each memo with a drawing, the line "<P><img src="<name>">" and the file <name> in
-// `folder` (DrawingImageName: the settings' prefix and the memo's record id). The files are
+// `folder` (PageImageName: the settings' prefix and the memo's record id). The files are
 // written on as the page goes on (DrawingExporter); Finish waits for them.
 class PageImages {
  public:
