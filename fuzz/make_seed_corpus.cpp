@@ -48,6 +48,16 @@ Seeds ArchiveSeeds() {
                                                .FieldCount(13)
                                                .Build());
   seeds.emplace_back("field-count-negative.dat", MemoPadBuilder().FieldCount(-6).Build());
+
+  // Files of other kinds, refused by their signatures: another application's archive tag, the
+  // newer apps' archive, a Jet database's first page, another handheld database.
+  seeds.emplace_back("address-archive.dat", MemoPadBuilder().Tag({"\x00\x01\x42\x41", 4}).Build());
+  seeds.emplace_back("newer-apps.dat", std::string("\xCA\xFE\xBA\xBE\x01\x00\x00\x00", 8));
+  std::string jet = std::string("\x00\x01\x00\x00Standard Jet DB", 19);
+  jet.resize(2048, '\0');
+  seeds.emplace_back("jet.mdb", jet);
+  seeds.emplace_back("address.pdb",
+                     pdb::PalmDatabase("AddressDB", "DATAaddr", "", {{"x", 0x40, 1}}));
   return seeds;
 }
 
@@ -97,6 +107,8 @@ Seeds MemoDbSeeds() {
   seeds.emplace_back("no-app-info.pdb", pdb::PalmDatabase("MemoDB", pdb::kMemoPadDatabase, "",
                                                           {{std::string("a\0", 2), 0, 1}}));
   seeds.emplace_back("no-records.pdb", pdb::MemoDatabase({"Unfiled"}, {}));
+  seeds.emplace_back("memo32.pdb",
+                     pdb::MemoDatabase({"Unfiled"}, {{.text = "long\nmemo"}}, "DATApn32"));
   return seeds;
 }
 

@@ -10,6 +10,7 @@
 #include "core/platform/file_reader.h"
 #include "core/readers/byte_cursor.h"
 #include "core/readers/category_sort.h"
+#include "core/readers/file_kinds.h"
 #include "core/readers/palm_database.h"
 #include "core/readers/palm_memo_db.h"
 
@@ -62,8 +63,34 @@ ScrivletError BadCategoryIndex(const std::string& name, std::string_view holder,
                        " has category index " + std::to_string(index));
 }
 
+ScrivletError Damaged(const std::string& name, const std::string& what) {
+  return ScrivletError(name + " is damaged: " + what);
+}
+
+// The memo table's six fields, in the order of each entry, with the field type of each
+// (1 integer, 5 string, 6 boolean).
+struct MemoField {
+  std::string_view name;
+  std::uint32_t type;
+};
+constexpr std::array<MemoField, 6> kMemoFields{{{"record id", 1},
+                                                {"status", 1},
+                                                {"position", 1},
+                                                {"text", 5},
+                                                {"private flag", 6},
+                                                {"category", 1}}};
+
+void CheckFieldType(const std::string& name, std::size_t number, std::size_t field,
+                    std::uint32_t type) {
+  if (type != kMemoFields[field].type) {
+    throw Damaged(name, "memo " + std::to_string(number) + "'s " +
+                            std::string(kMemoFields[field].name) + " has field type " +
+                            std::to_string(type));
+  }
+}
+
 void ReadHeader(ByteCursor& cursor) {
-  cursor.Skip(4);
+  cursor.Skip(kMemoPadArchiveTag.size());
   // The first string's length byte is plain: 255 means 255 bytes, unlike the second string.
   cursor.Skip(cursor.U8());
   std::uint8_t second_length = cursor.U8();
@@ -105,9 +132,30 @@ void ReadCategories(ByteCursor& cursor, const std::string& name, MemoContents& c
   contents.CategorySlots = SortedSlots(file_slots, new_position);
 }
 
+// The schema: resource id, fields per row, the record id's, status's and position's field
+// numbers, then the field count and each field's type. The last three tell the layout that
+// every entry must follow.
+void ReadSchema(ByteCursor& cursor, const std::string& name) {
+  cursor.Skip(4);
+  const std::uint32_t per_row = cursor.U32LE();
+  cursor.Skip(12);
+  const std::uint16_t field_count = cursor.U16LE();
+  if (per_row != kMemoFields.size() || field_count != kMemoFields.size()) {
+    throw Damaged(name, "its memo table has " + std::to_string(per_row) + " fields per row and " +
+                            std::to_string(field_count) + " in its schema, not 6");
+  }
+  for (std::size_t field = 0; field < kMemoFields.size(); ++field) {
+    const std::uint16_t type = cursor.U16LE();
+    if (type != kMemoFields[field].type) {
+      throw Damaged(name, "its memo table's " + std::string(kMemoFields[field].name) +
+                              " has field type " + std::to_string(type) + " in its schema");
+    }
+  }
+}
+
 void ReadMemos(ByteCursor& cursor, const std::string& name, const PositionMap& positions,
                MemoItems& memos) {
-  cursor.Skip(34);
+  ReadSchema(cursor, name);
   auto field_count = static_cast<std::int32_t>(cursor.U32LE());
   std::size_t count = field_count / 6 > 0 ? static_cast<std::size_t>(field_count / 6) : 0;
   // A damaged or foreign file may claim millions of memos; refuse a count its bytes can't
@@ -118,19 +166,24 @@ void ReadMemos(ByteCursor& cursor, const std::string& name, const PositionMap& p
 
   for (std::size_t number = 1; number <= count; ++number) {
     ByteCursor fixed(cursor.Take(kMemoFixedSize));
-    fixed.Skip(4);
+    CheckFieldType(name, number, 0, fixed.U32LE());
     auto record_id = static_cast<std::int32_t>(fixed.U32LE());
-    fixed.Skip(4);
+    CheckFieldType(name, number, 1, fixed.U32LE());
     std::uint8_t status = fixed.U8();
-    fixed.Skip(19);
+    fixed.Skip(3);
+    CheckFieldType(name, number, 2, fixed.U32LE());
+    fixed.Skip(4);
+    CheckFieldType(name, number, 3, fixed.U32LE());
+    fixed.Skip(4);  // padding before the text's length
     std::size_t text_length = fixed.U8();
     if (text_length == kExtendedLength) text_length = cursor.U16LE();
     std::string_view text = cursor.Take(text_length);
     ahead.Past(text.data() + text.size(), cursor.Remaining());
     ByteCursor trailer(cursor.Take(kMemoTrailerSize));
-    trailer.Skip(4);
+    CheckFieldType(name, number, 4, trailer.U32LE());
     std::uint8_t private_flag = trailer.U8();
-    trailer.Skip(7);
+    trailer.Skip(3);
+    CheckFieldType(name, number, 5, trailer.U32LE());
     std::uint8_t category_index = trailer.U8();
     if (category_index > kHighestCategoryIndex) {
       throw BadCategoryIndex(name, "memo", number, category_index);
@@ -230,14 +283,21 @@ void TPMemoPad::LoadFromBytes(std::string_view bytes, const std::string& name_fo
 }
 
 void TPMemoPad::Parse(ByteBuffer bytes, const std::string& name_for_messages) {
-  // Told by content: the handheld's memo database says so in its header; every other file
-  // is read as an archive.
-  if (IsMemoDatabase(bytes.View())) {
+  // Told by content: the handheld's memo database says so in its header, an archive by its
+  // tag (a file cut inside the tag is an archive that ends early); every other file is
+  // refused, named for what it is when that is known.
+  const std::string_view view = bytes.View();
+  const bool archive = view.size() < kMemoPadArchiveTag.size()
+                           ? kMemoPadArchiveTag.starts_with(view)
+                           : view.starts_with(kMemoPadArchiveTag);
+  if (IsMemoDatabase(view)) {
     MemoContents contents = ParseMemoDatabase(bytes, name_for_messages);
     Install(std::move(contents), std::make_shared<const ByteBuffer>(std::move(bytes)), false);
-  } else {
+  } else if (archive) {
     auto held = std::make_shared<const ByteBuffer>(std::move(bytes));
     Install(ParseArchive(ByteCursor(held->View()), name_for_messages), held, true);
+  } else {
+    throw RefuseFile(view, name_for_messages);
   }
 }
 
