@@ -56,6 +56,12 @@ Seeds ArchiveSeeds() {
   std::string jet = std::string("\x00\x01\x00\x00Standard Jet DB", 19);
   jet.resize(2048, '\0');
   seeds.emplace_back("jet.mdb", jet);
+  // J-Pilot's memo export: UTF-8, quotes doubled, a memo of several lines, a private one.
+  seeds.emplace_back("jpilot.csv",
+                     "CSV memo version 2.0.1: Category, Private, Memo Text\n"
+                     "\"Business\",\"0\",\"Plan \"\"A\"\"\nCaf\xC3\xA9 \xE2\x82\xAC"
+                     "5\"\n"
+                     "\"Unfiled\",\"1\",\"Secret\"\n\"\",\"0\",\"\"\n");
   seeds.emplace_back("address.pdb",
                      pdb::PalmDatabase("AddressDB", "DATAaddr", "", {{"x", 0x40, 1}}));
   return seeds;

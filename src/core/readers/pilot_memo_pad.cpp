@@ -11,6 +11,7 @@
 #include "core/readers/byte_cursor.h"
 #include "core/readers/category_sort.h"
 #include "core/readers/file_kinds.h"
+#include "core/readers/jpilot_csv.h"
 #include "core/readers/palm_database.h"
 #include "core/readers/palm_memo_db.h"
 
@@ -80,13 +81,22 @@ constexpr std::array<MemoField, 6> kMemoFields{{{"record id", 1},
                                                 {"private flag", 6},
                                                 {"category", 1}}};
 
-void CheckFieldType(const std::string& name, std::size_t number, std::size_t field,
-                    std::uint32_t type) {
-  if (type != kMemoFields[field].type) {
-    throw Damaged(name, "memo " + std::to_string(number) + "'s " +
-                            std::string(kMemoFields[field].name) + " has field type " +
-                            std::to_string(type));
-  }
+// Raises the error for the first of an entry's field types that isn't the schema's; `types`
+// holds the six as read. Kept out of line: the loop over the entries only compares.
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowFieldType(
+    const std::string& name, std::size_t number, const std::array<std::uint32_t, 6>& types) {
+  std::size_t field = 0;
+  while (field + 1 < kMemoFields.size() && types[field] == kMemoFields[field].type) ++field;
+  throw Damaged(name, "memo " + std::to_string(number) + "'s " +
+                          std::string(kMemoFields[field].name) + " has field type " +
+                          std::to_string(types[field]));
+}
+
+std::uint32_t U32At(std::string_view bytes, std::size_t at) {
+  const auto byte = [&](std::size_t i) {
+    return std::uint32_t{static_cast<unsigned char>(bytes[at + i])};
+  };
+  return byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
 }
 
 void ReadHeader(ByteCursor& cursor) {
@@ -165,26 +175,26 @@ void ReadMemos(ByteCursor& cursor, const std::string& name, const PositionMap& p
   memos.reserve(count);
 
   for (std::size_t number = 1; number <= count; ++number) {
-    ByteCursor fixed(cursor.Take(kMemoFixedSize));
-    CheckFieldType(name, number, 0, fixed.U32LE());
-    auto record_id = static_cast<std::int32_t>(fixed.U32LE());
-    CheckFieldType(name, number, 1, fixed.U32LE());
-    std::uint8_t status = fixed.U8();
-    fixed.Skip(3);
-    CheckFieldType(name, number, 2, fixed.U32LE());
-    fixed.Skip(4);
-    CheckFieldType(name, number, 3, fixed.U32LE());
-    fixed.Skip(4);  // padding before the text's length
-    std::size_t text_length = fixed.U8();
+    // The fixed part: a field type before each of the record id, status, placement and text
+    // (its 4 bytes of padding, then its length byte); the trailer: one before the private flag
+    // and one before the category.
+    const std::string_view fixed = cursor.Take(kMemoFixedSize);
+    auto record_id = static_cast<std::int32_t>(U32At(fixed, 4));
+    auto status = static_cast<std::uint8_t>(fixed[12]);
+    std::size_t text_length = static_cast<unsigned char>(fixed[32]);
     if (text_length == kExtendedLength) text_length = cursor.U16LE();
     std::string_view text = cursor.Take(text_length);
     ahead.Past(text.data() + text.size(), cursor.Remaining());
-    ByteCursor trailer(cursor.Take(kMemoTrailerSize));
-    CheckFieldType(name, number, 4, trailer.U32LE());
-    std::uint8_t private_flag = trailer.U8();
-    trailer.Skip(3);
-    CheckFieldType(name, number, 5, trailer.U32LE());
-    std::uint8_t category_index = trailer.U8();
+    const std::string_view trailer = cursor.Take(kMemoTrailerSize);
+    const std::array<std::uint32_t, 6> types{U32At(fixed, 0),   U32At(fixed, 8),
+                                             U32At(fixed, 16),  U32At(fixed, 24),
+                                             U32At(trailer, 0), U32At(trailer, 8)};
+    if (((types[0] ^ 1) | (types[1] ^ 1) | (types[2] ^ 1) | (types[3] ^ 5) | (types[4] ^ 6) |
+         (types[5] ^ 1)) != 0) [[unlikely]] {
+      ThrowFieldType(name, number, types);
+    }
+    auto private_flag = static_cast<std::uint8_t>(trailer[4]);
+    auto category_index = static_cast<std::uint8_t>(trailer[12]);
     if (category_index > kHighestCategoryIndex) {
       throw BadCategoryIndex(name, "memo", number, category_index);
     }
@@ -284,8 +294,8 @@ void TPMemoPad::LoadFromBytes(std::string_view bytes, const std::string& name_fo
 
 void TPMemoPad::Parse(ByteBuffer bytes, const std::string& name_for_messages) {
   // Told by content: the handheld's memo database says so in its header, an archive by its
-  // tag (a file cut inside the tag is an archive that ends early); every other file is
-  // refused, named for what it is when that is known.
+  // tag (a file cut inside the tag is an archive that ends early), J-Pilot's export by its
+  // header line; every other file is refused, named for what it is when that is known.
   const std::string_view view = bytes.View();
   const bool archive = view.size() < kMemoPadArchiveTag.size()
                            ? kMemoPadArchiveTag.starts_with(view)
@@ -296,6 +306,9 @@ void TPMemoPad::Parse(ByteBuffer bytes, const std::string& name_for_messages) {
   } else if (archive) {
     auto held = std::make_shared<const ByteBuffer>(std::move(bytes));
     Install(ParseArchive(ByteCursor(held->View()), name_for_messages), held, true);
+  } else if (IsJPilotCsv(view)) {
+    MemoContents contents = ParseJPilotCsv(view, name_for_messages);
+    Install(std::move(contents), std::make_shared<const ByteBuffer>(std::move(bytes)), false);
   } else {
     throw RefuseFile(view, name_for_messages);
   }
