@@ -62,6 +62,11 @@ Seeds ArchiveSeeds() {
                      "\"Business\",\"0\",\"Plan \"\"A\"\"\nCaf\xC3\xA9 \xE2\x82\xAC"
                      "5\"\n"
                      "\"Unfiled\",\"1\",\"Secret\"\n\"\",\"0\",\"\"\n");
+  // The desktop software 6.x's export, comma- and tab-separated, one row quoting only its text.
+  seeds.emplace_back("desktop.csv",
+                     "\"Plan \"\"A\"\"\r\nstep\",\"0\",\"Work\"\r\n\"Secret\",1,Unfiled\r\n");
+  seeds.emplace_back("desktop.tab",
+                     "\"Plan\rstep\"\t\"0\"\t\"Work\"\r\n\"Secret\"\t\"1\"\t\"\"\r\n");
   seeds.emplace_back("address.pdb",
                      pdb::PalmDatabase("AddressDB", "DATAaddr", "", {{"x", 0x40, 1}}));
   return seeds;

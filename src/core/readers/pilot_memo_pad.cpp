@@ -10,6 +10,7 @@
 #include "core/platform/file_reader.h"
 #include "core/readers/byte_cursor.h"
 #include "core/readers/category_sort.h"
+#include "core/readers/desktop_export.h"
 #include "core/readers/file_kinds.h"
 #include "core/readers/jpilot_csv.h"
 #include "core/readers/palm_database.h"
@@ -295,7 +296,8 @@ void TPMemoPad::LoadFromBytes(std::string_view bytes, const std::string& name_fo
 void TPMemoPad::Parse(ByteBuffer bytes, const std::string& name_for_messages) {
   // Told by content: the handheld's memo database says so in its header, an archive by its
   // tag (a file cut inside the tag is an archive that ends early), J-Pilot's export by its
-  // header line; every other file is refused, named for what it is when that is known.
+  // header line, the desktop software's export by its first row; every other file is
+  // refused, named for what it is when that is known.
   const std::string_view view = bytes.View();
   const bool archive = view.size() < kMemoPadArchiveTag.size()
                            ? kMemoPadArchiveTag.starts_with(view)
@@ -308,6 +310,9 @@ void TPMemoPad::Parse(ByteBuffer bytes, const std::string& name_for_messages) {
     Install(ParseArchive(ByteCursor(held->View()), name_for_messages), held, true);
   } else if (IsJPilotCsv(view)) {
     MemoContents contents = ParseJPilotCsv(view, name_for_messages);
+    Install(std::move(contents), std::make_shared<const ByteBuffer>(std::move(bytes)), false);
+  } else if (IsDesktopExport(view)) {
+    MemoContents contents = ParseDesktopExport(view, name_for_messages);
     Install(std::move(contents), std::make_shared<const ByteBuffer>(std::move(bytes)), false);
   } else {
     throw RefuseFile(view, name_for_messages);

@@ -98,12 +98,13 @@ class TPMemoPad {
   void Clear();
 
   // Reads the archive named by InputFile, or the handheld's memo database when the file's
-  // header names one (palm_memo_db.h), or J-Pilot's memo export (jpilot_csv.h). Raises "Cannot open
-  // file <path>" when it can't be read, and "<path> is damaged: ..." when an archive ends before
-  // its own counts and lengths are met, departs from the schema above or carries a category index
-  // above 16, or a database's parts lie out of place. A file that is neither is refused with the
-  // message of file_kinds.h, naming what it is when that is known. The lists change only when the
-  // whole file was read; the new content then replaces them.
+  // header names one (palm_memo_db.h), or J-Pilot's memo export (jpilot_csv.h), or the desktop
+  // software's (desktop_export.h). Raises "Cannot open file <path>" when it can't be read, and
+  // "<path> is damaged: ..." when an archive ends before its own counts and lengths are met,
+  // departs from the schema above or carries a category index above 16, or a database's parts lie
+  // out of place. A file that is neither is refused with the message of file_kinds.h, naming what
+  // it is when that is known. The lists change only when the whole file was read; the new content
+  // then replaces them.
   void Load();
   // Load, for bytes already in memory (they are copied); name_for_messages stands for the
   // path in errors.
