@@ -2,6 +2,7 @@
 // other kinds users bring, each with the message that refuses it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
