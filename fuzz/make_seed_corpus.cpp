@@ -48,6 +48,27 @@ Seeds ArchiveSeeds() {
                                                .FieldCount(13)
                                                .Build());
   seeds.emplace_back("field-count-negative.dat", MemoPadBuilder().FieldCount(-6).Build());
+
+  // Files of other kinds, refused by their signatures: another application's archive tag, the
+  // newer apps' archive, a Jet database's first page, another handheld database.
+  seeds.emplace_back("address-archive.dat", MemoPadBuilder().Tag({"\x00\x01\x42\x41", 4}).Build());
+  seeds.emplace_back("newer-apps.dat", std::string("\xCA\xFE\xBA\xBE\x01\x00\x00\x00", 8));
+  std::string jet = std::string("\x00\x01\x00\x00Standard Jet DB", 19);
+  jet.resize(2048, '\0');
+  seeds.emplace_back("jet.mdb", jet);
+  // J-Pilot's memo export: UTF-8, quotes doubled, a memo of several lines, a private one.
+  seeds.emplace_back("jpilot.csv",
+                     "CSV memo version 2.0.1: Category, Private, Memo Text\n"
+                     "\"Business\",\"0\",\"Plan \"\"A\"\"\nCaf\xC3\xA9 \xE2\x82\xAC"
+                     "5\"\n"
+                     "\"Unfiled\",\"1\",\"Secret\"\n\"\",\"0\",\"\"\n");
+  // The desktop software 6.x's export, comma- and tab-separated, one row quoting only its text.
+  seeds.emplace_back("desktop.csv",
+                     "\"Plan \"\"A\"\"\r\nstep\",\"0\",\"Work\"\r\n\"Secret\",1,Unfiled\r\n");
+  seeds.emplace_back("desktop.tab",
+                     "\"Plan\rstep\"\t\"0\"\t\"Work\"\r\n\"Secret\"\t\"1\"\t\"\"\r\n");
+  seeds.emplace_back("address.pdb",
+                     pdb::PalmDatabase("AddressDB", "DATAaddr", "", {{"x", 0x40, 1}}));
   return seeds;
 }
 
@@ -97,6 +118,8 @@ Seeds MemoDbSeeds() {
   seeds.emplace_back("no-app-info.pdb", pdb::PalmDatabase("MemoDB", pdb::kMemoPadDatabase, "",
                                                           {{std::string("a\0", 2), 0, 1}}));
   seeds.emplace_back("no-records.pdb", pdb::MemoDatabase({"Unfiled"}, {}));
+  seeds.emplace_back("memo32.pdb",
+                     pdb::MemoDatabase({"Unfiled"}, {{.text = "long\nmemo"}}, "DATApn32"));
   return seeds;
 }
 

@@ -112,9 +112,12 @@ std::string EmptyArchiveHeader() {
                 0x00, 0x00, 0x00, 0x00});  // C = 0, rest of the count
 }
 
-// The memo table header: 34 skipped bytes, then the field count E.
+// The memo table header: the desktop's six-field schema, then the field count E.
 std::string MemoTableHeader(std::uint32_t field_count) {
-  return std::string(34, '\0') +
+  return Bytes({0x40, 0, 0, 0, 6, 0, 0, 0,                 // resource id, fields per row
+                0,    0, 0, 0, 1, 0, 0, 0,                 // record id and status positions
+                2,    0, 0, 0, 6, 0,                       // placement position, field count
+                1,    0, 1, 0, 1, 0, 5, 0, 6, 0, 1, 0}) +  // field types
          Bytes({static_cast<int>(field_count & 0xFF), static_cast<int>(field_count >> 8 & 0xFF),
                 static_cast<int>(field_count >> 16 & 0xFF),
                 static_cast<int>(field_count >> 24 & 0xFF)});
@@ -122,12 +125,39 @@ std::string MemoTableHeader(std::uint32_t field_count) {
 
 // The fixed part of a memo entry up to its text length byte (33 bytes).
 std::string MemoFixedPart(int text_length_byte) {
-  return Bytes({0x01, 0x00, 0x00, 0x00,  // field type
-                0x2A, 0x00, 0x00, 0x00,  // record id 42
-                0x01, 0x00, 0x00, 0x00,  // field type
-                0x00}) +                 // status
-         std::string(19, '\0') +         // rest of status, placement, field types
-         Bytes({text_length_byte});
+  return Bytes({0x01,
+                0x00,
+                0x00,
+                0x00,  // field type
+                0x2A,
+                0x00,
+                0x00,
+                0x00,  // record id 42
+                0x01,
+                0x00,
+                0x00,
+                0x00,  // field type
+                0x00,
+                0x00,
+                0x00,
+                0x00,  // status
+                0x01,
+                0x00,
+                0x00,
+                0x00,  // field type
+                0x00,
+                0x00,
+                0x00,
+                0x00,  // placement
+                0x05,
+                0x00,
+                0x00,
+                0x00,  // field type
+                0x00,
+                0x00,
+                0x00,
+                0x00,  // padding
+                text_length_byte});
 }
 
 // A Palm OS database header of the given signature claiming `count` records: 78 bytes.
@@ -259,8 +289,9 @@ TEST_F(MalformedInputsTest, PeakCountSeesWhatALoadKeeps) {
   const std::string text(60000, 'x');
   const std::string path =
       Write("Memopad.dat", EmptyArchiveHeader() + MemoTableHeader(6) + MemoFixedPart(0xFF) +
-                               Bytes({0x60, 0xEA}) + text +  // T = 60000, the text
-                               std::string(16, '\0'));       // trailer
+                               Bytes({0x60, 0xEA}) + text +       // T = 60000, the text
+                               Bytes({6, 0, 0, 0, 0, 0, 0, 0,     // private flag
+                                      1, 0, 0, 0, 0, 0, 0, 0}));  // category
   TPMemoPad memos;
   memos.SetInputFile(path);
   memos.Clear();

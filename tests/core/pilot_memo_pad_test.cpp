@@ -321,6 +321,51 @@ TEST(PilotMemoPadTest, EveryCutOffArchiveEndsEarly) {
   }
 }
 
+// The schema and each entry's field types are the desktop's six fields; a file departing
+// from them is damaged where it departs, never read on.
+TEST(PilotMemoPadTest, ASchemaOrFieldTypeOtherThanTheMemoTablesIsDamage) {
+  MemoPadBuilder builder;
+  builder.Category(1, "Work");
+  const std::size_t memos_at = builder.Build().size();
+  const std::size_t schema_at = memos_at - 38;  // the 34-byte schema, then the field count
+  for (int n = 1; n <= 32; ++n) builder.Memo({.record_id = n, .text = "m"});
+  const std::string archive = builder.Build();
+  ASSERT_NO_THROW(LoadBytes(archive));
+  // Entry n (texts of 1 byte): 33 fixed bytes, the text, a 16-byte trailer.
+  const auto memo_at = [&](std::size_t n) { return memos_at + (n - 1) * 50; };
+
+  const struct {
+    std::size_t at;
+    char value;
+    const char* problem;
+  } kCases[] = {
+      {schema_at + 4, 7, "its memo table has 7 fields per row and 6 in its schema, not 6"},
+      {schema_at + 20, 5, "its memo table has 6 fields per row and 5 in its schema, not 6"},
+      {schema_at + 22, 2, "its memo table's record id has field type 2 in its schema"},
+      {schema_at + 28, 1, "its memo table's text has field type 1 in its schema"},
+      {memo_at(1), 0, "memo 1's record id has field type 0"},
+      {memo_at(2) + 8, 3, "memo 2's status has field type 3"},
+      {memo_at(3) + 16, 5, "memo 3's position has field type 5"},
+      {memo_at(4) + 24, 1, "memo 4's text has field type 1"},
+      {memo_at(32) + 34, 17, "memo 32's private flag has field type 17"},
+      {memo_at(5) + 42, 6, "memo 5's category has field type 6"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.problem);
+    std::string bytes = archive;
+    bytes[c.at] = c.value;
+    TPMemoPad pad;
+    EXPECT_THROW_MSG(pad.LoadFromBytes(bytes, kName), ScrivletError,
+                     std::string("Memopad.dat is damaged: ") + c.problem);
+    EXPECT_THAT(pad.MemoList(), IsEmpty());
+  }
+  // A field type's upper bytes count as well.
+  std::string bytes = archive;
+  bytes[memo_at(1) + 34 + 2] = 1;
+  EXPECT_THROW_MSG(LoadBytes(bytes), ScrivletError,
+                   "Memopad.dat is damaged: memo 1's private flag has field type 65542");
+}
+
 TEST(PilotMemoPadTest, EmptyFileEndsEarly) {
   testing::TempDir dir;
   TPMemoPad pad;

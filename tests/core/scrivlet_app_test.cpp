@@ -96,7 +96,7 @@ TEST_F(ScrivletAppTest, AnOutputThatIsTheSettingsFileOrATemplateIsRefusedWithIts
 TEST_F(ScrivletAppTest, AnArchiveDamagedSinceStartUpFailsTheRunAfterSettingsWereStored) {
   app_.Startup("");
   app_.Settings.PageTitle = "Changed";
-  WriteTestFile("Memopad.dat", "short");
+  WriteTestFile("Memopad.dat", std::string("\0\x01PM\x05", 5));  // cut after the tag
   front_end_.events.clear();
   EXPECT_EQ(app_.RunConversion(), RunOutcome::kFailed);
   EXPECT_EQ(front_end_.events,
@@ -182,7 +182,7 @@ TEST_F(ScrivletAppTest, ACategoryAddedSinceListingTakesItsStoredTick) {
 TEST_F(ScrivletAppTest, AnErrorAtStartUpStopsBeforeTheLayoutAndTheTemplates) {
   WriteTestFile("S.INI",
                 "[File Locations]\r\nInput=Memopad.dat\r\n[Page Settings]\r\nAdvanced=0\r\n");
-  WriteTestFile("Memopad.dat", "x");
+  WriteTestFile("Memopad.dat", std::string("\0\x01PM", 4));  // cut after the tag
   StartupResult result = app_.Startup("/AUTO");
   EXPECT_TRUE(result.Failed);
   EXPECT_FALSE(result.LayoutApplied);

@@ -19,6 +19,8 @@ namespace {
 
 constexpr std::string_view kMemoPadSignature = "DATAmemo";
 constexpr std::string_view kMemosSignature = "DATAPMem";
+// pEdit's Memo32DB: the same records, for memos up to 32 KB.
+constexpr std::string_view kMemo32Signature = "DATApn32";
 
 constexpr std::size_t kCategoryCount = 16;
 constexpr std::size_t kCategoryNameSize = 16;
@@ -208,7 +210,8 @@ std::shared_ptr<const ByteBuffer> ConvertTexts(ByteBuffer& file, MemoItems& memo
 
 bool IsMemoDatabase(std::string_view file) {
   const std::string_view signature = PalmTypeAndCreator(file);
-  return signature == kMemoPadSignature || signature == kMemosSignature;
+  return signature == kMemoPadSignature || signature == kMemosSignature ||
+         signature == kMemo32Signature;
 }
 
 bool IsMemoDatabaseFile(const std::string& path) {

@@ -1,4 +1,5 @@
-// Reader of the handheld's own memo database (MemoDB.pdb, MemosDB-PMem.pdb) into the lists
+// Reader of the handheld's own memo database (MemoDB.pdb, MemosDB-PMem.pdb, pEdit's
+// Memo32DB.pdb) into the lists
 // that the Memo Pad archive reader holds.
 #pragma once
 
@@ -11,7 +12,8 @@
 namespace scrivlet {
 
 // A Palm OS database (see palm_database.h) of type "DATA" and creator "memo" (Memo Pad) or
-// "PMem" (the later Memos application). Numbers are big-endian.
+// "PMem" (the later Memos application) or "pn32" (pEdit's Memo32DB, memos up to 32 KB).
+// Numbers are big-endian.
 //
 // Application-info block, at the header's offset; only its category block is read:
 //

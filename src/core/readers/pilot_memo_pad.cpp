@@ -10,6 +10,9 @@
 #include "core/platform/file_reader.h"
 #include "core/readers/byte_cursor.h"
 #include "core/readers/category_sort.h"
+#include "core/readers/desktop_export.h"
+#include "core/readers/file_kinds.h"
+#include "core/readers/jpilot_csv.h"
 #include "core/readers/palm_database.h"
 #include "core/readers/palm_memo_db.h"
 
@@ -62,8 +65,43 @@ ScrivletError BadCategoryIndex(const std::string& name, std::string_view holder,
                        " has category index " + std::to_string(index));
 }
 
+ScrivletError Damaged(const std::string& name, const std::string& what) {
+  return ScrivletError(name + " is damaged: " + what);
+}
+
+// The memo table's six fields, in the order of each entry, with the field type of each
+// (1 integer, 5 string, 6 boolean).
+struct MemoField {
+  std::string_view name;
+  std::uint32_t type;
+};
+constexpr std::array<MemoField, 6> kMemoFields{{{"record id", 1},
+                                                {"status", 1},
+                                                {"position", 1},
+                                                {"text", 5},
+                                                {"private flag", 6},
+                                                {"category", 1}}};
+
+// Raises the error for the first of an entry's field types that isn't the schema's; `types`
+// holds the six as read. Kept out of line: the loop over the entries only compares.
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowFieldType(
+    const std::string& name, std::size_t number, const std::array<std::uint32_t, 6>& types) {
+  std::size_t field = 0;
+  while (field + 1 < kMemoFields.size() && types[field] == kMemoFields[field].type) ++field;
+  throw Damaged(name, "memo " + std::to_string(number) + "'s " +
+                          std::string(kMemoFields[field].name) + " has field type " +
+                          std::to_string(types[field]));
+}
+
+std::uint32_t U32At(std::string_view bytes, std::size_t at) {
+  const auto byte = [&](std::size_t i) {
+    return std::uint32_t{static_cast<unsigned char>(bytes[at + i])};
+  };
+  return byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
+}
+
 void ReadHeader(ByteCursor& cursor) {
-  cursor.Skip(4);
+  cursor.Skip(kMemoPadArchiveTag.size());
   // The first string's length byte is plain: 255 means 255 bytes, unlike the second string.
   cursor.Skip(cursor.U8());
   std::uint8_t second_length = cursor.U8();
@@ -105,9 +143,30 @@ void ReadCategories(ByteCursor& cursor, const std::string& name, MemoContents& c
   contents.CategorySlots = SortedSlots(file_slots, new_position);
 }
 
+// The schema: resource id, fields per row, the record id's, status's and position's field
+// numbers, then the field count and each field's type. The last three tell the layout that
+// every entry must follow.
+void ReadSchema(ByteCursor& cursor, const std::string& name) {
+  cursor.Skip(4);
+  const std::uint32_t per_row = cursor.U32LE();
+  cursor.Skip(12);
+  const std::uint16_t field_count = cursor.U16LE();
+  if (per_row != kMemoFields.size() || field_count != kMemoFields.size()) {
+    throw Damaged(name, "its memo table has " + std::to_string(per_row) + " fields per row and " +
+                            std::to_string(field_count) + " in its schema, not 6");
+  }
+  for (std::size_t field = 0; field < kMemoFields.size(); ++field) {
+    const std::uint16_t type = cursor.U16LE();
+    if (type != kMemoFields[field].type) {
+      throw Damaged(name, "its memo table's " + std::string(kMemoFields[field].name) +
+                              " has field type " + std::to_string(type) + " in its schema");
+    }
+  }
+}
+
 void ReadMemos(ByteCursor& cursor, const std::string& name, const PositionMap& positions,
                MemoItems& memos) {
-  cursor.Skip(34);
+  ReadSchema(cursor, name);
   auto field_count = static_cast<std::int32_t>(cursor.U32LE());
   std::size_t count = field_count / 6 > 0 ? static_cast<std::size_t>(field_count / 6) : 0;
   // A damaged or foreign file may claim millions of memos; refuse a count its bytes can't
@@ -117,21 +176,26 @@ void ReadMemos(ByteCursor& cursor, const std::string& name, const PositionMap& p
   memos.reserve(count);
 
   for (std::size_t number = 1; number <= count; ++number) {
-    ByteCursor fixed(cursor.Take(kMemoFixedSize));
-    fixed.Skip(4);
-    auto record_id = static_cast<std::int32_t>(fixed.U32LE());
-    fixed.Skip(4);
-    std::uint8_t status = fixed.U8();
-    fixed.Skip(19);
-    std::size_t text_length = fixed.U8();
+    // The fixed part: a field type before each of the record id, status, placement and text
+    // (its 4 bytes of padding, then its length byte); the trailer: one before the private flag
+    // and one before the category.
+    const std::string_view fixed = cursor.Take(kMemoFixedSize);
+    auto record_id = static_cast<std::int32_t>(U32At(fixed, 4));
+    auto status = static_cast<std::uint8_t>(fixed[12]);
+    std::size_t text_length = static_cast<unsigned char>(fixed[32]);
     if (text_length == kExtendedLength) text_length = cursor.U16LE();
     std::string_view text = cursor.Take(text_length);
     ahead.Past(text.data() + text.size(), cursor.Remaining());
-    ByteCursor trailer(cursor.Take(kMemoTrailerSize));
-    trailer.Skip(4);
-    std::uint8_t private_flag = trailer.U8();
-    trailer.Skip(7);
-    std::uint8_t category_index = trailer.U8();
+    const std::string_view trailer = cursor.Take(kMemoTrailerSize);
+    const std::array<std::uint32_t, 6> types{U32At(fixed, 0),   U32At(fixed, 8),
+                                             U32At(fixed, 16),  U32At(fixed, 24),
+                                             U32At(trailer, 0), U32At(trailer, 8)};
+    if (((types[0] ^ 1) | (types[1] ^ 1) | (types[2] ^ 1) | (types[3] ^ 5) | (types[4] ^ 6) |
+         (types[5] ^ 1)) != 0) [[unlikely]] {
+      ThrowFieldType(name, number, types);
+    }
+    auto private_flag = static_cast<std::uint8_t>(trailer[4]);
+    auto category_index = static_cast<std::uint8_t>(trailer[12]);
     if (category_index > kHighestCategoryIndex) {
       throw BadCategoryIndex(name, "memo", number, category_index);
     }
@@ -230,14 +294,28 @@ void TPMemoPad::LoadFromBytes(std::string_view bytes, const std::string& name_fo
 }
 
 void TPMemoPad::Parse(ByteBuffer bytes, const std::string& name_for_messages) {
-  // Told by content: the handheld's memo database says so in its header; every other file
-  // is read as an archive.
-  if (IsMemoDatabase(bytes.View())) {
+  // Told by content: the handheld's memo database says so in its header, an archive by its
+  // tag (a file cut inside the tag is an archive that ends early), J-Pilot's export by its
+  // header line, the desktop software's export by its first row; every other file is
+  // refused, named for what it is when that is known.
+  const std::string_view view = bytes.View();
+  const bool archive = view.size() < kMemoPadArchiveTag.size()
+                           ? kMemoPadArchiveTag.starts_with(view)
+                           : view.starts_with(kMemoPadArchiveTag);
+  if (IsMemoDatabase(view)) {
     MemoContents contents = ParseMemoDatabase(bytes, name_for_messages);
     Install(std::move(contents), std::make_shared<const ByteBuffer>(std::move(bytes)), false);
-  } else {
+  } else if (archive) {
     auto held = std::make_shared<const ByteBuffer>(std::move(bytes));
     Install(ParseArchive(ByteCursor(held->View()), name_for_messages), held, true);
+  } else if (IsJPilotCsv(view)) {
+    MemoContents contents = ParseJPilotCsv(view, name_for_messages);
+    Install(std::move(contents), std::make_shared<const ByteBuffer>(std::move(bytes)), false);
+  } else if (IsDesktopExport(view)) {
+    MemoContents contents = ParseDesktopExport(view, name_for_messages);
+    Install(std::move(contents), std::make_shared<const ByteBuffer>(std::move(bytes)), false);
+  } else {
+    throw RefuseFile(view, name_for_messages);
   }
 }
 

@@ -20,7 +20,7 @@ namespace scrivlet {
 //   Size      Field                                   Use
 //   --------  --------------------------------------  -----------------------------------------
 //   Header
-//   4         tag                                     skip (no tag or version is tested)
+//   4         tag                                     00 01 50 4D, else no archive
 //   1         P                                       length of the first string; 255 is plain
 //   P         first string (the archive's own path)   skip
 //   1         Q                                       length of the second string; 255: L follows
@@ -37,24 +37,34 @@ namespace scrivlet {
 //   1         S                                       length of the short name
 //   S         short name                              skip
 //   Memo table header
-//   34        schema: resource id, field layout       skip
+//   4         schema resource id                      skip
+//   4         fields per row                          6
+//   12        record id, status, position field nos.  skip
+//   2         schema field count                      6
+//   12        the six field types (2 bytes each)      1, 1, 1, 5, 6, 1
 //   4         E, signed                               field count: E / 6 memos (none if <= 0)
 //   Memo entry, E / 6 times
-//   4         field type                              skip
+//   4         field type                              1
 //   4         record id, signed                       RecordId
-//   4         field type                              skip
+//   4         field type                              1
 //   1         status (low byte of a 32-bit field)     4, 128 or 129: Omitted
-//   19        rest of status, placement, field types  skip
+//   3         rest of status                          skip
+//   4         field type                              1
+//   4         placement                               skip
+//   4         field type                              5
+//   4         padding                                 skip
 //   1         t                                       length of the text; 255: T follows
 //   2         T, only when t = 255                    length of the text (else T = t)
 //   T         text                                    kept byte for byte, NULs included
-//   4         field type                              skip
+//   4         field type                              6
 //   1         private flag (low byte)                 exactly 1: Private
-//   7         rest of the flag, field type            skip
+//   3         rest of the flag                        skip
+//   4         field type                              1
 //   1         category index (low byte)               looked up to give Category
 //   3         rest of the category field              skip
 //
-// Bytes after the last memo entry are ignored.
+// Bytes after the last memo entry are ignored. A schema or field type other than these is
+// damage, named with the memo and the field where it lies.
 
 // Holds one loaded archive: the category names sorted after "Unfiled", and the memos in
 // archive order. Call SetInputFile, Clear, Load, then read. Copies share the loaded bytes.
@@ -88,11 +98,13 @@ class TPMemoPad {
   void Clear();
 
   // Reads the archive named by InputFile, or the handheld's memo database when the file's
-  // header names one (palm_memo_db.h). Raises "Cannot open file <path>" when it can't be
-  // read, and "<path> is damaged: ..." when an archive ends before its own counts and
-  // lengths are met or carries a category index above 16, or a database's parts lie out of
-  // place. The lists change only when the whole file was read; the new content then
-  // replaces them.
+  // header names one (palm_memo_db.h), or J-Pilot's memo export (jpilot_csv.h), or the desktop
+  // software's (desktop_export.h). Raises "Cannot open file <path>" when it can't be read, and
+  // "<path> is damaged: ..." when an archive ends before its own counts and lengths are met,
+  // departs from the schema above or carries a category index above 16, or a database's parts lie
+  // out of place. A file that is neither is refused with the message of file_kinds.h, naming what
+  // it is when that is known. The lists change only when the whole file was read; the new content
+  // then replaces them.
   void Load();
   // Load, for bytes already in memory (they are copied); name_for_messages stands for the
   // path in errors.

@@ -1,0 +1,77 @@
+// J-Pilot's CSV memo export read into memos.
+#include "core/readers/jpilot_csv.h"
+
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/readers/csv_rows.h"
+#include "core/readers/export_memos.h"
+#include "core/text/utf8.h"
+
+namespace scrivlet {
+namespace {
+
+constexpr std::string_view kHeaderEnd = ": Category, Private, Memo Text";
+
+ScrivletError RowFault(const std::string& name, std::size_t row, const std::string& what) {
+  return ScrivletError(name + " is damaged: row " + std::to_string(row) + ": " + what);
+}
+
+std::string CodePoint(char32_t c) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+  return text;
+}
+
+}  // namespace
+
+bool IsJPilotCsv(std::string_view file) {
+  const std::string_view line = file.substr(0, file.find('\n'));
+  if (!line.starts_with("CSV memo version ") && !line.starts_with("CSV memos version ")) {
+    return false;
+  }
+  const std::size_t end = line.find(kHeaderEnd);
+  return end != std::string_view::npos &&
+         line.substr(end + kHeaderEnd.size()).find_first_not_of('\r') == std::string_view::npos;
+}
+
+MemoContents ParseJPilotCsv(std::string_view file, const std::string& name) {
+  const std::size_t header_end = file.find('\n');
+  const std::string_view rows_text =
+      header_end == std::string_view::npos ? std::string_view() : file.substr(header_end + 1);
+  const bool utf8 = IsUtf8(file);
+  ExportMemos memos;
+  CsvRows rows(rows_text, ',', 2);
+  std::vector<std::string> fields;
+  std::string category;
+  std::string text;
+  try {
+    while (rows.Next(fields)) {
+      const std::size_t row = rows.Row();
+      if (fields.size() != 3) {
+        throw RowFault(name, row,
+                       std::to_string(fields.size()) +
+                           " fields where J-Pilot writes 3 (category, private, text)");
+      }
+      if (fields[1] != "0" && fields[1] != "1") {
+        throw RowFault(name, row, "the private flag is \"" + fields[1] + "\", not 0 or 1");
+      }
+      category.clear();
+      text.clear();
+      for (auto [field, out] : {std::pair{&fields[0], &category}, std::pair{&fields[2], &text}}) {
+        if (const auto lost = AppendHandheldText(*out, *field, utf8)) {
+          throw RowFault(name, row,
+                         CodePoint(*lost) + " has no place in the handheld's character set");
+        }
+      }
+      memos.Add(category, fields[1] == "1", text);
+    }
+  } catch (const CsvFault& fault) {
+    throw RowFault(name, fault.row, fault.what);
+  }
+  return memos.Finish();
+}
+
+}  // namespace scrivlet
