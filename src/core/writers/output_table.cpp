@@ -28,21 +28,21 @@ ExportCounts WriteMarkdownOutput(const OutputJob& job) {
 
 constexpr std::array<OutputFormat, 4> kFormats = {{
     {OutputKind::kPage, "", "HTML files (*.HTM)", "*.HTM", "memos.htm",
-     "the HTML page, with a JPEG file per drawing beside it (any\n"
-     "name the lines below don't take)",
+     "the HTML page, with a JPEG file per drawing beside it\n"
+     "(any name the lines below don't take)",
      WritePageOutput},
     {OutputKind::kEnex, ".enex", "Evernote export files (*.enex)", "*.enex", "memos.enex",
-     "an Evernote export file: a note per memo, tagged with its\n"
-     "category, its drawing inside",
+     "an Evernote export file: a note per memo, tagged with\n"
+     "its category, its drawing inside",
      WriteEnexOutput},
     {OutputKind::kMarkdown, ".md", "Markdown notes (*.md)", "*.md", "notes.md",
-     "a Markdown index note, and beside it the folder notes/ with\n"
-     "a note per memo in a folder per category, drawings in\n"
-     "notes/attachments/",
+     "a Markdown index note, and beside it the folder notes/\n"
+     "with a note per memo in a folder per category, drawings\n"
+     "in notes/attachments/",
      WriteMarkdownOutput},
     {OutputKind::kMemoDatabase, ".pdb", "Handheld memo databases (*.pdb)", "*.pdb", "MemoDB.pdb",
-     "the handheld's memo database, to install on a handheld or\n"
-     "an emulator (no drawings)",
+     "the handheld's memo database, to install on a handheld\n"
+     "or an emulator (no drawings)",
      WriteMemoDatabase},
 }};
 
