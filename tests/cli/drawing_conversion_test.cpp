@@ -348,10 +348,10 @@ TEST(DrawingConversionTest, WithTheOptionOffOrTheDatabaseGoneNoDrawingIsWritten)
     install.WriteSettings(c.memo_plus_lines);
     const CliResult result = install.Run();
     EXPECT_EQ(result.exit_status, 0);
-    EXPECT_EQ(result.err,
-              c.message
-                  ? "Error: Memo PLUS Drawings File Not Found: " + install.DatabasePath() + "\n"
-                  : "");
+    EXPECT_EQ(result.err, c.message
+                              ? "Error: Memo PLUS Drawings File Not Found: " +
+                                    testing::AsFoundBesideTheArchive(install.DatabasePath()) + "\n"
+                              : "");
     EXPECT_EQ(result.out,
               "Loading MemoPad File...\nStarting Conversion...\nConversion Complete.\n" +
                   install.PagePath() + " has been created.\n");

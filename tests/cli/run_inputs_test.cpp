@@ -74,10 +74,13 @@ TEST_F(RunInputsTest, AnOutputNamingAnyInputIsRefusedWithItsNameAndNothingChange
     std::string output;
     std::string err;
   };
+  // The database as the run finds it beside the archive (the system's own separator before
+  // its name), or as --drawings names it.
+  const std::string found = testing::AsFoundBesideTheArchive(drawings);
   const Case cases[] = {
       {{},
        "./Backup/../" + drawings,
-       "Error: Output File Is The Memo PLUS Drawings File: " + drawings + "\n"},
+       "Error: Output File Is The Memo PLUS Drawings File: " + found + "\n"},
       {{"--drawings", drawings},
        drawings,
        "Error: Output File Is The Memo PLUS Drawings File: " + drawings + "\n"},
@@ -103,8 +106,7 @@ TEST_F(RunInputsTest, AnOutputNamingAnyInputIsRefusedWithItsNameAndNothingChange
       const auto before = FilesUnder(dir_.Path());
       const CliResult result = Direct({archive, "-o", link});
       EXPECT_EQ(result.exit_status, 1);
-      EXPECT_EQ(result.err,
-                "Error: Output File Is The Memo PLUS Drawings File: " + drawings + "\n");
+      EXPECT_EQ(result.err, "Error: Output File Is The Memo PLUS Drawings File: " + found + "\n");
       EXPECT_EQ(FilesUnder(dir_.Path()), before);
     }
   }

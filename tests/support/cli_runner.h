@@ -27,4 +27,13 @@ inline CliResult RunCli(const std::vector<std::string>& arguments,
   return RunProgram(SCRIVLET_CLI_PATH, arguments, working_folder, environment);
 }
 
+// A Memo PLUS database's path as a run finds it beside the archive and names it: its folder
+// as given, then the system's own separator before the file's name.
+inline std::string AsFoundBesideTheArchive(std::string path) {
+#ifdef _WIN32
+  if (const std::size_t slash = path.rfind('/'); slash != std::string::npos) path[slash] = '\\';
+#endif
+  return path;
+}
+
 }  // namespace scrivlet::testing
