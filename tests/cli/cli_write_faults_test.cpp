@@ -159,8 +159,8 @@ void FillUp(const std::string& folder) {
 }
 
 enum class Fault { kFull, kReadOnly };
-// The run's writes in the order it makes them; the drawing is committed while the page is
-// still being written, and the page last.
+// The run's writes in the order it makes them; the drawing is written (staged) while the
+// page is still being written, and put in place with the page, last.
 enum class Step { kSettings, kHeaderTemplate, kDrawing, kPage };
 
 struct FaultCase {

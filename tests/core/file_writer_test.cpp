@@ -175,6 +175,53 @@ TEST(FileWriterTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   }
 }
 
+// A staged file holds no open file and leaves the old one until Replace; dropped, moved
+// from or replaced, it leaves no temporary file.
+TEST(FileWriterTest, AStagedFileReplacesTheOldOneOnlyWhenAskedAndIsRemovedOtherwise) {
+  TempDir dir;
+  const std::string path = dir.File("page.htm");
+  const auto stage = [&](const std::string& bytes) {
+    WriteTestFile(path, "old");
+    AtomicFileWriter file(path);
+    file.SetSyncOnCommit(false);
+    file.Write(bytes);
+    return file.Stage();
+  };
+  const auto open_files = [] {
+    return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+  };
+  {
+    const auto before = open_files();
+    StagedFile dropped = stage("dropped");
+    EXPECT_EQ(open_files(), before);
+    EXPECT_EQ(Names(dir.Path()).size(), 2u);  // the page and its temporary file
+  }
+  EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"page.htm"});
+  EXPECT_EQ(ReadTestFile(path), "old");
+
+  StagedFile moved_to;
+  {
+    StagedFile staged = stage("new");
+    moved_to = std::move(staged);
+  }
+  EXPECT_EQ(ReadTestFile(path), "old");
+  moved_to.Replace();
+  moved_to.Replace();  // nothing left to replace
+  EXPECT_EQ(ReadTestFile(path), "new");
+  EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"page.htm"});
+
+  // A rename that fails raises the system's reason, keeps the target and, once the staged
+  // file goes, leaves no temporary file.
+  {
+    StagedFile staged = stage("into a folder");
+    fs::remove(path);
+    fs::create_directory(path);
+    fs::create_directory(path + "/inside");
+    EXPECT_THROW(staged.Replace(), ScrivletError);
+  }
+  EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"page.htm"});
+}
+
 // Small writes are gathered and large blocks written as they come, in whole blocks of 256 KiB
 // with what is gathered before them and the rest kept for what follows: the file holds every
 // write in its order, whichever sizes come.

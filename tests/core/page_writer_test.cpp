@@ -6,12 +6,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 
 #include "core/errors.h"
+#include "core/writers/common/file_change_hook.h"
 #include "core/writers/page/page_images.h"
 #include "support/error_text.h"
 #include "support/memo_pad_builder.h"
@@ -206,6 +209,91 @@ TEST(WritePageTest, AMemosDrawingGetsAnImageLineInItsSectionAndAJpegBesideThePag
   EXPECT_THROW_MSG(WritePage(path, pad, settings, drawings), ScrivletError,
                    "File access denied: " + dir.File("MPD12.jpg"));
   EXPECT_EQ(ReadTestFile(path), "earlier page");
+}
+
+struct Killed {};
+std::atomic<int> changes_left{-1};
+std::atomic<int> changes_seen{0};
+std::atomic<bool> stop_as_failure{false};
+void StopAtTheChosenChange(const std::string& path) {
+  changes_seen.fetch_add(1);
+  if (changes_left.fetch_sub(1) != 0) return;
+  if (stop_as_failure) throw ScrivletError("Disk full: " + path);
+  throw Killed{};
+}
+
+// Every file in `folder`, with its bytes.
+std::map<std::string, std::string> Files(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    files[entry.path().filename().string()] = ReadTestFile(entry.path().string());
+  }
+  return files;
+}
+
+// A page run with drawings stopped before each of its writes in turn (the images, one of
+// them unchanged, and the page), by a failure or as a kill would, leaves the earlier run's
+// page and images and no temporary file; the run that goes through leaves the new ones.
+TEST(WritePageTest, ARunStoppedBeforeAnyWriteLeavesTheEarlierPageWithItsEarlierImages) {
+  TPMemoPad pad = SmallArchive();
+  MonochromeBitmap first;
+  first.SetBlack(1, 1);
+  MonochromeBitmap second;
+  second.SetBlack(2, 2);
+  MonochromeBitmap kept;
+  kept.SetBlack(3, 3);
+  // Earlier: memos 10 and 14 drawn; later: 10 and 12 drawn anew, 14 the same.
+  const DrawingLookup earlier = [&](std::int32_t id) {
+    return id == 10 ? &first : id == 14 ? &kept : nullptr;
+  };
+  const DrawingLookup later = [&](std::int32_t id) {
+    return id == 10 ? &second : id == 12 ? &second : id == 14 ? &kept : nullptr;
+  };
+  ConversionSettings settings = Ticks({true, true, true});
+  settings.DrawingPrefix = "MPD";
+  const auto run = [&](const TempDir& dir, const DrawingLookup& drawings) {
+    WritePage(dir.File("page.htm"), pad, settings, drawings);
+  };
+
+  TempDir clean;
+  run(clean, earlier);
+  const auto earlier_files = Files(clean.Path());
+  changes_seen = 0;
+  changes_left = -1;
+  SetFileChangeHook(StopAtTheChosenChange);
+  run(clean, later);
+  SetFileChangeHook(nullptr);
+  const auto later_files = Files(clean.Path());
+  ASSERT_EQ(later_files.size(), 4u);
+  ASSERT_NE(later_files.at("MPD10.jpg"), earlier_files.at("MPD10.jpg"));
+  ASSERT_NE(later_files.at("page.htm"), earlier_files.at("page.htm"));
+  const int changes = changes_seen;
+  ASSERT_EQ(changes, 4);  // three images and the page
+
+  for (const bool as_failure : {true, false}) {
+    for (int stop_at = 0; stop_at < changes; ++stop_at) {
+      SCOPED_TRACE(std::string(as_failure ? "failure" : "kill") + " before change " +
+                   std::to_string(stop_at));
+      TempDir dir;
+      run(dir, earlier);
+      stop_as_failure = as_failure;
+      changes_left = stop_at;
+      SetFileChangeHook(StopAtTheChosenChange);
+      bool stopped = false;
+      try {
+        run(dir, later);
+      } catch (const ScrivletError&) {
+        stopped = as_failure;
+      } catch (const Killed&) {
+        stopped = !as_failure;
+      }
+      SetFileChangeHook(nullptr);
+      EXPECT_TRUE(stopped);
+      EXPECT_EQ(Files(dir.Path()), earlier_files);
+      run(dir, later);
+      EXPECT_EQ(Files(dir.Path()), later_files);
+    }
+  }
 }
 
 // 64-bit FNV-1a: a fingerprint of a whole page.

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/writers/common/file_change_hook.h"
 #include "core/writers/common/file_output.h"
@@ -133,6 +134,43 @@ TEST(TemporaryFilesTest, ASignalDuringAWriteRemovesTheTemporaryFileAndSetsTheSta
     EXPECT_EQ(NamesIn(dir.Path()), std::set<std::string>{"page.htm"});
     EXPECT_EQ(testing::ReadTestFile(page), "the earlier page");
   }
+}
+
+// A page's images wait staged, closed, until the page is done: far more at once than the
+// handler's fixed slots, and a signal removes each of them, the files dropped and taken
+// again before it too.
+TEST(TemporaryFilesTest, ASignalRemovesEveryStagedFileHoweverMany) {
+  TempDir dir;
+  constexpr int kStaged = 300;
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(ready[0]);
+    RemoveTemporaryFilesOnInterrupt();
+    std::vector<StagedFile> staged;
+    for (int round = 0; round < 2; ++round) {
+      staged.clear();
+      for (int i = 0; i < kStaged; ++i) {
+        staged.push_back(StageUnlessUnchanged(dir.File("MPD" + std::to_string(i) + ".jpg"), "x"));
+      }
+    }
+    const char byte = 'r';
+    [[maybe_unused]] const ssize_t sent = write(ready[1], &byte, 1);
+    for (;;) pause();
+  }
+  close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  close(ready[0]);
+  EXPECT_EQ(NamesIn(dir.Path()).size(), static_cast<std::size_t>(kStaged));
+  kill(child, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+  EXPECT_EQ(NamesIn(dir.Path()), std::set<std::string>{});
 }
 #endif
 

@@ -2,6 +2,7 @@
 #include "core/platform/file_writer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/errors.h"
 
@@ -48,6 +49,30 @@ void AtomicFileWriter::Flush() {
 
 void AtomicFileWriter::Fail(int error_number) {
   throw ScrivletError(IoFailureMessage(error_number, path_));
+}
+
+StagedFile::StagedFile() = default;
+
+StagedFile::~StagedFile() { RemoveTemporaryFile(); }
+
+StagedFile::StagedFile(StagedFile&& other) noexcept
+    : path_(std::move(other.path_)),
+      target_path_(std::move(other.target_path_)),
+      temp_path_(std::exchange(other.temp_path_, std::string())),
+      tracked_(std::move(other.tracked_)),
+      synced_(other.synced_),
+      replaces_file_(other.replaces_file_) {}
+
+StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
+  if (this == &other) return *this;
+  RemoveTemporaryFile();
+  path_ = std::move(other.path_);
+  target_path_ = std::move(other.target_path_);
+  temp_path_ = std::exchange(other.temp_path_, std::string());
+  tracked_ = std::move(other.tracked_);
+  synced_ = other.synced_;
+  replaces_file_ = other.replaces_file_;
+  return *this;
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {

@@ -4,6 +4,7 @@
 // path_text.h).
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,35 @@ class LineWriter {
   virtual ~LineWriter() = default;
   virtual void WriteLine(std::string_view line) = 0;
   virtual void Write(std::string_view bytes) = 0;
+};
+
+// A new version of a file written whole under its temporary name (AtomicFileWriter::Stage),
+// put in place later by Replace, so that several files can be written first and replaced
+// together. Holds no open file. Destroying it without Replace removes the temporary file;
+// while it exists, a signal's handler removes it too (temporary_files.h).
+class StagedFile {
+ public:
+  // Nothing to replace (the file was written in place, or was left unchanged).
+  StagedFile();
+  ~StagedFile();
+  StagedFile(StagedFile&& other) noexcept;
+  StagedFile& operator=(StagedFile&& other) noexcept;
+
+  // Renames the temporary file over its target, as AtomicFileWriter::Commit does. Raises on
+  // failure; the target is then unchanged and the temporary file is kept until destruction.
+  void Replace();
+  bool Empty() const { return temp_path_.empty(); }
+
+ private:
+  friend class AtomicFileWriter;
+  void RemoveTemporaryFile();
+
+  std::string path_;         // as the caller named it, for messages
+  std::string target_path_;  // where the rename goes
+  std::string temp_path_;
+  std::unique_ptr<TrackedTemporaryFile> tracked_;
+  bool synced_ = false;         // written out to the disk before staging
+  bool replaces_file_ = false;  // a file of the name was there when the writer opened
 };
 
 // Writes a new version of a file under a temporary name in the same folder and renames it
@@ -67,6 +97,9 @@ class AtomicFileWriter : public LineWriter {
   // Flushes, syncs when asked and renames over the target. Raises on failure; the target is then
   // unchanged.
   void Commit();
+  // Flushes, syncs when asked and closes the temporary file, which the returned StagedFile
+  // then owns; an empty one for a device or pipe, written into directly. Raises on failure.
+  StagedFile Stage();
 
   const std::string& Path() const { return path_; }
 

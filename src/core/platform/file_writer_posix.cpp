@@ -288,6 +288,43 @@ void AtomicFileWriter::Commit() {
   tracked_.reset();
 }
 
+StagedFile AtomicFileWriter::Stage() {
+  Flush();
+  if (sync_on_commit_ && !in_place_ && fsync(fd_) != 0) Fail(errno);
+  int fd = fd_;
+  fd_ = -1;
+  if (close(fd) != 0) Fail(errno);
+  StagedFile staged;
+  if (in_place_) return staged;
+  staged.path_ = path_;
+  staged.target_path_ = target_path_;
+  staged.synced_ = sync_on_commit_;
+  staged.replaces_file_ = replaces_file_;
+  // Tracked under the staged file from now on: the slot is let go first, so that it is free.
+  tracked_.reset();
+  staged.tracked_ = std::make_unique<TrackedTemporaryFile>(temp_path_);
+  staged.temp_path_ = std::move(temp_path_);
+  temp_path_.clear();
+  return staged;
+}
+
+void StagedFile::Replace() {
+  if (temp_path_.empty()) return;
+  const bool exchanged =
+      !synced_ && replaces_file_ && ExchangeWithRegularFile(temp_path_, target_path_);
+  if (!exchanged && rename(temp_path_.c_str(), target_path_.c_str()) != 0) {
+    throw ScrivletError(IoFailureMessage(errno, path_));
+  }
+  temp_path_.clear();
+  tracked_.reset();
+}
+
+void StagedFile::RemoveTemporaryFile() {
+  if (!temp_path_.empty()) unlink(temp_path_.c_str());
+  temp_path_.clear();
+  tracked_.reset();
+}
+
 void AtomicFileWriter::FailToCreate(int error_number) {
   if (create_failure_ == CreateFailure::kCannotCreateFile) throw CannotCreateFile(path_);
   throw ScrivletError(IoFailureMessage(error_number, path_));

@@ -180,6 +180,42 @@ void AtomicFileWriter::Commit() {
   tracked_.reset();
 }
 
+StagedFile AtomicFileWriter::Stage() {
+  Flush();
+  const HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(fd_));
+  if (sync_on_commit_ && !FlushFileBuffers(file)) Fail(static_cast<int>(GetLastError()));
+  const int fd = fd_;
+  fd_ = -1;
+  // Tracked by its name alone once the handle is closed, under the staged file.
+  tracked_.reset();
+  StagedFile staged;
+  staged.tracked_ = std::make_unique<TrackedTemporaryFile>(temp_path_);
+  staged.path_ = path_;
+  staged.target_path_ = target_path_;
+  staged.synced_ = sync_on_commit_;
+  staged.temp_path_ = std::move(temp_path_);
+  temp_path_.clear();
+  if (_close(fd) != 0) Fail(ERROR_WRITE_FAULT);
+  return staged;
+}
+
+void StagedFile::Replace() {
+  if (temp_path_.empty()) return;
+  DWORD flags = MOVEFILE_REPLACE_EXISTING;
+  if (synced_) flags |= MOVEFILE_WRITE_THROUGH;
+  if (!MoveFileExW(FileApiPath(temp_path_).c_str(), FileApiPath(target_path_).c_str(), flags)) {
+    throw ScrivletError(IoFailureMessage(static_cast<int>(GetLastError()), path_));
+  }
+  temp_path_.clear();
+  tracked_.reset();
+}
+
+void StagedFile::RemoveTemporaryFile() {
+  tracked_.reset();
+  if (!temp_path_.empty()) DeleteFileW(FileApiPath(temp_path_).c_str());
+  temp_path_.clear();
+}
+
 bool HoldsExactly(const std::string& path, std::string_view bytes) {
   if (!FileExists(path)) return false;
   const ScopedHandle file(CreateFileW(FileApiPath(path).c_str(), GENERIC_READ, kShareAll, nullptr,

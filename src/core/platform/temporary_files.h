@@ -20,8 +20,10 @@ std::string TemporaryNameStart(std::string_view name);
 bool IsTemporaryName(std::string_view file_name, unsigned long& process);
 
 // A temporary file that exists now, removed by the interrupt handler should a signal (on
-// Windows a console event) stop the run. A path longer than the handler's slots hold, or
-// more files at once than it has slots for, are only left for a later run to remove.
+// Windows a console event) stop the run. The handler has fixed slots for the few files
+// most runs have at once; past them (a page's staged images, thousands at a time) each
+// file takes a record of its own, made outside the handler and kept for the next file. A
+// path longer than the system takes is only left for a later run to remove.
 class TrackedTemporaryFile {
  public:
   // `handle`: on Windows the file's open HANDLE, closed before the file is deleted.
@@ -32,6 +34,7 @@ class TrackedTemporaryFile {
 
  private:
   int slot_ = -1;
+  void* overflow_ = nullptr;  // the record past the slots, when it has one
 };
 
 // From then on SIGINT, SIGTERM and SIGHUP remove the tracked temporary files and end the

@@ -1,8 +1,11 @@
 // The temporary files' tracking and the console handler: the Windows implementation.
 #include "core/platform/temporary_files.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include "core/platform/wide_text.h"
 #include "core/platform/windows_api.h"
@@ -21,6 +24,59 @@ struct Slot {
 };
 Slot slots[kSlots];
 
+// Past the slots: records in a list the handler walks, each free (0), taken (1) or live (2)
+// as a slot is. Records are never freed, only kept for the next file.
+struct Overflow {
+  std::atomic<int> State{0};
+  Overflow* Next = nullptr;
+  HANDLE File = INVALID_HANDLE_VALUE;
+  std::size_t Capacity = 0;  // in wide characters
+  wchar_t* Path = nullptr;
+};
+std::atomic<Overflow*> overflow{nullptr};
+
+// The free records, for the writers only.
+std::mutex& SpareMutex() {
+  static auto* mutex = new std::mutex;
+  return *mutex;
+}
+std::vector<Overflow*>& Spare() {
+  static auto* spare = new std::vector<Overflow*>;
+  return *spare;
+}
+
+Overflow* TakeOverflow(std::size_t size) {
+  const std::lock_guard lock(SpareMutex());
+  std::vector<Overflow*>& spare = Spare();
+  if (!spare.empty() && spare.back()->Capacity >= size) {
+    Overflow* reused = spare.back();
+    spare.pop_back();
+    return reused;
+  }
+  auto* made = new Overflow;
+  made->Capacity = std::max<std::size_t>(size, 256);
+  made->Path = new wchar_t[made->Capacity];
+  made->Next = overflow.load();
+  overflow.store(made);
+  return made;
+}
+
+// Takes a live file from the writer and removes it; the writer then must not close it too.
+template <typename Record>
+void Remove(Record& record) {
+  int live = 2;
+  if (!record.State.compare_exchange_strong(live, 1)) return;
+  if (record.File != INVALID_HANDLE_VALUE) CloseHandle(record.File);
+  DeleteFileW(record.Path);
+}
+
+// Lets a file go; when the handler holds it, it is ending the program.
+void Release(std::atomic<int>& state) {
+  int live = 2;
+  if (state.compare_exchange_strong(live, 0)) return;
+  for (;;) Sleep(INFINITE);
+}
+
 BOOL WINAPI RemoveAndExit(DWORD event) {
   UINT status = 0;
   switch (event) {
@@ -36,12 +92,9 @@ BOOL WINAPI RemoveAndExit(DWORD event) {
     default:
       return FALSE;
   }
-  for (Slot& slot : slots) {
-    int live = 2;
-    // Taken from the writer: it must not close the handle too.
-    if (!slot.State.compare_exchange_strong(live, 1)) continue;
-    if (slot.File != INVALID_HANDLE_VALUE) CloseHandle(slot.File);
-    DeleteFileW(slot.Path);
+  for (Slot& slot : slots) Remove(slot);
+  for (Overflow* record = overflow.load(); record != nullptr; record = record->Next) {
+    Remove(*record);
   }
   ExitProcess(status);
 }
@@ -60,14 +113,20 @@ TrackedTemporaryFile::TrackedTemporaryFile(const std::string& path, void* handle
     slot_ = i;
     return;
   }
+  Overflow* record = TakeOverflow(wide.size() + 1);
+  std::memcpy(record->Path, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+  record->File = handle != nullptr ? static_cast<HANDLE>(handle) : INVALID_HANDLE_VALUE;
+  record->State.store(2);
+  overflow_ = record;
 }
 
 TrackedTemporaryFile::~TrackedTemporaryFile() {
-  if (slot_ < 0) return;
-  int live = 2;
-  // The handler may hold the slot while it ends the program.
-  if (slots[slot_].State.compare_exchange_strong(live, 0)) return;
-  for (;;) Sleep(INFINITE);
+  if (slot_ >= 0) Release(slots[slot_].State);
+  if (overflow_ == nullptr) return;
+  auto* record = static_cast<Overflow*>(overflow_);
+  Release(record->State);
+  const std::lock_guard lock(SpareMutex());
+  Spare().push_back(record);
 }
 
 void RemoveTemporaryFilesOnInterrupt() { SetConsoleCtrlHandler(RemoveAndExit, TRUE); }

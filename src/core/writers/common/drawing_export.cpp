@@ -150,12 +150,23 @@ void WriteDrawingFile(const std::string& path, std::string_view jpeg) {
   WriteUnlessUnchanged(path, jpeg);
 }
 
-DrawingExporter::DrawingExporter() : files_(WriteDrawingFile) {}
+DrawingExporter::DrawingExporter(Files files)
+    : files_(files == Files::kReplacedAtOnce
+                 ? BackgroundFileWriter::WriteFile(WriteDrawingFile)
+                 : [this](const std::string& path, std::string_view jpeg) {
+                     StagedFile staged = StageUnlessUnchanged(path, jpeg);
+                     if (!staged.Empty()) staged_.push_back(std::move(staged));
+                   }) {}
 
 void DrawingExporter::Export(const MonochromeBitmap& drawing, std::string path) {
   files_.Add(std::move(path), std::string(encoder_.Encode(drawing)));
 }
 
 void DrawingExporter::Finish() { files_.Finish(); }
+
+void DrawingExporter::ReplaceStaged() {
+  for (StagedFile& file : staged_) file.Replace();
+  staged_.clear();
+}
 
 }  // namespace scrivlet

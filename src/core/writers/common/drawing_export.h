@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/platform/file_writer.h"
 #include "core/readers/monochrome_bitmap.h"
 #include "core/writers/common/background_file_writer.h"
 
@@ -52,16 +54,28 @@ void WriteDrawingFile(const std::string& path, std::string_view jpeg);
 // A run's drawings: each is compressed when it is given, and its file written on a thread of
 // its own meanwhile (background_file_writer.h). The first failure is raised by a later
 // Export or by Finish, and no file after it is written.
+//
+// Each file either replaces the old one as soon as it is written (the Markdown folder's
+// images), or is staged (StagedFile) and replaced only by ReplaceStaged, so that the page's
+// images are replaced together with the page: a run that fails before leaves every old image
+// as it was, and destroying the exporter removes the staged files.
 class DrawingExporter {
  public:
-  DrawingExporter();
+  enum class Files { kReplacedAtOnce, kStaged };
+
+  explicit DrawingExporter(Files files = Files::kReplacedAtOnce);
 
   void Export(const MonochromeBitmap& drawing, std::string path);
-  // Waits until every file is written; raises the first failure.
+  // Waits until every file is written (or staged); raises the first failure.
   void Finish();
+  // After Finish: puts the staged files in place, in the order exported. Raises the first
+  // failure; the files after it stay as they were.
+  void ReplaceStaged();
 
  private:
   DrawingJpegEncoder encoder_;
+  // Filled by the writer's thread, read after Finish; destroyed after the thread has ended.
+  std::vector<StagedFile> staged_;
   BackgroundFileWriter files_;
 };
 

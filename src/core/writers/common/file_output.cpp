@@ -131,11 +131,30 @@ void UnlessUnchangedFileWriter::Commit() {
   file_->Commit();
 }
 
+StagedFile UnlessUnchangedFileWriter::Stage() {
+  BeforeFileChange(path_);
+  if (!file_) {
+    if (block_start_ + compared_ == existing_identity_.Size) {
+      existing_.reset();
+      return StagedFile();
+    }
+    StartNewFile();
+  }
+  return file_->Stage();
+}
+
 void WriteUnlessUnchanged(const std::string& path, std::string_view bytes) {
   UnlessUnchangedFileWriter file(path, UnlessUnchangedFileWriter::CreateFailure::kSystemReason);
   file.SetSyncOnCommit(false);
   file.Write(bytes);
   file.Commit();
+}
+
+StagedFile StageUnlessUnchanged(const std::string& path, std::string_view bytes) {
+  UnlessUnchangedFileWriter file(path, UnlessUnchangedFileWriter::CreateFailure::kSystemReason);
+  file.SetSyncOnCommit(false);
+  file.Write(bytes);
+  return file.Stage();
 }
 
 }  // namespace scrivlet

@@ -42,6 +42,9 @@ class UnlessUnchangedFileWriter final : public LineWriter {
   // Leaves an unchanged file, or puts the new one in its place. Raises on failure; the file
   // is then as it was.
   void Commit();
+  // As Commit, but a new file is only staged (AtomicFileWriter::Stage) for the caller to put
+  // in place; an unchanged file gives an empty StagedFile.
+  StagedFile Stage();
 
   const std::string& Path() const { return path_; }
 
@@ -76,5 +79,9 @@ class UnlessUnchangedFileWriter final : public LineWriter {
 // wait for the disk). Raises the system's reason when it can't be written ("Disk full:
 // <path>", "Permission denied: <path>").
 void WriteUnlessUnchanged(const std::string& path, std::string_view bytes);
+
+// As WriteUnlessUnchanged, but the new file is only staged, to be put in place with others
+// (empty when the file holds the bytes already).
+StagedFile StageUnlessUnchanged(const std::string& path, std::string_view bytes);
 
 }  // namespace scrivlet

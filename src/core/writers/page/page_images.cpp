@@ -22,7 +22,10 @@ std::string PageImageName(std::string_view prefix, std::int32_t record_id) {
 }
 
 PageImages::PageImages(const DrawingLookup& drawings, std::string_view prefix, std::string folder)
-    : drawings_(drawings), prefix_(prefix), folder_(std::move(folder)) {}
+    : drawings_(drawings),
+      prefix_(prefix),
+      folder_(std::move(folder)),
+      exporter_(DrawingExporter::Files::kStaged) {}
 
 void PageImages::AppendImageLine(std::string& text, const TPMemo& memo) {
   const MonochromeBitmap* drawing = drawings_(memo.RecordId);

@@ -17,7 +17,9 @@ std::string PageImageName(std::string_view prefix, std::int32_t record_id);
 
 // For each memo with a drawing, the line "<P><img src="<name>">" and the file <name> in
 // `folder` (PageImageName: the settings' prefix and the memo's record id). The files are
-// written on as the page goes on (DrawingExporter); Finish waits for them.
+// written on as the page goes on (DrawingExporter) and staged: Finish waits for them, and
+// Replace puts them in place, once the page is complete. Destroyed before, the images
+// leave the old files as they were.
 class PageImages {
  public:
   // `folder` is the page's, as FolderPart gives it (with its separator, or empty).
@@ -27,6 +29,8 @@ class PageImages {
   void AppendImageLine(std::string& text, const TPMemo& memo);
   // Waits until every file is written; raises the first failure.
   void Finish() { exporter_.Finish(); }
+  // After Finish: the new images in place of the old; raises the first failure.
+  void Replace() { exporter_.ReplaceStaged(); }
 
  private:
   const DrawingLookup& drawings_;

@@ -99,7 +99,11 @@ void WritePage(const std::string& path, const TPMemoPad& memos, const Conversion
     throw;
   }
   if (images) images->Finish();
-  page.Commit();
+  // The page whole first, then its images in place, then the page: whatever fails before
+  // the renames leaves the earlier page with its earlier images.
+  StagedFile staged_page = page.Stage();
+  if (images) images->Replace();
+  staged_page.Replace();
 }
 
 }  // namespace scrivlet
