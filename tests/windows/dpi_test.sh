@@ -62,8 +62,16 @@ run() {
     sleep 0.1
   done
   if [ -n "$id" ]; then
-    sleep 0.5
-    eval "$(xdotool getwindowgeometry --shell "$id")"
+    # The X window can lag behind the size the window gave itself (a busy machine, the
+    # window manager still placing it): wait until X shows the client area that the layout
+    # file reports, for ten seconds at most, and measure what X shows then.
+    local reported
+    reported=$(grep '^client ' "$layout" | tail -n 1 | tr -d '\r' | awk '{ print $2 " " $3 }')
+    for _ in $(seq 100); do
+      eval "$(xdotool getwindowgeometry --shell "$id")"
+      [ "$WIDTH $HEIGHT" = "$reported" ] && break
+      sleep 0.1
+    done
     echo "$WIDTH $HEIGHT" >"$work/size-$dpi-$advanced.txt"
   fi
   kill "$app_pid" 2>/dev/null
