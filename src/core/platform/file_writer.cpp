@@ -47,6 +47,10 @@ void AtomicFileWriter::Flush() {
   buffer_.clear();
 }
 
+// A commit is a staged file replaced at once: the same sync, close and rename, and on a
+// failed rename the temporary file goes with the staged file.
+void AtomicFileWriter::Commit() { Stage().Replace(); }
+
 void AtomicFileWriter::Fail(int error_number) {
   throw ScrivletError(IoFailureMessage(error_number, path_));
 }

@@ -39,8 +39,9 @@ class StagedFile {
   StagedFile(StagedFile&& other) noexcept;
   StagedFile& operator=(StagedFile&& other) noexcept;
 
-  // Renames the temporary file over its target, as AtomicFileWriter::Commit does. Raises on
-  // failure; the target is then unchanged and the temporary file is kept until destruction.
+  // Renames the temporary file over its target (AtomicFileWriter::Commit is Stage, then this).
+  // Raises on failure; the target is then unchanged and the temporary file is kept until
+  // destruction.
   void Replace();
   bool Empty() const { return temp_path_.empty(); }
 

@@ -271,23 +271,6 @@ void AtomicFileWriter::WriteOut(std::string_view first, std::string_view second)
   WriteOut(second.substr(done - first.size()));
 }
 
-void AtomicFileWriter::Commit() {
-  Flush();
-  // A device or pipe has nothing to sync or rename.
-  if (sync_on_commit_ && !in_place_ && fsync(fd_) != 0) Fail(errno);
-  int fd = fd_;
-  fd_ = -1;
-  if (close(fd) != 0) Fail(errno);
-  if (in_place_) return;
-  const bool exchanged =
-      !sync_on_commit_ && replaces_file_ && ExchangeWithRegularFile(temp_path_, target_path_);
-  if (!exchanged && rename(temp_path_.c_str(), target_path_.c_str()) != 0) {
-    Fail(errno);
-  }
-  temp_path_.clear();
-  tracked_.reset();
-}
-
 StagedFile AtomicFileWriter::Stage() {
   Flush();
   if (sync_on_commit_ && !in_place_ && fsync(fd_) != 0) Fail(errno);

@@ -160,26 +160,6 @@ void AtomicFileWriter::WriteOut(std::string_view first, std::string_view second)
   WriteOut(second);
 }
 
-void AtomicFileWriter::Commit() {
-  Flush();
-  const HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(fd_));
-  if (sync_on_commit_ && !FlushFileBuffers(file)) Fail(static_cast<int>(GetLastError()));
-  const int fd = fd_;
-  fd_ = -1;
-  // Tracked by its name alone once the handle is closed.
-  tracked_.reset();
-  tracked_.emplace(temp_path_);
-  if (_close(fd) != 0) Fail(ERROR_WRITE_FAULT);
-  // rename() refuses to replace an existing file on Windows; MoveFileEx does it in one step.
-  DWORD flags = MOVEFILE_REPLACE_EXISTING;
-  if (sync_on_commit_) flags |= MOVEFILE_WRITE_THROUGH;
-  if (!MoveFileExW(FileApiPath(temp_path_).c_str(), FileApiPath(target_path_).c_str(), flags)) {
-    Fail(static_cast<int>(GetLastError()));
-  }
-  temp_path_.clear();
-  tracked_.reset();
-}
-
 StagedFile AtomicFileWriter::Stage() {
   Flush();
   const HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(fd_));
