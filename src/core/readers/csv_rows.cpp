@@ -63,4 +63,29 @@ bool CsvRows::Next(std::vector<std::string>& fields) {
   }
 }
 
+ScrivletError RowFault(const std::string& name, std::size_t row, const std::string& what) {
+  return ScrivletError(name + " is damaged: row " + std::to_string(row) + ": " + what);
+}
+
+void ForEachMemoRow(
+    CsvRows& rows, const std::string& name, std::string_view writes,
+    const std::function<void(const std::vector<std::string>& fields, std::size_t row)>& each) {
+  std::vector<std::string> fields;
+  try {
+    while (rows.Next(fields)) {
+      const std::size_t row = rows.Row();
+      if (fields.size() != 3) {
+        throw RowFault(name, row,
+                       std::to_string(fields.size()) + " fields where " + std::string(writes));
+      }
+      if (fields[1] != "0" && fields[1] != "1") {
+        throw RowFault(name, row, "the private flag is \"" + fields[1] + "\", not 0 or 1");
+      }
+      each(fields, row);
+    }
+  } catch (const CsvFault& fault) {
+    throw RowFault(name, fault.row, fault.what);
+  }
+}
+
 }  // namespace scrivlet

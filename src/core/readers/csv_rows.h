@@ -2,9 +2,12 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/errors.h"
 
 namespace scrivlet {
 
@@ -37,5 +40,17 @@ struct CsvFault {
   std::size_t row;
   std::string what;
 };
+
+// "<name> is damaged: row <row>: <what>".
+ScrivletError RowFault(const std::string& name, std::size_t row, const std::string& what);
+
+// Reads every row of a memo export whose rows are three fields with the private flag ("0"
+// or "1") in the middle, handing each row's fields and number to `each`. A row of another
+// count or flag, and a fault of the rows themselves, is raised as the row's RowFault;
+// `writes` says what the exporting program writes ("J-Pilot writes 3 (category, private,
+// text)").
+void ForEachMemoRow(
+    CsvRows& rows, const std::string& name, std::string_view writes,
+    const std::function<void(const std::vector<std::string>& fields, std::size_t row)>& each);
 
 }  // namespace scrivlet

@@ -12,10 +12,6 @@
 namespace scrivlet {
 namespace {
 
-ScrivletError RowFault(const std::string& name, std::size_t row, const std::string& what) {
-  return ScrivletError(name + " is damaged: row " + std::to_string(row) + ": " + what);
-}
-
 bool IsFlag(const std::string& field) { return field == "0" || field == "1"; }
 
 // The separator whose first row is a memo row.
@@ -41,30 +37,16 @@ MemoContents ParseDesktopExport(std::string_view file, const std::string& name) 
   if (!separator) throw RefuseFile(file, name);
   ExportMemos memos;
   CsvRows rows(file, *separator);
-  std::vector<std::string> fields;
   std::string category;
   std::string text;
-  try {
-    while (rows.Next(fields)) {
-      const std::size_t row = rows.Row();
-      if (fields.size() != 3) {
-        throw RowFault(name, row,
-                       std::to_string(fields.size()) +
-                           " fields where the desktop software writes 3 (text, private, "
-                           "category)");
-      }
-      if (!IsFlag(fields[1])) {
-        throw RowFault(name, row, "the private flag is \"" + fields[1] + "\", not 0 or 1");
-      }
-      category.clear();
-      text.clear();
-      AppendHandheldText(category, fields[2], false);
-      AppendHandheldText(text, fields[0], false);
-      memos.Add(category, fields[1] == "1", text);
-    }
-  } catch (const CsvFault& fault) {
-    throw RowFault(name, fault.row, fault.what);
-  }
+  ForEachMemoRow(rows, name, "the desktop software writes 3 (text, private, category)",
+                 [&](const std::vector<std::string>& fields, std::size_t) {
+                   category.clear();
+                   text.clear();
+                   AppendHandheldText(category, fields[2], false);
+                   AppendHandheldText(text, fields[0], false);
+                   memos.Add(category, fields[1] == "1", text);
+                 });
   return memos.Finish();
 }
 

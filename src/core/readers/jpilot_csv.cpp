@@ -15,10 +15,6 @@ namespace {
 
 constexpr std::string_view kHeaderEnd = ": Category, Private, Memo Text";
 
-ScrivletError RowFault(const std::string& name, std::size_t row, const std::string& what) {
-  return ScrivletError(name + " is damaged: row " + std::to_string(row) + ": " + what);
-}
-
 std::string CodePoint(char32_t c) {
   char text[16];
   std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
@@ -44,33 +40,21 @@ MemoContents ParseJPilotCsv(std::string_view file, const std::string& name) {
   const bool utf8 = IsUtf8(file);
   ExportMemos memos;
   CsvRows rows(rows_text, ',', 2);
-  std::vector<std::string> fields;
   std::string category;
   std::string text;
-  try {
-    while (rows.Next(fields)) {
-      const std::size_t row = rows.Row();
-      if (fields.size() != 3) {
-        throw RowFault(name, row,
-                       std::to_string(fields.size()) +
-                           " fields where J-Pilot writes 3 (category, private, text)");
-      }
-      if (fields[1] != "0" && fields[1] != "1") {
-        throw RowFault(name, row, "the private flag is \"" + fields[1] + "\", not 0 or 1");
-      }
-      category.clear();
-      text.clear();
-      for (auto [field, out] : {std::pair{&fields[0], &category}, std::pair{&fields[2], &text}}) {
-        if (const auto lost = AppendHandheldText(*out, *field, utf8)) {
-          throw RowFault(name, row,
-                         CodePoint(*lost) + " has no place in the handheld's character set");
+  ForEachMemoRow(
+      rows, name, "J-Pilot writes 3 (category, private, text)",
+      [&](const std::vector<std::string>& fields, std::size_t row) {
+        category.clear();
+        text.clear();
+        for (auto [field, out] : {std::pair{&fields[0], &category}, std::pair{&fields[2], &text}}) {
+          if (const auto lost = AppendHandheldText(*out, *field, utf8)) {
+            throw RowFault(name, row,
+                           CodePoint(*lost) + " has no place in the handheld's character set");
+          }
         }
-      }
-      memos.Add(category, fields[1] == "1", text);
-    }
-  } catch (const CsvFault& fault) {
-    throw RowFault(name, fault.row, fault.what);
-  }
+        memos.Add(category, fields[1] == "1", text);
+      });
   return memos.Finish();
 }
 
