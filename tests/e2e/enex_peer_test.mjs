@@ -71,15 +71,15 @@ const notes = JSON.parse(listing);
 const expected = [
   ['Shopping', ['errands'], 'MPD9000001.jpg'],
   ['Meeting notes 3/14', ['Business'], 'MPD9000002.jpg'],
-  ['Misfiled memo', ['Unfiled'], null],
+  ['Misfiled memo', [], null],
   ['Ratatouille', ['Recipes'], null],
   ['Markup cheat sheet', ['Business'], null],
   ['Café order', ['Recipes'], null],
-  ['Phone numbers', ['Unfiled'], null],
+  ['Phone numbers', [], null],
   ['Books to read', ['Books'], 'MPD9000010.jpg'],
   ['This memo is one long line with no line break at a', ['Personal'], null],
   ['Gift ideas', ['Personal'], 'MPD9000014.jpg'],
-  ['Untitled', ['Unfiled'], null],
+  ['Untitled', [], null],
 ];
 check(notes.length === expected.length, `${notes.length} notes read, ${expected.length} expected`);
 expected.forEach(([title, tags, image], i) => {

@@ -173,12 +173,12 @@ TEST(EnexWriterTest, OneNotePerShownMemoWithTitlesAndTagsInAllOrder) {
   const std::vector<Expected> expected = {
       {"Shopping", {"Errands\u201A misc"}},
       {"Shopping", {"Errands\u201A misc"}},
-      {"Untitled", {"Unfiled"}},
+      {"Untitled", {}},  // Unfiled is no category: no tag
       {"Untitled", {"Work"}},
       {"Café € ♦♥♠Ž …\u2007 \uFFFD\uFFFD x\uFFFDy", {"Work"}},
       {"Edge ]]> and <script>alert(1)</script> & co", {"Work"}},
       {"Secret plan", {"Work", "private"}},
-      {"Sketch", {"Unfiled"}},
+      {"Sketch", {}},
       {"../../etc/passwd", {"con"}},
       {"# Not a heading", {"con"}},
   };
@@ -240,7 +240,7 @@ TEST(EnexWriterTest, ADrawingIsAResourceWithItsJpegAndHash) {
   EXPECT_EQ(Content(Children(attributes, "file-name").at(0)), "MPD108.jpg");
   EXPECT_EQ(notes[7].media_hashes, std::vector<std::string>{LowercaseHex(Md5Of(jpeg))});
   EXPECT_EQ(notes[7].lines, std::vector<std::string>{"Sketch"});
-  EXPECT_EQ(notes[7].elements, (std::vector<std::string>{"title", "content", "tag", "resource"}));
+  EXPECT_EQ(notes[7].elements, (std::vector<std::string>{"title", "content", "resource"}));
 }
 
 TEST(EnexWriterTest, PrivateUntickedOmittedAndUndrawnFollowTheSettings) {

@@ -142,7 +142,7 @@ TEST(MarkdownWriterTest, WritesOneNotePerShownMemoByCategory) {
                                         "Memos/attachments/MPD108.jpg",
                                     }));
   EXPECT_EQ(ReadTestFile(dir.File("Memos/Unfiled/Sketch.md")),
-            "---\ntags:\n  - \"Unfiled\"\n---\n\nSketch\n\n![](../attachments/MPD108.jpg)\n");
+            "---\ntags: []\n---\n\nSketch\n\n![](../attachments/MPD108.jpg)\n");
   EXPECT_EQ(ReadTestFile(dir.File("Memos/Work/Secret plan.md")),
             "---\ntags:\n  - \"Work\"\n  - private\n---\n\nSecret plan\n");
   EXPECT_EQ(ReadTestFile(dir.File("Memos/Errands, misc/Shopping 2.md")),

@@ -63,6 +63,11 @@ std::string TagName(std::string_view category_bytes, std::size_t& replaced) {
   return CleanName(category_bytes, true, kMostTagCharacters, replaced);
 }
 
+std::string CategoryTag(std::int32_t position, std::string_view category_bytes,
+                        std::size_t& replaced) {
+  return position == 0 ? std::string() : TagName(category_bytes, replaced);
+}
+
 bool SameTag(std::string_view a, std::string_view b) { return EqualsIgnoringAsciiCase(a, b); }
 
 }  // namespace scrivlet

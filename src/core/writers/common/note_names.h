@@ -19,6 +19,11 @@ std::string NoteTitle(std::string_view title_bytes, std::size_t& replaced);
 // the note then has no tag for it.
 std::string TagName(std::string_view category_bytes, std::size_t& replaced);
 
+// The tag of the category at `position`: TagName, but none for Unfiled (position 0), which
+// is the absence of a category rather than one.
+std::string CategoryTag(std::int32_t position, std::string_view category_bytes,
+                        std::size_t& replaced);
+
 // True when two tag names are the same tag to Evernote (letter case aside, A to Z).
 bool SameTag(std::string_view a, std::string_view b);
 

@@ -331,7 +331,7 @@ void WriteNotesAndImages(const NotesFolder& folder, const TPMemoPad& memos,
     const auto p = static_cast<std::size_t>(memo.Category);
     if (!tags[p]) {
       std::size_t ignored = 0;
-      tags[p] = TagName(memos.CategoryName(memo.Category), ignored);
+      tags[p] = CategoryTag(memo.Category, memos.CategoryName(memo.Category), ignored);
     }
     const MonochromeBitmap* drawing = drawings != nullptr ? (*drawings)(memo.RecordId) : nullptr;
     const std::string* image = nullptr;
