@@ -32,12 +32,13 @@ enum LongOnly : int {
   kDrawings,
   kNoDrawings,
   kPrefix,
+  kNotebooks,
   kList,
   kHelp,
   kVersion,
 };
 
-constexpr std::array<option, 15> kOptions = {{
+constexpr std::array<option, 16> kOptions = {{
     {"output", required_argument, nullptr, 'o'},
     {"category", required_argument, nullptr, 'c'},
     {"private", no_argument, nullptr, kPrivate},
@@ -48,6 +49,7 @@ constexpr std::array<option, 15> kOptions = {{
     {"drawings", required_argument, nullptr, kDrawings},
     {"no-drawings", no_argument, nullptr, kNoDrawings},
     {"prefix", required_argument, nullptr, kPrefix},
+    {"notebooks", no_argument, nullptr, kNotebooks},
     {"quiet", no_argument, nullptr, 'q'},
     {"list", no_argument, nullptr, kList},
     {"help", no_argument, nullptr, kHelp},
@@ -133,6 +135,9 @@ std::string ProblemWithChoices(const DirectOptions& options, std::size_t inputs)
   if (options.NoDrawings && options.DrawingsFile) {
     return "--no-drawings and --drawings contradict each other";
   }
+  if (options.Notebooks && OutputKindOf(options.OutputPath) != OutputKind::kEnex) {
+    return "--notebooks splits an ENEX output: name it -o NAME.enex";
+  }
   return {};
 }
 
@@ -200,6 +205,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         break;
       case kPrefix:
         options.Prefix = optarg;
+        break;
+      case kNotebooks:
+        options.Notebooks = true;
         break;
       case kList:
         options.List = true;
@@ -298,6 +306,9 @@ std::string HelpText() {
          "      --drawings PATH  the Memo PLUS database (default: found as /AUTO finds it)\n"
          "      --no-drawings    write no drawings\n"
          "      --prefix TEXT    the first part of the image names (default \"MPD\")\n"
+         "      --notebooks      with -o NAME.enex: the folder NAME/ instead, with a file\n"
+         "                       per category (NAME/<category>.enex), which importers\n"
+         "                       take as one notebook each\n"
          "  -q, --quiet          no log lines\n"
          "      --list           print INPUT's categories with their memo counts, and exit\n"
 #ifdef _WIN32

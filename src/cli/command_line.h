@@ -23,6 +23,7 @@ struct DirectOptions {
   bool NoDrawings = false;
   std::optional<std::string> DrawingsFile;
   std::optional<std::string> Prefix;
+  bool Notebooks = false;
   bool Quiet = false;
   bool List = false;
 

@@ -84,6 +84,7 @@ void TakeChoices(const DirectOptions& options, ConversionSettings& settings) {
   if (options.SpaceMode) settings.SpaceMode = *options.SpaceMode;
   settings.ExcludePrivate = !options.KeepPrivate;
   if (options.Prefix) settings.DrawingPrefix = *options.Prefix;
+  settings.Notebooks = options.Notebooks;
   settings.HeaderLines = TemplateLines(options.HeaderFile, BuiltInHeaderLines());
   settings.FooterLines = TemplateLines(options.FooterFile, BuiltInFooterLines());
 }

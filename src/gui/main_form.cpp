@@ -191,6 +191,7 @@ void TForm1::CreateControls() {
   DrawingPrefix = As<QLineEdit>(ControlId::kDrawingPrefix);
   ResetHeaderButton = As<QPushButton>(ControlId::kResetHeader);
   ResetFooterButton = As<QPushButton>(ControlId::kResetFooter);
+  Notebooks = As<QCheckBox>(ControlId::kNotebooks);
 }
 
 // What Qt needs beyond the design table: how each box scrolls and wraps, the panels'

@@ -83,6 +83,7 @@ class TForm1 : public QWidget, private WindowView {
   QLineEdit* DrawingPrefix;
   QPushButton* ResetHeaderButton;
   QPushButton* ResetFooterButton;
+  QCheckBox* Notebooks;
   OpenDialog* FileChooser;
 
  protected:

@@ -42,9 +42,9 @@ expect() {
 
 # Options, and /AUTO only as the first word.
 expect "scrivlet-cli --sp" --spacing
-expect "scrivlet-cli --no" --no-drawings
+expect "scrivlet-cli --no" --no-drawings --notebooks
 expect "scrivlet-cli -" -o --output -c --category --private --title --header --footer --spacing \
-  --drawings --no-drawings --prefix -q --quiet --list --help --version
+  --drawings --no-drawings --prefix --notebooks -q --quiet --list --help --version
 expect "scrivlet-cli /" /AUTO
 expect "scrivlet-cli -q /"
 

@@ -202,6 +202,8 @@ TEST_F(DirectFormTest, UsageErrorsSayWhatIsWrongShowTheUsageAndWriteNothing) {
        "layout"},
       {{"--no-drawings", "--drawings", "x.pdb", archive, "-o", "p.htm"},
        "--no-drawings and --drawings contradict each other"},
+      {{"--notebooks", archive, "-o", "p.htm"},
+       "--notebooks splits an ENEX output: name it -o NAME.enex"},
       {{archive, "-o"}, "--output needs a value"},
       {{"--private=1", archive, "-o", "p.htm"}, "--private takes no value"},
       {{"--quiet=yes", archive, "-o", "p.htm"}, "--quiet takes no value"},

@@ -46,10 +46,11 @@ TEST(WindowDesignTest, TabVisitsEachParentsControlsInTheirOrder) {
   std::vector<std::string> names;
   for (const ControlDesign* control : TabOrder()) names.emplace_back(control->Name);
   EXPECT_EQ(names,
-            (std::vector<std::string>{"Memo1", "Edit1", "Button2", "Edit2", "Button3", "PickCat",
-                                      "CheckBox1", "Edit3", "ButtonAdv", "Button1", "HeadText",
-                                      "FootText", "cbDrawings", "ePrefix", "RadioButtonNbsp",
-                                      "RadioButtonPRE", "RadioButtonNone", "Button4", "Button5"}));
+            (std::vector<std::string>{
+                "Memo1",           "Edit1",          "Button2",         "Edit2",     "Button3",
+                "PickCat",         "CheckBox1",      "Edit3",           "ButtonAdv", "Button1",
+                "HeadText",        "FootText",       "cbDrawings",      "ePrefix",   "cbNotebooks",
+                "RadioButtonNbsp", "RadioButtonPRE", "RadioButtonNone", "Button4",   "Button5"}));
 }
 
 TEST(WindowDesignTest, HintsOnlyOnTheFourControlsThatHaveThem) {
@@ -65,8 +66,9 @@ TEST(WindowDesignTest, TheBasicLayoutCutsOffTheRightSideAndShowsThePageTitle) {
     const ControlDesign& c = FindControl(name);
     return std::pair(ShownIn(c, advanced, false), EnabledIn(c, advanced));
   };
-  for (const char* name : {"Label5", "HeadText", "FootText", "RadioGroup1", "RadioButtonNbsp",
-                           "RadioButtonNone", "GroupBox1", "Button4", "Button5"}) {
+  for (const char* name :
+       {"Label5", "HeadText", "FootText", "cbNotebooks", "RadioGroup1", "RadioButtonNbsp",
+        "RadioButtonNone", "GroupBox1", "Button4", "Button5"}) {
     EXPECT_EQ(state(name, false), std::pair(true, false)) << name;
     EXPECT_EQ(state(name, true), std::pair(true, true)) << name;
   }

@@ -211,6 +211,28 @@ TEST_F(WindowModelTest, TheOutputChooserStartsFromMemoPadHtmWhenNoPageIsNamed) {
   EXPECT_EQ(view_.texts[ControlId::kOutputPath], "site.htm");
 }
 
+// The notebooks tick and its key: stored once chosen, so a settings file that never had it
+// stays without it.
+TEST_F(WindowModelTest, TheNotebooksTickIsStoredOnceChosen) {
+  WriteTestFile("S.INI", "[File Locations]\r\nInput=Memopad.dat\r\nOutput=p.htm\r\n");
+  model_.Start("");
+  EXPECT_FALSE(view_.checks[ControlId::kNotebooks]);
+  model_.Go();
+  EXPECT_EQ(ReadTestFile("S.INI").find("[Options]"), std::string::npos);
+
+  view_.checks[ControlId::kNotebooks] = true;
+  model_.Go();
+  EXPECT_TRUE(model_.App().Settings.Notebooks);
+  EXPECT_NE(ReadTestFile("S.INI").find("[Options]\r\nNotebooks=1\r\n"), std::string::npos);
+  view_.checks[ControlId::kNotebooks] = false;
+  model_.Go();
+  EXPECT_NE(ReadTestFile("S.INI").find("[Options]\r\nNotebooks=0\r\n"), std::string::npos);
+
+  WriteTestFile("S.INI", "[File Locations]\r\nInput=Memopad.dat\r\n[options]\r\nnotebooks=1\r\n");
+  model_.Start("");
+  EXPECT_TRUE(view_.checks[ControlId::kNotebooks]);
+}
+
 TEST_F(WindowModelTest, GoTakesTheControlsValuesAndLogsTheRunInsideTheHold) {
   model_.Start("");
   model_.SwitchLayout();  // Advanced

@@ -262,7 +262,7 @@ TEST_F(TForm1Test, EveryCaptionFitsItsDesignedPlace) {
     const int needed = widget->fontMetrics().horizontalAdvance(text.replace("&&", "&"));
     EXPECT_LE(needed, room.width()) << widget->objectName().toStdString();
   }
-  EXPECT_EQ(checked, 7 + 2 + 3);  // labels, check boxes, radio buttons
+  EXPECT_EQ(checked, 7 + 3 + 3);  // labels, check boxes, radio buttons
 }
 
 TEST_F(TForm1Test, TabGoesThroughTheControlsInTheDesignedOrder) {
@@ -292,8 +292,8 @@ TEST_F(TForm1Test, TabEntersTheSpacingGroupOnItsTickedButton) {
   for (QRadioButton* ticked : {form.SpacingPre, form.SpacingNone, form.SpacingNbsp}) {
     SCOPED_TRACE(ticked->objectName().toStdString());
     ticked->setChecked(true);
-    form.DrawingPrefix->setFocus();
-    QTest::keyClick(form.DrawingPrefix, Qt::Key_Tab);
+    form.Notebooks->setFocus();
+    QTest::keyClick(form.Notebooks, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), ticked);
     form.ResetHeaderButton->setFocus();
     QTest::keyClick(form.ResetHeaderButton, Qt::Key_Backtab);

@@ -28,6 +28,8 @@ struct ConversionSettings {
   std::vector<CategoryTick> CategoryTicks;
   bool DoDrawings = false;
   std::string DrawingPrefix = "MPD";
+  // An ENEX output becomes a folder of notebooks, one file per category.
+  bool Notebooks = false;
   LineList HeaderLines;
   LineList FooterLines;
 };
@@ -60,6 +62,8 @@ inline constexpr const char* kCategories = "Categories";
 inline constexpr const char* kMemoPlus = "Memo PLUS";
 inline constexpr const char* kDoDrawings = "DoDrawings";
 inline constexpr const char* kPrefix = "Prefix";
+inline constexpr const char* kOptions = "Options";
+inline constexpr const char* kNotebooks = "Notebooks";
 }  // namespace keys
 
 // The template files, named without a folder: they resolve against the current directory.

@@ -20,6 +20,7 @@ std::int32_t RestoreSettings(const SettingsFiles& files, ConversionSettings& set
   settings.ExcludePrivate = ini.ReadInteger(keys::kPageSettings, keys::kExcludePrivate, 1) == 1;
   settings.DrawingPrefix = ini.ReadString(keys::kMemoPlus, keys::kPrefix, "MPD");
   settings.DoDrawings = ini.ReadBool(keys::kMemoPlus, keys::kDoDrawings, false);
+  settings.Notebooks = ini.ReadBool(keys::kOptions, keys::kNotebooks, false);
   // Any other stored mode leaves the spacing as it stands ("&nbsp;" at start).
   if (space_mode >= static_cast<int>(SpaceModes::kNbsp) &&
       space_mode <= static_cast<int>(SpaceModes::kNone)) {
@@ -75,6 +76,10 @@ ProfileFile StoreSettings(const SettingsFiles& files, const ConversionSettings& 
   for (const auto& [name, value] : kept) ini.WriteString(keys::kCategories, name, value);
   ini.WriteBool(keys::kMemoPlus, keys::kDoDrawings, settings.DoDrawings);
   ini.WriteString(keys::kMemoPlus, keys::kPrefix, settings.DrawingPrefix);
+  // Written once chosen: a settings file that never had the option stays as it was.
+  if (settings.Notebooks || stored.HasKey(keys::kOptions, keys::kNotebooks)) {
+    ini.WriteBool(keys::kOptions, keys::kNotebooks, settings.Notebooks);
+  }
   ini.Save();
   return stored;
 }

@@ -45,7 +45,7 @@ const std::vector<ControlDesign> kControls = {
     {I::kHeaderLabel, "Label5", K::kLabel, "Panel1", 319, 2, 35, 13, -1, "Header", ""},
     {I::kHeaderText, "HeadText", K::kMemo, "Panel1", 319, 18, 307, 125, 9, "", ""},
     {I::kFooterLabel, "Label6", K::kLabel, "Panel1", 319, 147, 30, 13, -1, "Footer", ""},
-    {I::kFooterText, "FootText", K::kMemo, "Panel1", 319, 162, 307, 125, 10, "", ""},
+    {I::kFooterText, "FootText", K::kMemo, "Panel1", 319, 162, 307, 104, 10, "", ""},
     {I::kConvertDrawings, "cbDrawings", K::kCheckBox, "pDrawing", 7, 8, 170, 17, 0,
      "Convert Memo PLUS drawings", ""},
     {I::kPrefixLabel, "Label7", K::kLabel, "pDrawing", 11, 32, 87, 13, -1, "Drawing File Prefix",
@@ -53,6 +53,8 @@ const std::vector<ControlDesign> kControls = {
     {I::kDrawingPrefix, "ePrefix", K::kEdit, "pDrawing", 8, 48, 97, 21, 1, "MPD", ""},
     {I::kResetHeader, "Button4", K::kButton, "GroupBox1", 22, 19, 75, 25, 0, "Header", ""},
     {I::kResetFooter, "Button5", K::kButton, "GroupBox1", 22, 53, 75, 25, 1, "Footer", ""},
+    {I::kNotebooks, "cbNotebooks", K::kCheckBox, "Panel1", 319, 269, 300, 17, 12,
+     "One notebook per category (ENEX)", ""},
 };
 
 bool IsContainer(const ControlDesign& control) {

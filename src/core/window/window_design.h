@@ -43,8 +43,9 @@ enum class ControlId {
   kDrawingPrefix,    // ePrefix
   kResetHeader,      // Button4
   kResetFooter,      // Button5
+  kNotebooks,        // cbNotebooks: an ENEX output as one file per category
 };
-inline constexpr int kControlCount = static_cast<int>(ControlId::kResetFooter) + 1;
+inline constexpr int kControlCount = static_cast<int>(ControlId::kNotebooks) + 1;
 
 enum class ControlKind {
   kMemo,   // multi-line text box

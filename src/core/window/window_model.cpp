@@ -57,6 +57,7 @@ void WindowModel::SettingsToControls(const StartupResult& startup) {
   view_.SetChecked(ControlId::kExcludePrivate, settings.ExcludePrivate);
   view_.SetChecked(ControlId::kConvertDrawings, settings.DoDrawings);
   view_.SetText(ControlId::kDrawingPrefix, settings.DrawingPrefix);
+  view_.SetChecked(ControlId::kNotebooks, settings.Notebooks);
   view_.SetTicks(settings.CategoryTicks);
   ShowDrawingPanel(app_.DrawingFileFound);
   // A start-up that ended early leaves the later steps' controls as designed.
@@ -84,6 +85,7 @@ void WindowModel::ControlsToSettings() {
   settings.CategoryTicks = view_.Ticks();
   settings.DoDrawings = view_.Checked(ControlId::kConvertDrawings);
   settings.DrawingPrefix = view_.Text(ControlId::kDrawingPrefix);
+  settings.Notebooks = view_.Checked(ControlId::kNotebooks);
   settings.HeaderLines = SplitLines(view_.Text(ControlId::kHeaderText));
   settings.FooterLines = SplitLines(view_.Text(ControlId::kFooterText));
 }
