@@ -3,6 +3,8 @@
 // asks the system lives in file_system_posix.cpp and file_system_win32.cpp.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,7 +35,8 @@ bool IsSameFile(const std::string& a, const std::string& b);
 std::vector<std::string> FileNamesIn(const std::string& folder);
 
 // Removes the file when it is a regular file (not a link, not a folder), then its folder
-// when nothing is left in it; what can't be removed stays, silently.
+// when nothing is left in it and it is a folder, not a link to one; what can't be removed
+// stays, silently.
 void RemoveFileAndEmptyFolder(const std::string& path);
 
 // The regular file in `folder` whose name equals `name` when the letters a to z are taken
@@ -41,5 +44,15 @@ void RemoveFileAndEmptyFolder(const std::string& path);
 // when several match; empty when none does. `folder` is a folder part (FolderPart): empty
 // for the current folder, else ending in its separator.
 std::string FindFileIgnoringCase(const std::string& folder, std::string_view name);
+
+// What a path names, its last part not followed: nothing, a regular file, a folder, a link
+// (a symbolic link; on Windows any reparse point, a junction too), or anything else (a
+// device, a named pipe, a socket).
+enum class PathKind { kMissing, kFile, kFolder, kLink, kOther };
+PathKind KindOfPath(const std::string& path);
+
+// The bytes of the regular file at `path`, its last part not followed: nothing for a link, a
+// folder, a device, a file larger than `most` bytes or one that can't be read.
+std::optional<std::string> ReadFileNotFollowed(const std::string& path, std::size_t most);
 
 }  // namespace scrivlet

@@ -1,8 +1,12 @@
 // Questions about files and folders: the POSIX implementation.
 #include "core/platform/file_system.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -65,7 +69,43 @@ void RemoveFileAndEmptyFolder(const std::string& path) {
     return;
   }
   std::filesystem::remove(file, ec);
-  std::filesystem::remove(file.parent_path(), ec);
+  // Removing a link to a folder would remove the link, whatever it holds.
+  if (std::filesystem::symlink_status(file.parent_path(), ec).type() ==
+      std::filesystem::file_type::directory) {
+    std::filesystem::remove(file.parent_path(), ec);
+  }
+}
+
+PathKind KindOfPath(const std::string& path) {
+  struct stat info {};
+  if (path.empty() || lstat(path.c_str(), &info) != 0) return PathKind::kMissing;
+  if (S_ISREG(info.st_mode)) return PathKind::kFile;
+  if (S_ISDIR(info.st_mode)) return PathKind::kFolder;
+  if (S_ISLNK(info.st_mode)) return PathKind::kLink;
+  return PathKind::kOther;
+}
+
+std::optional<std::string> ReadFileNotFollowed(const std::string& path, std::size_t most) {
+  // O_NONBLOCK: a named pipe put in the file's place must not make the open wait.
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> bytes;
+  struct stat info {};
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+      static_cast<std::uint64_t>(info.st_size) <= most) {
+    bytes.emplace(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t filled = 0;
+    while (filled < bytes->size()) {
+      const ssize_t count = read(fd, bytes->data() + filled, bytes->size() - filled);
+      if (count < 0 && errno == EINTR) continue;
+      if (count <= 0) break;
+      filled += static_cast<std::size_t>(count);
+    }
+    // A file that shrank meanwhile is read as it is now.
+    bytes->resize(filled);
+  }
+  close(fd);
+  return bytes;
 }
 
 }  // namespace scrivlet

@@ -2,6 +2,9 @@
 // for the Win32 "W" functions (wide_text.h).
 #include "core/platform/file_system.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "core/platform/paths.h"
 #include "core/platform/wide_text.h"
 #include "core/platform/windows_api.h"
@@ -99,8 +102,53 @@ void RemoveFileAndEmptyFolder(const std::string& path) {
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & kNotAFile) != 0) return;
   DeleteFileW(file.c_str());
   const std::string folder = FolderPart(path, PathStyle::kWindows);
-  // RemoveDirectory removes only an empty folder.
-  if (folder.size() > 1) RemoveDirectoryW(FileApiPath(folder.substr(0, folder.size() - 1)).c_str());
+  // RemoveDirectory removes only an empty folder, and would remove a junction itself.
+  if (folder.size() > 1) {
+    const std::wstring parent = FileApiPath(folder.substr(0, folder.size() - 1));
+    const DWORD parent_attributes = GetFileAttributesW(parent.c_str());
+    if (parent_attributes != INVALID_FILE_ATTRIBUTES &&
+        (parent_attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+      RemoveDirectoryW(parent.c_str());
+    }
+  }
+}
+
+// GetFileAttributes looks at a reparse point itself, not at what it points to.
+PathKind KindOfPath(const std::string& path) {
+  const DWORD attributes = Attributes(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    return path.empty() || !FileExists(path) ? PathKind::kMissing : PathKind::kOther;
+  }
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return PathKind::kLink;
+  if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) return PathKind::kOther;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return PathKind::kFolder;
+  return PathKind::kFile;
+}
+
+std::optional<std::string> ReadFileNotFollowed(const std::string& path, std::size_t most) {
+  if (path.empty()) return std::nullopt;
+  // FILE_FLAG_OPEN_REPARSE_POINT opens a link itself, which the attributes then show.
+  const ScopedHandle file(CreateFileW(FileApiPath(path).c_str(), GENERIC_READ, kShareAll, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!file.Valid() || !GetFileInformationByHandle(file.Get(), &info) ||
+      GetFileType(file.Get()) != FILE_TYPE_DISK) {
+    return std::nullopt;
+  }
+  constexpr DWORD kNotAFile =
+      FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
+  const std::uint64_t size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  if ((info.dwFileAttributes & kNotAFile) != 0 || size > most) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  std::size_t filled = 0;
+  while (filled < bytes.size()) {
+    DWORD count = 0;
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - filled, 1u << 30));
+    if (!ReadFile(file.Get(), bytes.data() + filled, wanted, &count, nullptr) || count == 0) break;
+    filled += count;
+  }
+  bytes.resize(filled);
+  return bytes;
 }
 
 }  // namespace scrivlet
