@@ -152,7 +152,8 @@ void ConvertInput(const ConversionSettings& settings, TPMemoPad& memos,
   }
   for (const std::string& notice : counts.Notices) front_end.AppendLog(notice);
   front_end.AppendLog("Conversion Complete.");
-  front_end.AppendLog(settings.OutputPath + " has been created.");
+  front_end.AppendLog((counts.Created.empty() ? settings.OutputPath : counts.Created) +
+                      " has been created.");
 }
 
 }  // namespace scrivlet

@@ -5,6 +5,7 @@
 
 #include "core/platform/paths.h"
 #include "core/text/ascii_case.h"
+#include "core/writers/enex/enex_notebooks.h"
 #include "core/writers/enex/enex_writer.h"
 #include "core/writers/markdown/markdown_writer.h"
 #include "core/writers/page/page_writer.h"
@@ -19,6 +20,9 @@ ExportCounts WritePageOutput(const OutputJob& job) {
 }
 
 ExportCounts WriteEnexOutput(const OutputJob& job) {
+  if (job.Settings.Notebooks) {
+    return WriteEnexNotebooks(job.Path, job.Memos, job.Settings, job.Drawings, EnexDate(job.Now));
+  }
   return WriteEnexFile(job.Path, job.Memos, job.Settings, job.Drawings, EnexDate(job.Now));
 }
 
@@ -33,7 +37,8 @@ constexpr std::array<OutputFormat, 4> kFormats = {{
      WritePageOutput},
     {OutputKind::kEnex, ".enex", "Evernote export files (*.enex)", "*.enex", "memos.enex",
      "an Evernote export file: a note per memo, tagged with\n"
-     "its category, its drawing inside",
+     "its category, its drawing inside (--notebooks: a\n"
+     "folder memos/ of one such file per category)",
      WriteEnexOutput},
     {OutputKind::kMarkdown, ".md", "Markdown notes (*.md)", "*.md", "notes.md",
      "a Markdown index note, and beside it the folder notes/\n"

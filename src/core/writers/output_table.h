@@ -32,6 +32,9 @@ struct ExportCounts {
   std::size_t Replaced = 0;
   // What else the log says of the output, a line each (what a memo database had to change).
   std::vector<std::string> Notices;
+  // What the log names as created when it is not the output's own path (the notebooks'
+  // folder of an ENEX output).
+  std::string Created;
 };
 
 // What a writer is given: where the output goes, the loaded memos, the run's choices, the

@@ -223,6 +223,11 @@ ManagedFolder::Action ManagedFolder::Offer(const std::string& entry, std::string
   return keep(Action::kKeepWriteBeside);
 }
 
+bool ManagedFolder::LastRunWrote(std::string_view entry, std::string_view bytes) const {
+  const auto earlier = earlier_.find(entry);
+  return earlier != earlier_.end() && Holds(earlier->second, Md5Of(bytes));
+}
+
 void ManagedFolder::WriteManifest(bool with_unwanted) const {
   const std::string path = NativePath(manifest_name_);
   // Written by a rename, which would replace a link; through one it would leave the folder.

@@ -72,6 +72,9 @@ class ManagedFolder {
   // offered once (an entry that gave kTaken may not be offered again).
   Action Offer(const std::string& entry, std::string bytes, Unlisted unlisted = Unlisted::kTaken);
 
+  // Whether the last run wrote `bytes` at `entry`, as its manifest says.
+  bool LastRunWrote(std::string_view entry, std::string_view bytes) const;
+
   // Steps 1 to 4 above. Raises the system's reason when a file or the manifest can't be
   // written; what was written by then stays, and the manifest lists it.
   void Commit();

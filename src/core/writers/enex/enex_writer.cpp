@@ -187,9 +187,14 @@ std::string EnexDate(std::time_t time) {
   return text;
 }
 
-ExportCounts WriteEnex(LineWriter& out, const TPMemoPad& memos, const ConversionSettings& settings,
-                       const DrawingLookup& drawings, std::string_view export_date) {
-  const MemoSelection selection(settings);
+namespace {
+
+// The document: the head, the root element, a note for each item `each_item` hands to its
+// callback, in that order.
+template <typename EachItem>
+ExportCounts WriteDocument(LineWriter& out, const TPMemoPad& memos,
+                           const ConversionSettings& settings, const DrawingLookup& drawings,
+                           std::string_view export_date, EachItem each_item) {
   EnexNotes notes(memos, settings, drawings);
   OutputBuffer enex(out);
   std::string& text = enex.Text();
@@ -199,15 +204,34 @@ ExportCounts WriteEnex(LineWriter& out, const TPMemoPad& memos, const Conversion
   text += "\" application=\"Scrivlet\" version=\"";
   AppendEscaped(text, kShownVersion);
   text += "\">\n";
-  // The notes of the memos the selection shows, in the memo list's order.
-  for (const MemoListItem& item : memos.MemoList()) {
-    if (!selection.Shown(item.Memo)) continue;
+  each_item([&](const MemoListItem& item) {
     notes.Add(text, item);
     enex.EndItem();
-  }
+  });
   text += "</en-export>\n";
   enex.Flush();
   return notes.Counts();
+}
+
+}  // namespace
+
+ExportCounts WriteEnex(LineWriter& out, const TPMemoPad& memos, const ConversionSettings& settings,
+                       const DrawingLookup& drawings, std::string_view export_date) {
+  const MemoSelection selection(settings);
+  // The notes of the memos the selection shows, in the memo list's order.
+  return WriteDocument(out, memos, settings, drawings, export_date, [&](auto add) {
+    for (const MemoListItem& item : memos.MemoList()) {
+      if (selection.Shown(item.Memo)) add(item);
+    }
+  });
+}
+
+ExportCounts WriteEnexOf(LineWriter& out, const TPMemoPad& memos,
+                         const ConversionSettings& settings, const DrawingLookup& drawings,
+                         std::string_view export_date, std::span<const std::uint32_t> positions) {
+  return WriteDocument(out, memos, settings, drawings, export_date, [&](auto add) {
+    for (const std::uint32_t position : positions) add(memos.MemoList().at(position));
+  });
 }
 
 ExportCounts WriteEnexFile(const std::string& path, const TPMemoPad& memos,

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,12 @@ std::string EnexDate(std::time_t time);
 // `export_date` goes into the root element as it is (EnexDate).
 ExportCounts WriteEnex(LineWriter& out, const TPMemoPad& memos, const ConversionSettings& settings,
                        const DrawingLookup& drawings, std::string_view export_date);
+
+// The same document for the memos at `positions` (places in the memo list), in that order,
+// whatever the settings' selection: a notebook's share of the memos.
+ExportCounts WriteEnexOf(LineWriter& out, const TPMemoPad& memos,
+                         const ConversionSettings& settings, const DrawingLookup& drawings,
+                         std::string_view export_date, std::span<const std::uint32_t> positions);
 
 // Writes the ENEX file at `path`, replacing an earlier one only when it is complete: a
 // failure leaves the earlier file as it was. (The export date differs from run to run, so
