@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/errors.h"
 #include "core/platform/file_system.h"
 #include "core/platform/paths.h"
 #include "core/writers/common/managed_folder.h"
@@ -103,7 +104,17 @@ ExportCounts WriteEnexNotebooks(const std::string& enex_path, const TPMemoPad& m
     shown[static_cast<std::size_t>(memo.Category)].push_back(static_cast<std::uint32_t>(position));
   }
 
+  // The folder is made where the output is named, as the file would be: not in a folder
+  // that isn't there.
+  const std::string parent = FolderPart(enex_path);
+  if (!parent.empty() && WhatIsNotAFile(parent) != "a folder") {
+    throw ScrivletError("Path not found: " + enex_path);
+  }
   const std::string folder_path = NotebookFolderOf(enex_path);
+  if (const std::string what = WhatIsNotAFile(folder_path);
+      FileExists(folder_path) || (!what.empty() && what != "a folder")) {
+    throw ScrivletError("The notebooks' folder is not a folder: " + folder_path);
+  }
   ManagedFolder folder(folder_path, kNotebookManifestName, {std::string(kExtension)},
                        std::string(kManifestHead));
   UniqueNames names;
