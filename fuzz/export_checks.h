@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@
 #include "core/text/handheld_text.h"
 #include "core/writers/common/memo_selection.h"
 #include "core/writers/common/text_reading.h"
+#include "core/writers/enex/enex_notebooks.h"
 #include "core/writers/enex/enex_writer.h"
 #include "core/writers/enex/enml_text.h"
 #include "core/writers/markdown/markdown_names.h"
@@ -240,6 +242,31 @@ inline void CheckExports(const TPMemoPad& memos, const ConversionSettings& setti
     if (std::distance(relative.begin(), relative.end()) > 2) std::abort();
     if (relative.filename().string().size() > 4 * kMostFileNameCharacters) std::abort();
   }
+
+  // The notebooks: files directly in out/Notebooks/, each a whole document, the notes of
+  // all of them those of the single file.
+  const ExportCounts notebooks = WriteEnexNotebooks((root / "out" / "Notebooks.enex").string(),
+                                                    memos, settings, {}, "20000101T000000Z");
+  std::size_t notes = 0;
+  for (const auto& entry : fs::directory_iterator(root / "out" / "Notebooks")) {
+    if (!entry.is_regular_file() || entry.is_symlink()) std::abort();
+    if (entry.path().filename() == kNotebookManifestName) continue;
+    if (entry.path().extension() != ".enex") std::abort();
+    std::ifstream file(entry.path(), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (!XmlCheck::Document(text)) std::abort();
+    for (std::size_t at = text.find("<note>"); at != std::string::npos;
+         at = text.find("<note>", at + 1)) {
+      ++notes;
+    }
+  }
+  if (notes != notebooks.Notes) std::abort();
+  std::size_t single = 0;
+  for (std::size_t at = enex.Text().find("<note>"); at != std::string::npos;
+       at = enex.Text().find("<note>", at + 1)) {
+    ++single;
+  }
+  if (notes != single) std::abort();
   fs::remove_all(root, error);
 }
 
