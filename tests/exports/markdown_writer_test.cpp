@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/errors.h"
+#include "core/platform/md5.h"
 #include "core/writers/common/drawing_export.h"
 #include "core/writers/common/file_change_hook.h"
 #include "core/writers/markdown/markdown_names.h"
@@ -134,7 +135,7 @@ TEST(MarkdownWriterTest, WritesOneNotePerShownMemoByCategory) {
                                         "Memos/Unfiled/Untitled.md",
                                         "Memos/Unfiled/Sketch.md",
                                         "Memos/Work/Untitled.md",
-                                        "Memos/Work/Café € ♦♥♠Ž …\u2007 \uFFFD\uFFFD x\uFFFDy.md",
+                                        "Memos/Work/Café € ♦♥♠Ž …\u2007 \uFFFD\uFFFD xy.md",
                                         "Memos/Work/Edge ]]_ and _script_alert(1)__script_ & co.md",
                                         "Memos/Work/Secret plan.md",
                                         "Memos/con_/_.._etc_passwd.md",
@@ -215,10 +216,14 @@ TEST(MarkdownWriterTest, ARunAgainRewritesNothingAndTheManifestListsWhatItWrote)
   // Sorted byte by byte as whole entries: "Errands, misc/" before "Unfiled/", a folder's
   // names in order, "attachments/" after the capitals.
   std::string expected =
-      "# The files the last run wrote here. The next run of the same output removes those it\n"
-      "# doesn't write again; no other file is ever removed.\n";
+      "# The files the last run wrote here, each with the MD5 digest of what it wrote. The next\n"
+      "# run replaces or removes only a file that still holds those bytes; no other file is\n"
+      "# ever touched.\n../Memos.md\t" +
+      LowercaseHex(Md5Of(ReadTestFile(index))) + "\n";
   for (const std::string& file : FilesUnder(dir.File("Memos"))) {
-    if (file != ".scrivlet-manifest") expected += file + "\n";
+    if (file != ".scrivlet-manifest") {
+      expected += file + "\t" + LowercaseHex(Md5Of(ReadTestFile(dir.File("Memos/" + file)))) + "\n";
+    }
   }
   EXPECT_EQ(ReadTestFile(manifest), expected);
 }
@@ -266,16 +271,16 @@ TEST(MarkdownWriterTest, ARefreshStoppedAtAnyFileLeavesEveryFileItMadeInTheManif
     SetFileChangeHook(nullptr);
     const std::string manifest = ReadTestFile(dir.File("Memos/.scrivlet-manifest"));
     for (const std::string& file : notes(dir.File("Memos"))) {
-      EXPECT_NE(manifest.find("\n" + file + "\n"), std::string::npos) << file;
+      EXPECT_NE(manifest.find("\n" + file + "\t"), std::string::npos) << file;
     }
     Export(index, later);
     EXPECT_EQ(notes(dir.File("Memos")), clean);
   }
 }
 
-// A note or the manifest that can't be written ends the run with the system's reason.
-TEST(MarkdownWriterTest, AFailedNoteOrManifestSaysWhy) {
-  for (const char* entry : {"Work/Secret plan.md", ".scrivlet-manifest"}) {
+// A manifest that can't be written ends the run with the system's reason.
+TEST(MarkdownWriterTest, AFailedManifestSaysWhy) {
+  for (const char* entry : {".scrivlet-manifest"}) {
     TempDir dir;
     const std::string blocked = dir.File(std::string("Memos/") + entry);
     fs::create_directories(blocked);

@@ -68,9 +68,10 @@ class ManagedFolder {
   bool CanUseFolder(std::string_view entry) const;
 
   // Decides what to do with the file at `entry` ("Books/Reading list.md", "/" between the
-  // parts) that should hold `bytes`; a kWrite keeps the bytes until Commit. Each entry is
-  // offered once (an entry that gave kTaken may not be offered again).
-  Action Offer(const std::string& entry, std::string bytes, Unlisted unlisted = Unlisted::kTaken);
+  // parts) that should hold `bytes`. A kWrite that changes the file takes the bytes until
+  // Commit; any other answer leaves them with the caller, to offer under another name. Each
+  // entry is offered once.
+  Action Offer(const std::string& entry, std::string&& bytes, Unlisted unlisted = Unlisted::kTaken);
 
   // Steps 1 to 4 above. Raises the system's reason when a file or the manifest can't be
   // written; what was written by then stays, and the manifest lists it.
@@ -85,14 +86,18 @@ class ManagedFolder {
   std::string NativePath(std::string_view entry) const;
 
  private:
-  // The digests runs wrote at a path; none for a line of an earlier manifest, which has no
-  // digests: then nothing is known of what was written.
-  using Digests = std::vector<Md5Digest>;
+  // What runs wrote at a path: the digests of what they wrote, and of what a run was about
+  // to write when it stopped (which may or may not be there). Neither, for a line of an
+  // earlier manifest, which has no digests: then nothing is known of what was written.
+  struct Digests {
+    std::vector<Md5Digest> Written;
+    std::vector<Md5Digest> Pending;
+    bool Holds(const Md5Digest& digest) const;  // either
+  };
   struct Wanted {
-    Digests Listed;        // in the manifest while this run goes on
-    Digests Final;         // in the manifest after it
-    std::string Bytes;     // to write, for a kWrite that changes the file
-    bool ToWrite = false;  // Bytes go to the file
+    Digests Listed;     // in the manifest while this run goes on
+    Digests Final;      // in the manifest after it
+    std::string Bytes;  // to write, for a kWrite that changes the file
   };
 
   void ReadManifest();
