@@ -306,6 +306,62 @@ TEST(MarkdownWriterTest, AFailedRunLeavesTheEarlierIndex) {
   EXPECT_EQ(MarkdownFolderOf("/n/.md"), "/n/notes");
 }
 
+// A memo with one text, then another: the notes a refresh leaves for each of the user's
+// changes, the index note among them.
+TEST(MarkdownWriterTest, ARefreshKeepsTheUsersEditsAndPutsTheMemosNewTextBeside) {
+  const auto pad = [](const char* text) {
+    TPMemoPad memos;
+    memos.LoadFromBytes(testing::MemoPadBuilder()
+                            .Category(1, "Bo\x01oks\x02")
+                            .Memo({.record_id = 1, .text = text, .category_index = 1})
+                            .Memo({.record_id = 2, .text = "Stays", .category_index = 1})
+                            .Build(),
+                        "refresh.dat");
+    return memos;
+  };
+  ConversionSettings settings;
+  settings.CategoryTicks = {{"Unfiled", true}, {"Books", true}};
+  TempDir dir;
+  const std::string index = dir.File("Palm.md");
+  WriteMarkdownFolder(index, pad("List\r\none"), settings, {});
+  // Control characters: gone from the folder's name, blanks in the tag.
+  const std::string note = dir.File("Palm/Books/List.md");
+  EXPECT_EQ(ReadTestFile(note), "---\ntags:\n  - \"Bo oks\"\n---\n\nList\\\none\n");
+  WriteTestFile(note, "my list");
+  WriteTestFile(index, "my index");
+  fs::remove(dir.File("Palm/Books/Stays.md"));
+
+  const ExportCounts counts = WriteMarkdownFolder(index, pad("List\r\ntwo"), settings, {});
+  EXPECT_EQ(ReadTestFile(note), "my list");
+  EXPECT_EQ(ReadTestFile(dir.File("Palm/Books/List (from Palm).md")),
+            "---\ntags:\n  - \"Bo oks\"\n---\n\nList\\\ntwo\n");
+  // The index lists the same title: kept, with nothing beside it.
+  EXPECT_EQ(ReadTestFile(index), "my index");
+  EXPECT_FALSE(fs::exists(dir.File("Palm (from Palm).md")));
+  EXPECT_FALSE(fs::exists(dir.File("Palm/Books/Stays.md")));
+  EXPECT_EQ(counts.Notices.back(), "2 files changed since the last run were kept as they are.");
+
+  // The user takes the new text and deletes the copy: it stays deleted while the memo stays.
+  // The index note, the output named, is written again.
+  WriteTestFile(note, ReadTestFile(dir.File("Palm/Books/List (from Palm).md")));
+  fs::remove(dir.File("Palm/Books/List (from Palm).md"));
+  fs::remove(index);
+  WriteMarkdownFolder(index, pad("List\r\ntwo"), settings, {});
+  EXPECT_EQ(FilesUnder(dir.Path()),
+            (std::set<std::string>{"Palm.md", "Palm/.scrivlet-manifest", "Palm/Books/List.md"}));
+  EXPECT_EQ(ReadTestFile(index).rfind("# Pilot Memo Pad\n", 0), 0u);
+  // Now it holds what this run would write: the next change replaces it. A title changed
+  // changes the index, whose edit is kept, its new text beside it.
+  WriteTestFile(index, "my index");
+  WriteMarkdownFolder(index, pad("List 2\r\nthree"), settings, {});
+  EXPECT_EQ(FilesUnder(dir.Path()),
+            (std::set<std::string>{"Palm.md", "Palm (from Palm).md", "Palm/.scrivlet-manifest",
+                                   "Palm/Books/List 2.md"}));
+  EXPECT_EQ(ReadTestFile(index), "my index");
+  EXPECT_NE(ReadTestFile(dir.File("Palm (from Palm).md")).find("[List 2](Palm/Books/List%202.md)"),
+            std::string::npos);
+}
+
 TEST(OutputKindTest, TheExtensionPicksTheKind) {
   const std::pair<const char*, OutputKind> cases[] = {
       {"Memos.enex", OutputKind::kEnex},

@@ -211,7 +211,9 @@ ManagedFolder::Action ManagedFolder::Offer(const std::string& entry, std::string
   };
 
   if (kind == PathKind::kMissing) {
-    if (known && Holds(listed->Written, digest)) return keep(Action::kStayDeleted);
+    if (known && Holds(listed->Written, digest) && unlisted == Unlisted::kTaken) {
+      return keep(Action::kStayDeleted);
+    }
     return write(true);
   }
   if (kind != PathKind::kFile) {

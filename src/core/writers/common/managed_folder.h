@@ -47,10 +47,11 @@ class ManagedFolder {
     kTaken,
   };
 
-  // How a file that the manifest doesn't list and that exists is taken.
+  // How a file that the manifest doesn't list and that exists is taken, and a deleted one.
   enum class Unlisted {
-    kTaken,    // the user's: kTaken
-    kReplace,  // the output the user named (the index note): written as a page is
+    kTaken,    // the user's: kTaken; a deleted file stays deleted while its bytes do
+    kReplace,  // the output the user named (the index note): replaced as a page is, and
+               // written again when deleted; an edit is kept all the same
   };
 
   // Reads the manifest `manifest_name` in `folder` (a native path; the folder itself may be
