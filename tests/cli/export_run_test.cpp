@@ -2,6 +2,7 @@
 // the page's messages and exit statuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -80,6 +81,68 @@ TEST_F(ExportRunTest, AMarkdownOutputWritesTheIndexAndTheNotesFolder) {
   EXPECT_EQ(FilesIn(dir_.File("Demo/attachments")).size(), 4u);
   EXPECT_TRUE(fs::is_regular_file(dir_.File("Demo/errands/Shopping.md")));
   for (const std::string& name : FilesIn(dir_.Path())) EXPECT_FALSE(name.ends_with(".jpg"));
+}
+
+// A refresh of a folder the user works in: a note edited while its memo stays, one edited
+// while its memo changes (drawings no longer exported), one deleted, one of the user's own,
+// and one the user wrote at the path of a category's note while it was unticked.
+TEST_F(ExportRunTest, ARefreshOfTheMarkdownFolderKeepsWhatTheUserWrote) {
+  ASSERT_EQ(Run("Demo.md").exit_status, 0);
+  const auto set = [this](const std::string& from, const std::string& to) {
+    std::string ini = ReadTestFile(dir_.File("SCRIVLET.INI"));
+    ini.replace(ini.find(from), from.size(), to);
+    WriteTestFile(dir_.File("SCRIVLET.INI"), ini);
+  };
+  const auto run = [this] { return RunCli({"/AUTO"}, dir_.Path(), dir_.File("SCRIVLET.INI")); };
+  set("Books=1", "Books=0");
+  ASSERT_EQ(run().exit_status, 0);
+  EXPECT_FALSE(fs::exists(dir_.File("Demo/Books")));
+  WriteTestFile(dir_.File("Demo/Books/Books to read.md"), "my own list");
+  set("Books=0", "Books=1");
+  set("DoDrawings=1", "DoDrawings=0");
+  const std::string shopping = ReadTestFile(dir_.File("Demo/errands/Shopping.md"));
+  WriteTestFile(dir_.File("Demo/errands/Shopping.md"), shopping + "\nbread\n");
+  const std::string ideas = ReadTestFile(dir_.File("Demo/Personal/Gift ideas.md"));
+  WriteTestFile(dir_.File("Demo/Personal/Gift ideas.md"), ideas + "\na scarf\n");
+  fs::remove(dir_.File("Demo/Unfiled/Phone numbers.md"));
+  WriteTestFile(dir_.File("Demo/errands/Mine.md"), "mine");
+
+  const CliResult result = run();
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  // The log names the files by the system's own paths.
+  const auto native = [](std::string path) {
+    std::replace(path.begin(), path.end(), '/', static_cast<char>(fs::path::preferred_separator));
+    return path;
+  };
+  EXPECT_EQ(result.out, "Loading MemoPad File...\nStarting Conversion...\n" +
+                            native("Demo/errands/Shopping.md") +
+                            " was changed since the last run: it is kept, and the memo's "
+                            "new text is in Shopping (from Palm).md.\n" +
+                            native("Demo/Books/Books to read.md") +
+                            " is not one the last run wrote: it is left as it is, and "
+                            "the memo's file is Books to read 2.md.\n" +
+                            native("Demo/Personal/Gift ideas.md") +
+                            " was changed since the last run: it is kept, and the "
+                            "memo's new text is in Gift ideas (from Palm).md.\n"
+                            "2 files changed since the last run were kept as they are.\n"
+                            "Conversion Complete.\nDemo.md has been created.\n");
+  EXPECT_EQ(ReadTestFile(dir_.File("Demo/Books/Books to read.md")), "my own list");
+  EXPECT_EQ(ReadTestFile(dir_.File("Demo/errands/Shopping.md")), shopping + "\nbread\n");
+  EXPECT_EQ(ReadTestFile(dir_.File("Demo/Personal/Gift ideas.md")), ideas + "\na scarf\n");
+  EXPECT_EQ(ReadTestFile(dir_.File("Demo/errands/Mine.md")), "mine");
+  EXPECT_FALSE(fs::exists(dir_.File("Demo/Unfiled/Phone numbers.md")));
+  // The memos' new text, without the drawing's link; the drawings are gone.
+  EXPECT_EQ(Count(ReadTestFile(dir_.File("Demo/errands/Shopping (from Palm).md")), "!["), 0u);
+  EXPECT_EQ(Count(ReadTestFile(dir_.File("Demo/Books/Books to read 2.md")), "!["), 0u);
+  EXPECT_FALSE(fs::exists(dir_.File("Demo/attachments")));
+  EXPECT_NE(ReadTestFile(dir_.File("Demo.md")).find("(Demo/Books/Books%20to%20read%202.md)"),
+            std::string::npos);
+
+  // Once more with nothing changed: the same is told, and nothing written.
+  const std::string manifest = ReadTestFile(dir_.File("Demo/.scrivlet-manifest"));
+  EXPECT_EQ(run().out, result.out);
+  EXPECT_EQ(ReadTestFile(dir_.File("Demo/.scrivlet-manifest")), manifest);
+  EXPECT_EQ(ReadTestFile(dir_.File("Demo/errands/Shopping.md")), shopping + "\nbread\n");
 }
 
 TEST_F(ExportRunTest, AMemoDatabaseOutputWritesOneFileAndSaysTheDrawingsAreNotInIt) {

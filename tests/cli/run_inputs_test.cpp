@@ -133,8 +133,9 @@ TEST_F(RunInputsTest, AStoredRunRefusesAnOutputThatIsItsSettingsFileOrATemplate)
   }
 }
 
-// An image or a note that is the archive under another name ends the run, which leaves the
-// archive as it was.
+// An image of the page that is the archive under another name ends the run. A note that is
+// (a hard link) no longer holds what the run wrote, so it is kept as the user's. Either way
+// the archive stays as it was.
 TEST_F(RunInputsTest, AnImageOrANoteLinkedToTheArchiveIsNotWritten) {
   const std::string archive = File("Memopad/Memopad.dat");
   for (const std::string& output : std::vector<std::string>{"page/memos.htm", "notes/notes.md"}) {
@@ -157,10 +158,16 @@ TEST_F(RunInputsTest, AnImageOrANoteLinkedToTheArchiveIsNotWritten) {
     fs::remove(victim);
     ASSERT_TRUE(Link(archive, victim, true));
     const CliResult result = Direct({"Memopad/Memopad.dat", "-o", output});
-    EXPECT_EQ(result.exit_status, 2);
-    EXPECT_EQ(result.err.rfind("Pilot Scrivlet: Output File Is The Input File: ", 0), 0u);
-    EXPECT_NE(result.err.find(fs::path(victim).filename().string() + "\n"), std::string::npos)
-        << result.err;
+    if (output.ends_with(".md")) {
+      EXPECT_EQ(result.exit_status, 0) << result.err;
+      EXPECT_NE(result.out.find(" was changed since the last run: it is kept."), std::string::npos)
+          << result.out;
+    } else {
+      EXPECT_EQ(result.exit_status, 2);
+      EXPECT_EQ(result.err.rfind("Pilot Scrivlet: Output File Is The Input File: ", 0), 0u);
+      EXPECT_NE(result.err.find(fs::path(victim).filename().string() + "\n"), std::string::npos)
+          << result.err;
+    }
     EXPECT_EQ(ReadTestFile(archive), testing::DemoMemoPadArchive());
   }
 }

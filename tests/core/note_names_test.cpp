@@ -22,37 +22,48 @@ std::string Repeat(const std::string& s, std::size_t n) {
   return out;
 }
 
-TEST(NoteNamesTest, TitlesAndTagsByTheSameRulesWhateverTheyHold) {
+TEST(NoteNamesTest, TitlesNamesAndTagsByTheSameRulesWhateverTheyHold) {
   struct Case {
     std::string bytes;
     std::string title;
+    std::string name;  // NameTitle's, for a file or folder
     std::string tag;
-    std::size_t replaced;  // by each of the two
+    std::size_t replaced;  // by the title
   };
   const Case cases[] = {
-      // Printable ASCII, blanks around it trimmed, a comma kept in a title only.
-      {"Shopping list", "Shopping list", "Shopping list", 0},
-      {"  Call Bob, then Ann  ", "Call Bob, then Ann", "Call Bob\u201A then Ann", 0},
-      {"   ", "Untitled", "", 0},
-      {"", "Untitled", "", 0},
-      {"<b>A&B</b> \"x\"", "<b>A&B</b> \"x\"", "<b>A&B</b> \"x\"", 0},
+      // Printable ASCII, blanks around it trimmed, a comma kept but in a tag.
+      {"Shopping list", "Shopping list", "Shopping list", "Shopping list", 0},
+      {"  Call Bob, then Ann  ", "Call Bob, then Ann", "Call Bob, then Ann",
+       "Call Bob\u201A then Ann", 0},
+      {"   ", "Untitled", "Untitled", "", 0},
+      {"", "Untitled", "Untitled", "", 0},
+      {"<b>A&B</b> \"x\"", "<b>A&B</b> \"x\"", "<b>A&B</b> \"x\"", "<b>A&B</b> \"x\"", 0},
       // A tab and a DEL become spaces, then are trimmed like spaces.
-      {"\tToday\x7F", "Today", "Today", 0},
-      // A control character XML can't hold, the handheld's ellipsis and figure space, and
-      // Windows-1252's euro sign.
-      {"a\x01z", "a\uFFFDz", "a\uFFFDz", 1},
-      {"Wait\x18", "Wait\u2026", "Wait\u2026", 0},
-      {"\x19Price \x80", "Price \u20AC", "Price \u20AC", 0},
-      {std::string(300, 'x'), std::string(255, 'x'), std::string(100, 'x'), 0},
+      {"\tToday\x7F", "Today", "Today", "Today", 0},
+      // A control character XML can't hold: U+FFFD in a title, gone from a name, a blank in
+      // a tag; a name of nothing else falls back as an empty one does.
+      {"a\x01z", "a\uFFFDz", "az", "a z", 1},
+      {"\x02 Books\x1F", "\uFFFD Books\uFFFD", "Books", "Books", 2},
+      {"\x01\x02", "\uFFFD\uFFFD", "Untitled", "", 2},
+      // A byte the handheld has no character for stays U+FFFD everywhere.
+      {"x\x81y", "x\uFFFDy", "x\uFFFDy", "x\uFFFDy", 0},
+      // The handheld's ellipsis and figure space, and Windows-1252's euro sign.
+      {"Wait\x18", "Wait\u2026", "Wait\u2026", "Wait\u2026", 0},
+      {"\x19Price \x80", "Price \u20AC", "Price \u20AC", "Price \u20AC", 0},
+      {std::string(300, 'x'), std::string(255, 'x'), std::string(255, 'x'), std::string(100, 'x'),
+       0},
+      // Dropped characters don't count towards the length.
+      {std::string(10, '\x01') + std::string(300, 'x'),
+       Repeat("\uFFFD", 10) + std::string(245, 'x'), std::string(255, 'x'), std::string(100, 'x'),
+       10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
     std::size_t replaced = 0;
     EXPECT_EQ(NoteTitle(c.bytes, replaced), c.title);
     EXPECT_EQ(replaced, c.replaced);
-    replaced = 0;
-    EXPECT_EQ(TagName(c.bytes, replaced), c.tag);
-    EXPECT_EQ(replaced, c.replaced);
+    EXPECT_EQ(NameTitle(c.bytes), c.name);
+    EXPECT_EQ(TagName(c.bytes), c.tag);
   }
 }
 

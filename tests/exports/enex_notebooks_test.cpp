@@ -230,16 +230,17 @@ TEST(EnexNotebooksTest, ARefreshReplacesOnlyWhatTheLastRunWroteAndKeepsTheUsersC
        false,
        true,
        {{"Home.enex", kEdited}, {"Work.enex", kFirstWork}},
-       {"Kept HOME: changed since the last run wrote it.",
-        "Notebook files kept as the user changed them: 1."}},
+       {"Home.enex was changed since the last run: it is kept.",
+        "1 file changed since the last run was kept as it is."}},
       {"the user changed a notebook and its memo changed: kept, the new one beside it",
        {},
        [&](const TempDir& dir) { Edit(dir.File("Memos/Home.enex")); },
        true,
        true,
        {{"Home.enex", kEdited}, {"Home (from Palm).enex", kNewHome}, {"Work.enex", kFirstWork}},
-       {"Kept HOME: changed since the last run wrote it.",
-        "Notebook files kept as the user changed them: 1."}},
+       {"Home.enex was changed since the last run: it is kept, and the notebook's new notes are "
+        "in Home (from Palm).enex.",
+        "1 file changed since the last run was kept as it is."}},
       {"a category unticked: the file the last run wrote goes, the user's own stay",
        [&](const TempDir& dir) { WriteTestFile(dir.File("Memos/Home.txt"), "mine"); },
        {},
@@ -253,15 +254,17 @@ TEST(EnexNotebooksTest, ARefreshReplacesOnlyWhatTheLastRunWroteAndKeepsTheUsersC
        false,
        false,
        {{"Home.enex", kEdited}, {"Work.enex", kFirstWork}},
-       {"Kept HOME: changed since the last run wrote it.",
-        "Notebook files kept as the user changed them: 1."}},
+       {"Home.enex was changed since the last run: it is kept, though no category writes it "
+        "any more.",
+        "1 file changed since the last run was kept as it is."}},
       {"a file of the user's at a notebook's name: never touched, the notebook takes the next",
        [&](const TempDir& dir) { WriteTestFile(dir.File("Memos/Work.enex"), "mine"); },
        {},
        false,
        true,
        {{"Home.enex", kFirstHome}, {"Work 2.enex", kFirstWork}, {"Work.enex", "mine"}},
-       {}},
+       {"Work.enex is not one the last run wrote: it is left as it is, and the notebook's file "
+        "is Work 2.enex."}},
 #ifndef _WIN32
       {"a link at a notebook's name: not followed, the notebook takes the next",
        [&](const TempDir& dir) {
@@ -273,7 +276,8 @@ TEST(EnexNotebooksTest, ARefreshReplacesOnlyWhatTheLastRunWroteAndKeepsTheUsersC
        true,
        true,
        {{"Home.enex", kNewHome}, {"Work 2.enex", kFirstWork}, {"Work.enex", "outside"}},
-       {}},
+       {"Work.enex is not one the last run wrote: it is left as it is, and the notebook's file "
+        "is Work 2.enex."}},
 #endif
   };
   for (const Case& c : cases) {
@@ -305,9 +309,11 @@ TEST(EnexNotebooksTest, ARefreshReplacesOnlyWhatTheLastRunWroteAndKeepsTheUsersC
     }
     EXPECT_EQ(files, expected);
     std::vector<std::string> notices(counts.Notices.begin() + 1, counts.Notices.end());
+    // The files' paths as the folder names them.
     for (std::string& notice : notices) {
-      if (const std::size_t at = notice.find(dir.File("Memos/Home.enex")); at != std::string::npos)
-        notice.replace(at, dir.File("Memos/Home.enex").size(), "HOME");
+      const std::string folder = dir.File("Memos/");
+      for (std::size_t at = notice.find(folder); at != std::string::npos; at = notice.find(folder))
+        notice.erase(at, folder.size());
     }
     EXPECT_EQ(notices, c.notices);
     if (fs::exists(dir.File("outside.enex"))) {

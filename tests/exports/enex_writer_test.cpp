@@ -315,8 +315,8 @@ TEST(EnexWriterTest, ALargeExportIsTheSameInSlicesAndInTurn) {
   EXPECT_EQ(in_slices.Text(), in_turn.Text());
   EXPECT_EQ(sliced.Notes, 2500u);
   EXPECT_EQ(turned.Notes, 2500u);
-  // 358 texts with a control character, and the category name once.
-  EXPECT_EQ(sliced.Replaced, 358u + 1u);
+  // 358 texts with a control character; the category name's is a blank in its tag.
+  EXPECT_EQ(sliced.Replaced, 358u);
   EXPECT_EQ(turned.Replaced, sliced.Replaced);
   Parse(in_slices.Text());
 }

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/errors.h"
+#include "core/platform/md5.h"
 #include "core/writers/common/drawing_export.h"
 #include "core/writers/common/file_change_hook.h"
 #include "core/writers/markdown/markdown_names.h"
@@ -134,7 +135,7 @@ TEST(MarkdownWriterTest, WritesOneNotePerShownMemoByCategory) {
                                         "Memos/Unfiled/Untitled.md",
                                         "Memos/Unfiled/Sketch.md",
                                         "Memos/Work/Untitled.md",
-                                        "Memos/Work/Café € ♦♥♠Ž …\u2007 \uFFFD\uFFFD x\uFFFDy.md",
+                                        "Memos/Work/Café € ♦♥♠Ž …\u2007 \uFFFD\uFFFD xy.md",
                                         "Memos/Work/Edge ]]_ and _script_alert(1)__script_ & co.md",
                                         "Memos/Work/Secret plan.md",
                                         "Memos/con_/_.._etc_passwd.md",
@@ -215,10 +216,14 @@ TEST(MarkdownWriterTest, ARunAgainRewritesNothingAndTheManifestListsWhatItWrote)
   // Sorted byte by byte as whole entries: "Errands, misc/" before "Unfiled/", a folder's
   // names in order, "attachments/" after the capitals.
   std::string expected =
-      "# The files the last run wrote here. The next run of the same output removes those it\n"
-      "# doesn't write again; no other file is ever removed.\n";
+      "# The files the last run wrote here, each with the MD5 digest of what it wrote. The next\n"
+      "# run replaces or removes only a file that still holds those bytes; no other file is\n"
+      "# ever touched.\n../Memos.md\t" +
+      LowercaseHex(Md5Of(ReadTestFile(index))) + "\n";
   for (const std::string& file : FilesUnder(dir.File("Memos"))) {
-    if (file != ".scrivlet-manifest") expected += file + "\n";
+    if (file != ".scrivlet-manifest") {
+      expected += file + "\t" + LowercaseHex(Md5Of(ReadTestFile(dir.File("Memos/" + file)))) + "\n";
+    }
   }
   EXPECT_EQ(ReadTestFile(manifest), expected);
 }
@@ -266,16 +271,16 @@ TEST(MarkdownWriterTest, ARefreshStoppedAtAnyFileLeavesEveryFileItMadeInTheManif
     SetFileChangeHook(nullptr);
     const std::string manifest = ReadTestFile(dir.File("Memos/.scrivlet-manifest"));
     for (const std::string& file : notes(dir.File("Memos"))) {
-      EXPECT_NE(manifest.find("\n" + file + "\n"), std::string::npos) << file;
+      EXPECT_NE(manifest.find("\n" + file + "\t"), std::string::npos) << file;
     }
     Export(index, later);
     EXPECT_EQ(notes(dir.File("Memos")), clean);
   }
 }
 
-// A note or the manifest that can't be written ends the run with the system's reason.
-TEST(MarkdownWriterTest, AFailedNoteOrManifestSaysWhy) {
-  for (const char* entry : {"Work/Secret plan.md", ".scrivlet-manifest"}) {
+// A manifest that can't be written ends the run with the system's reason.
+TEST(MarkdownWriterTest, AFailedManifestSaysWhy) {
+  for (const char* entry : {".scrivlet-manifest"}) {
     TempDir dir;
     const std::string blocked = dir.File(std::string("Memos/") + entry);
     fs::create_directories(blocked);
@@ -299,6 +304,62 @@ TEST(MarkdownWriterTest, AFailedRunLeavesTheEarlierIndex) {
   EXPECT_EQ(MarkdownFolderOf("/n/Palm.MD"), "/n/Palm");
   EXPECT_EQ(MarkdownFolderOf("/n.d/Palm"), "/n.d/Palm");
   EXPECT_EQ(MarkdownFolderOf("/n/.md"), "/n/notes");
+}
+
+// A memo with one text, then another: the notes a refresh leaves for each of the user's
+// changes, the index note among them.
+TEST(MarkdownWriterTest, ARefreshKeepsTheUsersEditsAndPutsTheMemosNewTextBeside) {
+  const auto pad = [](const char* text) {
+    TPMemoPad memos;
+    memos.LoadFromBytes(testing::MemoPadBuilder()
+                            .Category(1, "Bo\x01oks\x02")
+                            .Memo({.record_id = 1, .text = text, .category_index = 1})
+                            .Memo({.record_id = 2, .text = "Stays", .category_index = 1})
+                            .Build(),
+                        "refresh.dat");
+    return memos;
+  };
+  ConversionSettings settings;
+  settings.CategoryTicks = {{"Unfiled", true}, {"Books", true}};
+  TempDir dir;
+  const std::string index = dir.File("Palm.md");
+  WriteMarkdownFolder(index, pad("List\r\none"), settings, {});
+  // Control characters: gone from the folder's name, blanks in the tag.
+  const std::string note = dir.File("Palm/Books/List.md");
+  EXPECT_EQ(ReadTestFile(note), "---\ntags:\n  - \"Bo oks\"\n---\n\nList\\\none\n");
+  WriteTestFile(note, "my list");
+  WriteTestFile(index, "my index");
+  fs::remove(dir.File("Palm/Books/Stays.md"));
+
+  const ExportCounts counts = WriteMarkdownFolder(index, pad("List\r\ntwo"), settings, {});
+  EXPECT_EQ(ReadTestFile(note), "my list");
+  EXPECT_EQ(ReadTestFile(dir.File("Palm/Books/List (from Palm).md")),
+            "---\ntags:\n  - \"Bo oks\"\n---\n\nList\\\ntwo\n");
+  // The index lists the same title: kept, with nothing beside it.
+  EXPECT_EQ(ReadTestFile(index), "my index");
+  EXPECT_FALSE(fs::exists(dir.File("Palm (from Palm).md")));
+  EXPECT_FALSE(fs::exists(dir.File("Palm/Books/Stays.md")));
+  EXPECT_EQ(counts.Notices.back(), "2 files changed since the last run were kept as they are.");
+
+  // The user takes the new text and deletes the copy: it stays deleted while the memo stays.
+  // The index note, the output named, is written again.
+  WriteTestFile(note, ReadTestFile(dir.File("Palm/Books/List (from Palm).md")));
+  fs::remove(dir.File("Palm/Books/List (from Palm).md"));
+  fs::remove(index);
+  WriteMarkdownFolder(index, pad("List\r\ntwo"), settings, {});
+  EXPECT_EQ(FilesUnder(dir.Path()),
+            (std::set<std::string>{"Palm.md", "Palm/.scrivlet-manifest", "Palm/Books/List.md"}));
+  EXPECT_EQ(ReadTestFile(index).rfind("# Pilot Memo Pad\n", 0), 0u);
+  // Now it holds what this run would write: the next change replaces it. A title changed
+  // changes the index, whose edit is kept, its new text beside it.
+  WriteTestFile(index, "my index");
+  WriteMarkdownFolder(index, pad("List 2\r\nthree"), settings, {});
+  EXPECT_EQ(FilesUnder(dir.Path()),
+            (std::set<std::string>{"Palm.md", "Palm (from Palm).md", "Palm/.scrivlet-manifest",
+                                   "Palm/Books/List 2.md"}));
+  EXPECT_EQ(ReadTestFile(index), "my index");
+  EXPECT_NE(ReadTestFile(dir.File("Palm (from Palm).md")).find("[List 2](Palm/Books/List%202.md)"),
+            std::string::npos);
 }
 
 TEST(OutputKindTest, TheExtensionPicksTheKind) {

@@ -48,6 +48,10 @@ bool Holds(const std::vector<Md5Digest>& digests, const Md5Digest& digest) {
   return std::find(digests.begin(), digests.end(), digest) != digests.end();
 }
 
+void AddOnce(std::vector<Md5Digest>& digests, const Md5Digest& digest) {
+  if (!Holds(digests, digest)) digests.push_back(digest);
+}
+
 // The folders on the way to `entry`: "a/b/c.md" gives "a", "a/b".
 std::vector<std::string_view> FoldersOf(std::string_view entry) {
   std::vector<std::string_view> folders;
@@ -110,8 +114,13 @@ std::string ManagedFolder::NativePath(std::string_view entry) const {
   return path;
 }
 
+bool ManagedFolder::Digests::Holds(const Md5Digest& digest) const {
+  return scrivlet::Holds(Written, digest) || scrivlet::Holds(Pending, digest);
+}
+
 // Lines "<entry>" (an earlier manifest's) or "<entry><TAB><digest>..." (32 lowercase hex
-// digits each). A line that names anything else (an edited or damaged manifest) is dropped.
+// digits each, a "+" before one a run was about to write). A line that names anything else
+// (an edited or damaged manifest) is dropped.
 void ManagedFolder::ReadManifest() {
   const std::optional<std::string> text =
       ReadFileNotFollowed(NativePath(manifest_name_), kMostManifestBytes);
@@ -139,17 +148,18 @@ void ManagedFolder::ReadManifest() {
     bool damaged = false;
     for (std::size_t at = tab; at != std::string_view::npos;) {
       const std::size_t next = line.find('\t', at + 1);
-      const std::optional<Md5Digest> digest = DigestFromHex(line.substr(at + 1, next - at - 1));
+      std::string_view field = line.substr(at + 1, next - at - 1);
+      const bool pending = field.starts_with('+');
+      if (pending) field.remove_prefix(1);
+      const std::optional<Md5Digest> digest = DigestFromHex(field);
       if (!digest) damaged = true;
-      if (digest && !Holds(digests, *digest)) digests.push_back(*digest);
+      if (digest) AddOnce(pending ? digests.Pending : digests.Written, *digest);
       at = next;
     }
-    // A line cut short by a stopped run: the file it names was not written yet.
     if (damaged) continue;
     Digests& listed = earlier_[std::string(entry)];
-    for (const Md5Digest& digest : digests) {
-      if (!Holds(listed, digest)) listed.push_back(digest);
-    }
+    for (const Md5Digest& digest : digests.Written) AddOnce(listed.Written, digest);
+    for (const Md5Digest& digest : digests.Pending) AddOnce(listed.Pending, digest);
   }
 }
 
@@ -166,7 +176,7 @@ bool ManagedFolder::CanUseFolder(std::string_view entry) const {
   return kind == PathKind::kMissing || kind == PathKind::kFolder;
 }
 
-ManagedFolder::Action ManagedFolder::Offer(const std::string& entry, std::string bytes,
+ManagedFolder::Action ManagedFolder::Offer(const std::string& entry, std::string&& bytes,
                                            Unlisted unlisted) {
   const bool outside = outside_.contains(entry);
   if (!outside && !IsInsideEntry(entry)) throw ScrivletError("Not a file of the folder: " + entry);
@@ -176,8 +186,9 @@ ManagedFolder::Action ManagedFolder::Offer(const std::string& entry, std::string
   const auto earlier = earlier_.find(entry);
   const Digests* listed = earlier == earlier_.end() ? nullptr : &earlier->second;
   // A listed entry with no digests comes from an earlier manifest: what was written there
-  // is not known.
-  const bool known = listed != nullptr && !listed->empty();
+  // is not known. Whether the memo changed is told by what was written alone: what a
+  // stopped run was about to write may never have been.
+  const bool known = listed != nullptr && !listed->Written.empty();
   const Md5Digest digest = Md5Of(bytes);
 
   const auto keep = [&](Action action) {
@@ -190,9 +201,8 @@ ManagedFolder::Action ManagedFolder::Offer(const std::string& entry, std::string
   const auto write = [&](bool changes) {
     Wanted& wanted = wanted_[entry];
     if (listed != nullptr) wanted.Listed = *listed;
-    if (!Holds(wanted.Listed, digest)) wanted.Listed.push_back(digest);
-    wanted.Final = {digest};
-    wanted.ToWrite = changes;
+    if (!Holds(wanted.Listed.Written, digest)) AddOnce(wanted.Listed.Pending, digest);
+    wanted.Final.Written = {digest};
     if (changes) {
       wanted.Bytes = std::move(bytes);
       order_.push_back(entry);
@@ -201,7 +211,9 @@ ManagedFolder::Action ManagedFolder::Offer(const std::string& entry, std::string
   };
 
   if (kind == PathKind::kMissing) {
-    if (known && Holds(*listed, digest)) return keep(Action::kStayDeleted);
+    if (known && Holds(listed->Written, digest) && unlisted == Unlisted::kTaken) {
+      return keep(Action::kStayDeleted);
+    }
     return write(true);
   }
   if (kind != PathKind::kFile) {
@@ -217,15 +229,15 @@ ManagedFolder::Action ManagedFolder::Offer(const std::string& entry, std::string
     return write(held_digest != digest);
   }
   if (held_digest == digest) return write(false);
-  if (known && held_digest && Holds(*listed, *held_digest)) return write(true);
+  if (held_digest && listed->Holds(*held_digest)) return write(true);
   // Changed since the last run wrote it, or not known to be what it wrote.
-  if (known && Holds(*listed, digest)) return keep(Action::kKeep);
+  if (known && Holds(listed->Written, digest)) return keep(Action::kKeep);
   return keep(Action::kKeepWriteBeside);
 }
 
 bool ManagedFolder::LastRunWrote(std::string_view entry, std::string_view bytes) const {
   const auto earlier = earlier_.find(entry);
-  return earlier != earlier_.end() && Holds(earlier->second, Md5Of(bytes));
+  return earlier != earlier_.end() && Holds(earlier->second.Written, Md5Of(bytes));
 }
 
 void ManagedFolder::WriteManifest(bool with_unwanted) const {
@@ -240,8 +252,12 @@ void ManagedFolder::WriteManifest(bool with_unwanted) const {
   std::string line;
   const auto add = [&](const std::string& entry, const Digests& digests) {
     line.assign(entry);
-    for (const Md5Digest& digest : digests) {
+    for (const Md5Digest& digest : digests.Written) {
       line += '\t';
+      line += LowercaseHex(digest);
+    }
+    for (const Md5Digest& digest : digests.Pending) {
+      line += "\t+";
       line += LowercaseHex(digest);
     }
     line += '\n';
@@ -274,7 +290,7 @@ void ManagedFolder::RemoveUnwanted() {
     const std::string path = NativePath(entry);
     if (KindOfPath(path) != PathKind::kFile) continue;
     const std::optional<std::string> held = ReadFileNotFollowed(path, kMostManagedFileBytes);
-    if (held && !digests.empty() && Holds(digests, Md5Of(*held))) {
+    if (held && digests.Holds(Md5Of(*held))) {
       BeforeFileChange(path);
       RemoveFileAndEmptyFolder(path);
     } else {

@@ -47,10 +47,11 @@ class ManagedFolder {
     kTaken,
   };
 
-  // How a file that the manifest doesn't list and that exists is taken.
+  // How a file that the manifest doesn't list and that exists is taken, and a deleted one.
   enum class Unlisted {
-    kTaken,    // the user's: kTaken
-    kReplace,  // the output the user named (the index note): written as a page is
+    kTaken,    // the user's: kTaken; a deleted file stays deleted while its bytes do
+    kReplace,  // the output the user named (the index note): replaced as a page is, and
+               // written again when deleted; an edit is kept all the same
   };
 
   // Reads the manifest `manifest_name` in `folder` (a native path; the folder itself may be
@@ -68,9 +69,10 @@ class ManagedFolder {
   bool CanUseFolder(std::string_view entry) const;
 
   // Decides what to do with the file at `entry` ("Books/Reading list.md", "/" between the
-  // parts) that should hold `bytes`; a kWrite keeps the bytes until Commit. Each entry is
-  // offered once (an entry that gave kTaken may not be offered again).
-  Action Offer(const std::string& entry, std::string bytes, Unlisted unlisted = Unlisted::kTaken);
+  // parts) that should hold `bytes`. A kWrite that changes the file takes the bytes until
+  // Commit; any other answer leaves them with the caller, to offer under another name. Each
+  // entry is offered once.
+  Action Offer(const std::string& entry, std::string&& bytes, Unlisted unlisted = Unlisted::kTaken);
 
   // Whether the last run wrote `bytes` at `entry`, as its manifest says.
   bool LastRunWrote(std::string_view entry, std::string_view bytes) const;
@@ -88,14 +90,18 @@ class ManagedFolder {
   std::string NativePath(std::string_view entry) const;
 
  private:
-  // The digests runs wrote at a path; none for a line of an earlier manifest, which has no
-  // digests: then nothing is known of what was written.
-  using Digests = std::vector<Md5Digest>;
+  // What runs wrote at a path: the digests of what they wrote, and of what a run was about
+  // to write when it stopped (which may or may not be there). Neither, for a line of an
+  // earlier manifest, which has no digests: then nothing is known of what was written.
+  struct Digests {
+    std::vector<Md5Digest> Written;
+    std::vector<Md5Digest> Pending;
+    bool Holds(const Md5Digest& digest) const;  // either
+  };
   struct Wanted {
-    Digests Listed;        // in the manifest while this run goes on
-    Digests Final;         // in the manifest after it
-    std::string Bytes;     // to write, for a kWrite that changes the file
-    bool ToWrite = false;  // Bytes go to the file
+    Digests Listed;     // in the manifest while this run goes on
+    Digests Final;      // in the manifest after it
+    std::string Bytes;  // to write, for a kWrite that changes the file
   };
 
   void ReadManifest();

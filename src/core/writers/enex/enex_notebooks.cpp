@@ -64,16 +64,38 @@ std::string NotebookBytes(const ManagedFolder& folder, const std::string& entry,
 
 // Offers a notebook's document under its name, or the next free one where a file the run
 // didn't write is in the way; when the user changed the notebook's file, its new version
-// goes beside it as "<name> (from Palm).enex", found the same way.
-void OfferNotebook(ManagedFolder& folder, UniqueNames& names, std::string stem,
-                   const std::string& text, std::string_view date) {
+// goes beside it as "<name> (from Palm).enex", found the same way. The log says which.
+void OfferNotebook(ManagedFolder& folder, UniqueNames& names, std::string_view stem,
+                   const std::string& text, std::string_view date, ExportCounts& counts) {
+  std::string name = names.Take(stem, kExtension);
   for (;;) {
-    const std::string name = names.Take(stem, kExtension);
-    const ManagedFolder::Action action =
-        folder.Offer(name, NotebookBytes(folder, name, text, date));
-    if (action == ManagedFolder::Action::kTaken) continue;
-    if (action != ManagedFolder::Action::kKeepWriteBeside) return;
-    stem = BesideStem(name, kExtension);
+    switch (folder.Offer(name, NotebookBytes(folder, name, text, date))) {
+      case ManagedFolder::Action::kTaken: {
+        const std::string taken = name;
+        name = names.Take(stem, kExtension);
+        counts.Notices.push_back(folder.NativePath(taken) +
+                                 " is not one the last run wrote: it is left as it is, and "
+                                 "the notebook's file is " +
+                                 name + ".");
+        continue;
+      }
+      case ManagedFolder::Action::kKeepWriteBeside: {
+        const std::string kept = name;
+        name = names.Take(BesideStem(name, kExtension), kExtension);
+        counts.Notices.push_back(folder.NativePath(kept) +
+                                 " was changed since the last run: it is kept, and the "
+                                 "notebook's new notes are in " +
+                                 name + ".");
+        continue;
+      }
+      case ManagedFolder::Action::kKeep:
+        counts.Notices.push_back(folder.NativePath(name) +
+                                 " was changed since the last run: it is kept.");
+        return;
+      case ManagedFolder::Action::kWrite:
+      case ManagedFolder::Action::kStayDeleted:
+        return;
+    }
   }
 }
 
@@ -128,28 +150,27 @@ ExportCounts WriteEnexNotebooks(const std::string& enex_path, const TPMemoPad& m
     counts.Notes += written.Notes;
     counts.Drawings += written.Drawings;
     counts.Replaced += written.Replaced;
-    std::size_t ignored = 0;
     const std::string stem =
-        SafeFileName(NoteTitle(memos.CategoryName(static_cast<std::int32_t>(p)), ignored));
-    OfferNotebook(folder, names, stem, text.Text(), export_date);
+        SafeFileName(NameTitle(memos.CategoryName(static_cast<std::int32_t>(p))));
+    OfferNotebook(folder, names, stem, text.Text(), export_date, counts);
     ++notebooks;
   }
   folder.Commit();
 
-  counts.Notices.push_back(std::to_string(notebooks) +
-                           (notebooks == 1 ? " notebook" : " notebooks") +
-                           ", one ENEX file per category.");
-  std::size_t kept = 0;
-  for (const auto* entries : {&folder.KeptOffered(), &folder.KeptUnwanted()}) {
-    for (const std::string& entry : *entries) {
-      counts.Notices.push_back("Kept " + folder.NativePath(entry) +
-                               ": changed since the last run wrote it.");
-      ++kept;
-    }
+  // First, before what the offers said.
+  counts.Notices.insert(counts.Notices.begin(), std::to_string(notebooks) +
+                                                    (notebooks == 1 ? " notebook" : " notebooks") +
+                                                    ", one ENEX file per category.");
+  for (const std::string& entry : folder.KeptUnwanted()) {
+    counts.Notices.push_back(folder.NativePath(entry) +
+                             " was changed since the last run: it is kept, though no category "
+                             "writes it any more.");
   }
+  const std::size_t kept = folder.KeptOffered().size() + folder.KeptUnwanted().size();
   if (kept > 0) {
-    counts.Notices.push_back(
-        "Notebook files kept as the user changed them: " + std::to_string(kept) + ".");
+    counts.Notices.push_back(std::to_string(kept) + (kept == 1 ? " file" : " files") +
+                             " changed since the last run " + (kept == 1 ? "was" : "were") +
+                             " kept as " + (kept == 1 ? "it is" : "they are") + ".");
   }
   counts.Created = folder_path;
   return counts;

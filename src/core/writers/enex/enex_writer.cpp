@@ -160,7 +160,7 @@ class EnexNotes {
     const std::string& name = memos_.CategoryName(position);  // raises for a bad position
     const auto p = static_cast<std::size_t>(position);
     if (tags_.size() <= p) tags_.resize(p + 1);
-    if (!tags_[p]) tags_[p] = CategoryTag(position, name, counts_.Replaced);
+    if (!tags_[p]) tags_[p] = CategoryTag(position, name);
     return *tags_[p];
   }
 

@@ -17,6 +17,7 @@
 #include "core/writers/common/drawing_export.h"
 #include "core/writers/common/file_change_hook.h"
 #include "core/writers/common/file_output.h"
+#include "core/writers/common/managed_folder.h"
 #include "core/writers/common/memo_selection.h"
 #include "core/writers/common/note_names.h"
 #include "core/writers/markdown/markdown_names.h"
@@ -30,254 +31,11 @@ constexpr std::string_view kAttachments = "attachments";
 // A note's extension is the index note's, as the output table knows it.
 const std::string_view kNoteExtension = OutputFormatFor(OutputKind::kMarkdown).Extension;
 constexpr std::string_view kImageExtension = kDrawingImageExtension;
-constexpr char kNativeSeparator = kNativePathStyle == PathStyle::kWindows ? '\\' : '/';
-
-// A file of the folder, as the manifest names it ("Books/Reading list.md"): two parts, the
-// folder and the name. A line that names anything else (an edited or damaged manifest) is
-// never taken for a file to remove.
-bool IsManifestEntry(std::string_view entry) {
-  const std::size_t slash = entry.find('/');
-  if (slash == std::string_view::npos || slash == 0) return false;
-  const std::string_view folder = entry.substr(0, slash);
-  const std::string_view name = entry.substr(slash + 1);
-  for (const std::string_view part : {folder, name}) {
-    if (part.empty() || part == "." || part == ".." ||
-        part.find_first_of(std::string_view("/\\:\0", 4)) != std::string_view::npos) {
-      return false;
-    }
-  }
-  const auto ends_with = [&](std::string_view extension) {
-    return name.size() > extension.size() &&
-           EqualsIgnoringAsciiCase(name.substr(name.size() - extension.size()), extension);
-  };
-  return ends_with(kNoteExtension) || ends_with(kImageExtension);
-}
 
 constexpr std::string_view kManifestHead =
-    "# The files the last run wrote here. The next run of the same output removes those it\n"
-    "# doesn't write again; no other file is ever removed.\n";
-
-// Where the run's files go: the notes' folder, and an entry of it as a native path.
-class NotesFolder {
- public:
-  explicit NotesFolder(const std::string& index_path)
-      : path_(MarkdownFolderOf(index_path)),
-        name_(Utf8FromPath(path_.substr(FolderPart(path_).size()))) {}
-
-  const std::string& Path() const { return path_; }
-  // Its own name (UTF-8), which the index note's links start with.
-  const std::string& Name() const { return name_; }
-  // `entry` ("Books/Reading list.md") inside it.
-  std::string Native(std::string_view entry) const {
-    std::string path = path_ + kNativeSeparator + PathFromUtf8(entry);
-    std::replace(path.begin() + static_cast<std::ptrdiff_t>(path_.size()), path.end(), '/',
-                 kNativeSeparator);
-    return path;
-  }
-
- private:
-  std::string path_;
-  std::string name_;
-};
-
-// The names of everything the run writes, chosen before anything is written, so that the
-// manifest can list the files before they exist. The notes are made one at a time as they
-// are written, from the memos walked again in the same order: the n-th shown memo of a
-// category has its category's n-th name, the n-th drawing the n-th image name.
-struct NamePlan {
-  struct Category {
-    std::string Folder;                  // empty when none of its memos is shown
-    std::vector<std::uint32_t> Memos;    // its shown memos' places in the list, in order
-    std::vector<std::string> NoteNames;  // theirs, with ".md"
-  };
-  std::vector<Category> Categories;  // by position
-  std::vector<std::string> ImageNames;
-};
-
-// Step 1: every file's name. Raises for a position the archive doesn't list, before
-// anything is written.
-NamePlan PlanNames(const TPMemoPad& memos, const MemoSelection& selection,
-                   const ConversionSettings& settings, const DrawingLookup* drawings,
-                   std::size_t& replaced) {
-  NamePlan plan;
-  plan.Categories.resize(static_cast<std::size_t>(memos.CategoryCount()));
-  const MemoItems& list = memos.MemoList();
-  UniqueNames folder_names;
-  folder_names.Reserve(kAttachments);
-  for (std::size_t position = 0; position < list.size(); ++position) {
-    const TPMemo& memo = list[position].Memo;
-    if (!selection.Shown(memo)) continue;
-    const std::string& category_bytes = memos.CategoryName(memo.Category);
-    NamePlan::Category& category = plan.Categories[static_cast<std::size_t>(memo.Category)];
-    if (category.Memos.empty()) {
-      std::size_t ignored = 0;
-      category.Folder = folder_names.Take(SafeFileName(NoteTitle(category_bytes, ignored)), "");
-    }
-    category.Memos.push_back(static_cast<std::uint32_t>(position));
-  }
-  // A category at a time, so that only one folder's names are being told apart.
-  for (NamePlan::Category& category : plan.Categories) {
-    UniqueNames names;
-    category.NoteNames.reserve(category.Memos.size());
-    for (const std::uint32_t position : category.Memos) {
-      category.NoteNames.push_back(
-          names.Take(SafeFileName(NoteTitle(list[position].Title(), replaced)), kNoteExtension));
-    }
-  }
-  if (drawings != nullptr) {
-    UniqueNames image_names;
-    for (const MemoListItem& item : list) {
-      if (!selection.Shown(item.Memo) || (*drawings)(item.Memo.RecordId) == nullptr) continue;
-      const std::string image =
-          SettingText(DrawingImageName(settings.DrawingPrefix, item.Memo.RecordId));
-      plan.ImageNames.push_back(image_names.Take(
-          SafeFileName(image.substr(0, image.size() - kImageExtension.size())), kImageExtension));
-    }
-  }
-  return plan;
-}
-
-// The files of this run, sorted as the manifest lists them: folder by folder (each name
-// with its "/", since no folder name holds one), each folder's names sorted byte by byte.
-class RunFiles {
- public:
-  explicit RunFiles(const NamePlan& plan) {
-    for (const NamePlan::Category& category : plan.Categories) {
-      if (!category.Memos.empty()) Add(category.Folder, category.NoteNames);
-    }
-    if (!plan.ImageNames.empty()) Add(kAttachments, plan.ImageNames);
-    std::sort(folders_.begin(), folders_.end(),
-              [](const Folder& a, const Folder& b) { return a.Prefix < b.Prefix; });
-    for (Folder& folder : folders_) {
-      folder.First = count_;
-      count_ += folder.Names.size();
-    }
-  }
-
-  // Where `entry` ("Books/Reading list.md") is in the order, when it is one of them.
-  std::optional<std::size_t> Find(std::string_view entry) const {
-    for (const Folder& folder : folders_) {
-      if (!entry.starts_with(folder.Prefix)) continue;
-      const std::string_view name = entry.substr(folder.Prefix.size());
-      const auto at = std::lower_bound(
-          folder.Names.begin(), folder.Names.end(), name,
-          [](const std::string* a, std::string_view b) { return std::string_view(*a) < b; });
-      if (at == folder.Names.end() || **at != name) return std::nullopt;
-      return folder.First + static_cast<std::size_t>(at - folder.Names.begin());
-    }
-    return std::nullopt;
-  }
-
-  // Each one's entry, in order.
-  template <typename Each>
-  void ForEach(Each each) const {
-    std::string entry;
-    for (const Folder& folder : folders_) {
-      for (const std::string* name : folder.Names) {
-        entry.assign(folder.Prefix);
-        entry += *name;
-        each(entry);
-      }
-    }
-  }
-  std::size_t Count() const { return count_; }
-
- private:
-  struct Folder {
-    std::string Prefix;                     // the folder's name and "/"
-    std::vector<const std::string*> Names;  // the plan's, sorted
-    std::size_t First = 0;                  // the place of its first name in the whole order
-  };
-
-  void Add(std::string_view folder, const std::vector<std::string>& names) {
-    Folder& added = folders_.emplace_back();
-    added.Prefix.assign(folder) += '/';
-    for (const std::string& name : names) added.Names.push_back(&name);
-    std::sort(added.Names.begin(), added.Names.end(),
-              [](const std::string* a, const std::string* b) { return *a < *b; });
-  }
-
-  std::vector<Folder> folders_;
-  std::size_t count_ = 0;
-};
-
-// Calls `each` with every line of the file (without its CR LF or LF); nothing when the
-// name is not a regular file (opening a named pipe to read would wait for a writer), and
-// no more lines than were read when reading fails.
-template <typename Each>
-void ForEachLine(const std::string& path, Each each) {
-  std::optional<FileToRead> file;
-  try {
-    if (FileExists(path)) file.emplace(path);
-  } catch (const ScrivletError&) {
-  }
-  if (!file) return;
-  std::string buffer(std::size_t{64} << 10, '\0');
-  std::string line;
-  for (;;) {
-    std::size_t filled = 0;
-    try {
-      filled = file->ReadNext(buffer.data(), buffer.size());
-    } catch (const ScrivletError&) {
-    }
-    if (filled == 0) break;
-    std::string_view block(buffer.data(), filled);
-    for (std::size_t end = block.find('\n'); end != std::string_view::npos;
-         end = block.find('\n')) {
-      line.append(block.substr(0, end));
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      each(line);
-      line.clear();
-      block.remove_prefix(end + 1);
-    }
-    line.append(block);
-  }
-  if (!line.empty()) each(line);
-}
-
-// The earlier run's manifest: the entries this run doesn't write again (the files to remove
-// once it is through), and whether it lists every file this run writes.
-struct EarlierFiles {
-  std::vector<std::string> Stale;
-  bool ListsThisRun = false;
-};
-
-// The manifest: this run's files, then `stale`.
-void WriteManifest(const std::string& path, const RunFiles& run,
-                   const std::vector<std::string>& stale) {
-  UnlessUnchangedFileWriter out(path, UnlessUnchangedFileWriter::CreateFailure::kSystemReason);
-  out.SetSyncOnCommit(false);
-  out.Write(kManifestHead);
-  const auto add = [&out](std::string_view entry) {
-    out.Write(entry);
-    out.Write("\n");
-  };
-  run.ForEach(add);
-  for (const std::string& entry : stale) add(entry);
-  out.Commit();
-}
-
-// Step 2: what the earlier run's manifest lists and this run doesn't write. Until this run
-// is through, the manifest lists the earlier run's files and this one's, so that whatever a
-// failure leaves behind, the next run can still tidy.
-EarlierFiles ReadLastManifest(const std::string& path, const RunFiles& run) {
-  EarlierFiles earlier;
-  std::size_t listed = 0;
-  // The files of this run it lists, each counted once however often it is listed.
-  std::vector<bool> seen(run.Count());
-  ForEachLine(path, [&](const std::string& line) {
-    if (line.starts_with("#") || !IsManifestEntry(line)) return;
-    if (const std::optional<std::size_t> at = run.Find(line)) {
-      if (!seen[*at]) ++listed;
-      seen[*at] = true;
-    } else {
-      earlier.Stale.push_back(line);
-    }
-  });
-  earlier.ListsThisRun = listed == run.Count();
-  if (!earlier.ListsThisRun) WriteManifest(path, run, earlier.Stale);
-  return earlier;
-}
+    "# The files the last run wrote here, each with the MD5 digest of what it wrote. The next\n"
+    "# run replaces or removes only a file that still holds those bytes; no other file is\n"
+    "# ever touched.\n";
 
 std::string YamlQuoted(std::string_view text) {
   std::string out = "\"";
@@ -289,8 +47,8 @@ std::string YamlQuoted(std::string_view text) {
 }
 
 // A note's text: the front matter with its tags, the memo's text, the drawing's link.
-std::string NoteText(const TPMemo& memo, std::string_view tag, const std::string* image,
-                     std::size_t& replaced) {
+std::string NoteText(const TPMemo& memo, std::string_view tag, std::string_view images_folder,
+                     const std::string* image, std::size_t& replaced) {
   std::string text = "---\ntags:";
   const bool private_tag = memo.Private && !SameTag(tag, kPrivateTag);
   if (tag.empty() && !private_tag) text += " []";
@@ -300,88 +58,119 @@ std::string NoteText(const TPMemo& memo, std::string_view tag, const std::string
   text += "---\n\n";
   text += MarkdownText(VisibleText(memo), replaced);
   if (image != nullptr) {
-    text += "\n![](../" + PercentEncoded(std::string(kAttachments) + "/" + *image) + ")\n";
+    text += "\n![](../" + PercentEncoded(std::string(images_folder) + "/" + *image) + ")\n";
   }
   return text;
 }
 
-// Step 3: the notes, one after another on this thread, and the drawings through the
-// exporter, which writes them meanwhile on a thread of its own.
-void WriteNotesAndImages(const NotesFolder& folder, const TPMemoPad& memos,
-                         const MemoSelection& selection, const DrawingLookup* drawings,
-                         const NamePlan& plan, ExportCounts& counts) {
-  // Each folder written, once made, loses what killed runs left there.
-  for (const NamePlan::Category& category : plan.Categories) {
-    if (category.Memos.empty()) continue;
-    MakeFolders(folder.Native(category.Folder));
-    RemoveLeftTemporaryFiles(folder.Native(category.Folder) + kNativeSeparator);
+// Where a run's files go and what it tells of those it kept.
+class NotesRun {
+ public:
+  NotesRun(ManagedFolder& folder, ExportCounts& counts) : folder_(folder), counts_(counts) {}
+
+  // Offers the file `name` (made unique by `names`, from `base`) in `subfolder` until the
+  // folder takes it; the name the memo's file has, where the user's edit may be kept.
+  std::string Place(std::string_view subfolder, UniqueNames& names, std::string_view base,
+                    std::string_view extension, std::string bytes) {
+    std::string name = names.Take(base, extension);
+    std::string primary = name;
+    for (;;) {
+      const std::string entry = std::string(subfolder) + "/" + name;
+      switch (folder_.Offer(entry, std::move(bytes))) {
+        case ManagedFolder::Action::kTaken:
+          name = names.Take(base, extension);
+          counts_.Notices.push_back(folder_.NativePath(entry) +
+                                    " is not one the last run wrote: it is left as it is, and "
+                                    "the memo's file is " +
+                                    name + ".");
+          primary = name;
+          continue;
+        case ManagedFolder::Action::kKeepWriteBeside:
+          name = names.Take(BesideStem(name, extension), extension);
+          counts_.Notices.push_back(folder_.NativePath(entry) +
+                                    " was changed since the last run: it is kept, and the "
+                                    "memo's new text is in " +
+                                    name + ".");
+          continue;
+        case ManagedFolder::Action::kKeep:
+          counts_.Notices.push_back(folder_.NativePath(entry) +
+                                    " was changed since the last run: it is kept.");
+          return primary;
+        case ManagedFolder::Action::kWrite:
+        case ManagedFolder::Action::kStayDeleted:
+          return primary;
+      }
+    }
   }
-  std::optional<DrawingExporter> images;
-  if (!plan.ImageNames.empty()) {
-    MakeFolders(folder.Native(kAttachments));
-    RemoveLeftTemporaryFiles(folder.Native(kAttachments) + kNativeSeparator);
-    images.emplace();
-  }
-  std::vector<std::size_t> written_in(plan.Categories.size());
-  std::vector<std::optional<std::string>> tags(plan.Categories.size());
-  std::size_t images_written = 0;
+
+ private:
+  ManagedFolder& folder_;
+  ExportCounts& counts_;
+};
+
+// The folders' names: the images' first, then a category's as its first shown memo comes,
+// each one a folder can have (not a link, not a file).
+struct FolderNames {
+  std::string Images;
+  std::vector<std::string> Categories;  // by position; empty for one with no shown memo
+};
+
+FolderNames PlanFolders(const TPMemoPad& memos, const MemoSelection& selection,
+                        const ManagedFolder& folder) {
+  FolderNames names;
+  names.Categories.resize(static_cast<std::size_t>(memos.CategoryCount()));
+  UniqueNames folder_names;
+  const auto take = [&](std::string_view base) {
+    std::string name = folder_names.Take(base, "");
+    while (!folder.CanUseFolder(name)) name = folder_names.Take(base, "");
+    return name;
+  };
+  names.Images = take(kAttachments);
   for (const MemoListItem& item : memos.MemoList()) {
     if (!selection.Shown(item.Memo)) continue;
-    const TPMemo& memo = item.Memo;
-    const auto p = static_cast<std::size_t>(memo.Category);
-    if (!tags[p]) {
-      std::size_t ignored = 0;
-      tags[p] = CategoryTag(memo.Category, memos.CategoryName(memo.Category), ignored);
+    std::string& category = names.Categories[static_cast<std::size_t>(item.Memo.Category)];
+    if (category.empty()) {
+      category = take(SafeFileName(NameTitle(memos.CategoryName(item.Memo.Category))));
     }
-    const MonochromeBitmap* drawing = drawings != nullptr ? (*drawings)(memo.RecordId) : nullptr;
-    const std::string* image = nullptr;
-    if (drawing != nullptr) {
-      image = &plan.ImageNames[images_written++];
-      images->Export(*drawing, folder.Native(std::string(kAttachments) + "/" + *image));
-      ++counts.Drawings;
-    }
-    const NamePlan::Category& category = plan.Categories[p];
-    WriteUnlessUnchanged(folder.Native(category.Folder + "/" + category.NoteNames[written_in[p]++]),
-                         NoteText(memo, *tags[p], image, counts.Replaced));
-    ++counts.Notes;
   }
-  if (images) images->Finish();
+  return names;
 }
 
-// Step 4: the index note, a list of links by category.
-void WriteIndex(LineWriter& index, const NotesFolder& folder, const TPMemoPad& memos,
-                const ConversionSettings& settings, const NamePlan& plan) {
+// The index note, a list of links by category.
+std::string IndexText(const std::string& folder_name, const TPMemoPad& memos,
+                      const ConversionSettings& settings, const FolderNames& folders,
+                      const std::vector<std::vector<std::uint32_t>>& shown,
+                      const std::vector<std::string>& note_names) {
   std::size_t ignored = 0;
-  index.Write("# " + EscapedInline(SettingText(settings.PageTitle)) + "\n");
-  for (std::size_t p = 0; p < plan.Categories.size(); ++p) {
-    const NamePlan::Category& category = plan.Categories[p];
-    if (category.Memos.empty()) continue;
-    index.Write(
-        "\n## " +
-        EscapedInline(NoteTitle(memos.CategoryName(static_cast<std::int32_t>(p)), ignored)) +
-        "\n\n");
-    for (std::size_t n = 0; n < category.Memos.size(); ++n) {
-      index.Write(
-          "- [" + EscapedInline(NoteTitle(memos.MemoList()[category.Memos[n]].Title(), ignored)) +
-          "](" +
-          PercentEncoded(folder.Name() + "/" + category.Folder + "/" + category.NoteNames[n]) +
-          ")\n");
+  std::string index = "# " + EscapedInline(SettingText(settings.PageTitle)) + "\n";
+  for (std::size_t p = 0; p < shown.size(); ++p) {
+    if (shown[p].empty()) continue;
+    index += "\n## " +
+             EscapedInline(NoteTitle(memos.CategoryName(static_cast<std::int32_t>(p)), ignored)) +
+             "\n\n";
+    for (const std::uint32_t position : shown[p]) {
+      index +=
+          "- [" + EscapedInline(NoteTitle(memos.MemoList()[position].Title(), ignored)) + "](" +
+          PercentEncoded(folder_name + "/" + folders.Categories[p] + "/" + note_names[position]) +
+          ")\n";
     }
   }
+  return index;
 }
 
-// Step 5: the files only the earlier run wrote, then the manifest of this run alone. Only
-// files: a link or folder where the earlier run wrote a file is not its own. A category's
-// folder goes too once nothing is left in it. Until the last removal the manifest still
-// lists the stale files, so a run stopped among them leaves them for the next run to remove.
-void RemoveWhatOnlyTheLastRunWrote(const NotesFolder& folder, const std::string& manifest_path,
-                                   const RunFiles& run, const EarlierFiles& earlier) {
-  for (const std::string& entry : earlier.Stale) {
-    const std::string path = folder.Native(entry);
-    BeforeFileChange(path);
-    RemoveFileAndEmptyFolder(path);
+// What the log says of the files kept for the user's changes.
+void TellKept(const ManagedFolder& folder, ExportCounts& counts) {
+  for (const std::string& entry : folder.KeptUnwanted()) {
+    counts.Notices.push_back(folder.NativePath(entry) +
+                             " was changed since the last run: it is kept, though no memo "
+                             "writes it any more.");
   }
-  WriteManifest(manifest_path, run, {});
+  const std::size_t kept = folder.KeptOffered().size() + folder.KeptUnwanted().size();
+  if (kept > 0) {
+    counts.Notices.push_back(std::to_string(kept) + (kept == 1 ? " file" : " files") +
+                             " changed since the last run " + (kept == 1 ? "was" : "were") +
+                             " kept as " + (kept == 1 ? "it is" : "they are") + ".");
+  }
 }
 
 }  // namespace
@@ -399,27 +188,90 @@ std::string MarkdownFolderOf(const std::string& index_path) {
 ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad& memos,
                                  const ConversionSettings& settings,
                                  const DrawingLookup& drawings) {
-  const NotesFolder folder(index_path);
-  // The index note's writer first: where there is no index yet, an output the page couldn't
-  // be written to fails the same way, before any folder is made.
-  UnlessUnchangedFileWriter index(index_path,
-                                  UnlessUnchangedFileWriter::CreateFailure::kSystemReason);
-  index.SetSyncOnCommit(false);
+  const std::string folder_path = MarkdownFolderOf(index_path);
+  const std::string folder_name = Utf8FromPath(folder_path.substr(FolderPart(folder_path).size()));
+  // Where there is no index yet, an output the page couldn't be written to fails the same
+  // way, before any folder is made.
+  {
+    UnlessUnchangedFileWriter probe(index_path,
+                                    UnlessUnchangedFileWriter::CreateFailure::kSystemReason);
+  }
   const MemoSelection selection(settings);
   const DrawingLookup* shown_drawings =
       settings.DoDrawings && static_cast<bool>(drawings) ? &drawings : nullptr;
   ExportCounts counts;
 
-  const NamePlan plan = PlanNames(memos, selection, settings, shown_drawings, counts.Replaced);
-  const RunFiles run(plan);
-  MakeFolders(folder.Path());
-  RemoveLeftTemporaryFiles(folder.Path() + kNativeSeparator);
-  const std::string manifest_path = folder.Native(kManifestName);
-  const EarlierFiles earlier = ReadLastManifest(manifest_path, run);
-  WriteNotesAndImages(folder, memos, selection, shown_drawings, plan, counts);
-  WriteIndex(index, folder, memos, settings, plan);
-  index.Commit();
-  RemoveWhatOnlyTheLastRunWrote(folder, manifest_path, run, earlier);
+  ManagedFolder folder(folder_path, kManifestName,
+                       {std::string(kNoteExtension), std::string(kImageExtension)},
+                       std::string(kManifestHead));
+  // The index note beside the folder, and beside it the memos' index when the user changed it.
+  const std::string index_name = Utf8FromPath(index_path.substr(FolderPart(index_path).size()));
+  const std::string index_entry = "../" + index_name;
+  const std::string beside_index = BesideName(index_name, kNoteExtension);
+  folder.AddOutsideFile(index_entry, index_path);
+  folder.AddOutsideFile("../" + beside_index, FolderPart(index_path) + PathFromUtf8(beside_index));
+
+  // Every name is checked against the archive before anything is written: a position the
+  // archive doesn't list raises here.
+  const FolderNames folders = PlanFolders(memos, selection, folder);
+  const MemoItems& list = memos.MemoList();
+  std::vector<std::vector<std::uint32_t>> shown(folders.Categories.size());
+  std::vector<UniqueNames> names(folders.Categories.size());
+  std::vector<std::optional<std::string>> tags(folders.Categories.size());
+  std::vector<std::string> note_names(list.size());
+  UniqueNames image_names;
+  std::optional<DrawingJpegEncoder> encoder;
+  NotesRun run(folder, counts);
+  for (std::size_t position = 0; position < list.size(); ++position) {
+    const TPMemo& memo = list[position].Memo;
+    if (!selection.Shown(memo)) continue;
+    const auto p = static_cast<std::size_t>(memo.Category);
+    if (!tags[p]) tags[p] = CategoryTag(memo.Category, memos.CategoryName(memo.Category));
+    const MonochromeBitmap* drawing =
+        shown_drawings != nullptr ? (*shown_drawings)(memo.RecordId) : nullptr;
+    std::optional<std::string> image;
+    if (drawing != nullptr) {
+      if (!encoder) encoder.emplace();
+      const std::string name = SettingText(DrawingImageName(settings.DrawingPrefix, memo.RecordId));
+      image = run.Place(folders.Images, image_names,
+                        SafeFileName(name.substr(0, name.size() - kImageExtension.size())),
+                        kImageExtension, std::string(encoder->Encode(*drawing)));
+      ++counts.Drawings;
+    }
+    note_names[position] = run.Place(
+        folders.Categories[p], names[p], SafeFileName(NameTitle(list[position].Title())),
+        kNoteExtension,
+        NoteText(memo, *tags[p], folders.Images, image ? &*image : nullptr, counts.Replaced));
+    shown[p].push_back(static_cast<std::uint32_t>(position));
+    ++counts.Notes;
+  }
+
+  // The index note last: a run that fails before leaves the earlier one.
+  std::string index = IndexText(folder_name, memos, settings, folders, shown, note_names);
+  switch (folder.Offer(index_entry, std::move(index), ManagedFolder::Unlisted::kReplace)) {
+    case ManagedFolder::Action::kKeepWriteBeside:
+      counts.Notices.push_back(index_path +
+                               " was changed since the last run: it is kept, and the new index "
+                               "is in " +
+                               beside_index + ".");
+      if (folder.Offer("../" + beside_index, std::move(index)) == ManagedFolder::Action::kTaken) {
+        counts.Notices.push_back(FolderPart(index_path) + PathFromUtf8(beside_index) +
+                                 " is not one the last run wrote: the new index is not written.");
+      }
+      break;
+    case ManagedFolder::Action::kKeep:
+      counts.Notices.push_back(index_path + " was changed since the last run: it is kept.");
+      break;
+    case ManagedFolder::Action::kTaken:
+      throw ScrivletError(WhatIsNotAFile(index_path).empty()
+                              ? CannotCreateFile(index_path)
+                              : ScrivletError(index_path + " is " + WhatIsNotAFile(index_path)));
+    case ManagedFolder::Action::kWrite:
+    case ManagedFolder::Action::kStayDeleted:
+      break;
+  }
+  folder.Commit();
+  TellKept(folder, counts);
   return counts;
 }
 
