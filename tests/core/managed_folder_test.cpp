@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -40,6 +44,20 @@ std::optional<std::string> Held(const std::string& path) {
 }
 
 bool Symlink(const std::string& target, const std::string& link, bool folder) {
+#ifdef _WIN32
+  // The runtime's create_symlink doesn't ask for the unprivileged form that Windows 10's
+  // developer mode and wine allow.
+  constexpr DWORD kUnprivileged = 0x2;
+  const std::wstring wide_target = fs::path(target).make_preferred().wstring();
+  const std::wstring wide_link = fs::path(link).make_preferred().wstring();
+  // Wine 8 says it made the link and makes nothing: only a reparse point there counts.
+  if (CreateSymbolicLinkW(wide_link.c_str(), wide_target.c_str(),
+                          (folder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0) | kUnprivileged)) {
+    const DWORD attributes = GetFileAttributesW(wide_link.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  }
+#endif
   std::error_code ec;
   if (folder) {
     fs::create_directory_symlink(target, link, ec);

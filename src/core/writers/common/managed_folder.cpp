@@ -24,6 +24,8 @@ constexpr std::string_view kOutsidePrefix = "../";
 constexpr std::string_view kBesideSuffix = " (from Palm)";
 // No note or image is this large: a larger file at a note's path is no run's.
 constexpr std::size_t kMostManagedFileBytes = std::size_t{64} << 20;
+// What waits to be written at most, before the manifest lists it and it is written.
+constexpr std::size_t kMostPendingBytes = std::size_t{16} << 20;
 // A manifest larger than this is not one a run wrote (100,000 notes take 10 MB).
 constexpr std::size_t kMostManifestBytes = std::size_t{256} << 20;
 
@@ -166,7 +168,12 @@ void ManagedFolder::ReadManifest() {
 bool ManagedFolder::FoldersUsable(std::string_view entry) const {
   if (outside_.contains(entry)) return true;
   for (const std::string_view folder : FoldersOf(entry)) {
-    if (!CanUseFolder(folder)) return false;
+    // Asked once a folder: a run offers thousands of files in one.
+    auto known = usable_folders_.find(folder);
+    if (known == usable_folders_.end()) {
+      known = usable_folders_.emplace(std::string(folder), CanUseFolder(folder)).first;
+    }
+    if (!known->second) return false;
   }
   return true;
 }
@@ -204,8 +211,11 @@ ManagedFolder::Action ManagedFolder::Offer(const std::string& entry, std::string
     if (!Holds(wanted.Listed.Written, digest)) AddOnce(wanted.Listed.Pending, digest);
     wanted.Final.Written = {digest};
     if (changes) {
+      pending_bytes_ += bytes.size();
       wanted.Bytes = std::move(bytes);
       order_.push_back(entry);
+      // The bytes of a whole run need not be held at once.
+      if (pending_bytes_ >= kMostPendingBytes) WritePending();
     }
     return Action::kWrite;
   };
@@ -221,15 +231,12 @@ ManagedFolder::Action ManagedFolder::Offer(const std::string& entry, std::string
     if (outside && unlisted == Unlisted::kReplace && kind == PathKind::kLink) return write(true);
     return Action::kTaken;
   }
+  if (listed == nullptr && unlisted == Unlisted::kTaken) return Action::kTaken;
   const std::optional<std::string> held = ReadFileNotFollowed(path, kMostManagedFileBytes);
-  const std::optional<Md5Digest> held_digest =
-      held ? std::optional<Md5Digest>(Md5Of(*held)) : std::nullopt;
-  if (listed == nullptr) {
-    if (unlisted == Unlisted::kTaken) return Action::kTaken;
-    return write(held_digest != digest);
-  }
-  if (held_digest == digest) return write(false);
-  if (held_digest && listed->Holds(*held_digest)) return write(true);
+  // Most files of a refresh hold what it would write: compared, not digested.
+  if (held && *held == bytes) return write(false);
+  if (listed == nullptr) return write(true);
+  if (held && listed->Holds(Md5Of(*held))) return write(true);
   // Changed since the last run wrote it, or not known to be what it wrote.
   if (known && Holds(listed->Written, digest)) return keep(Action::kKeep);
   return keep(Action::kKeepWriteBeside);
@@ -299,33 +306,35 @@ void ManagedFolder::RemoveUnwanted() {
   }
 }
 
-void ManagedFolder::Commit() {
-  MakeFolders(folder_);
-  // What killed runs left: in the folder and in each of its folders this run writes in.
-  std::set<std::string, std::less<>> folders = {""};
-  for (const auto& [entry, wanted] : wanted_) {
-    if (outside_.contains(entry)) continue;
-    for (const std::string_view folder : FoldersOf(entry)) folders.emplace(folder);
+void ManagedFolder::CleanFolder(std::string_view folder) {
+  if (!cleaned_.emplace(folder).second) return;
+  const std::string path = folder.empty() ? folder_ : NativePath(folder);
+  if (KindOfPath(path) == PathKind::kFolder) RemoveLeftTemporaryFiles(path + kNativeSeparator);
+}
+
+void ManagedFolder::WritePending() {
+  if (order_.empty()) return;
+  if (!started_) {
+    MakeFolders(folder_);
+    CleanFolder("");
+    started_ = true;
   }
-  for (const std::string& folder : folders) {
-    const std::string path = folder.empty() ? folder_ : NativePath(folder);
-    if (KindOfPath(path) == PathKind::kFolder) RemoveLeftTemporaryFiles(path + kNativeSeparator);
-  }
+  // Whatever is written from here on is listed first, with the digest it will have.
   WriteManifest(true);
-  std::set<std::string, std::less<>> made;
   for (const std::string& entry : order_) {
     Wanted& wanted = wanted_.at(entry);
     const std::string path = NativePath(entry);
     if (!outside_.contains(entry)) {
       for (const std::string_view folder : FoldersOf(entry)) {
-        if (made.contains(folder)) continue;
+        if (made_.contains(folder)) continue;
         const std::string folder_path = NativePath(folder);
         MakeFolders(folder_path);
         // Made a link since it was offered: not entered.
         if (KindOfPath(folder_path) != PathKind::kFolder) {
           throw ScrivletError(folder_path + " is not a folder: " + path + " was not written");
         }
-        made.emplace(folder);
+        made_.emplace(folder);
+        CleanFolder(folder);
       }
       if (const PathKind kind = KindOfPath(path);
           kind != PathKind::kMissing && kind != PathKind::kFile) {
@@ -335,6 +344,22 @@ void ManagedFolder::Commit() {
     WriteUnlessUnchanged(path, wanted.Bytes);
     wanted.Bytes = std::string();
   }
+  order_.clear();
+  pending_bytes_ = 0;
+}
+
+void ManagedFolder::Commit() {
+  if (!started_) {
+    MakeFolders(folder_);
+    CleanFolder("");
+    started_ = true;
+  }
+  // What killed runs left: in each folder this run wants a file in, written or not.
+  for (const auto& [entry, wanted] : wanted_) {
+    if (outside_.contains(entry)) continue;
+    for (const std::string_view folder : FoldersOf(entry)) CleanFolder(folder);
+  }
+  WritePending();
   RemoveUnwanted();
   WriteManifest(false);
 }

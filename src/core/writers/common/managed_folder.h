@@ -6,7 +6,8 @@
 // A run offers each file it wants (Offer), in the order it should be written, then commits:
 //   1. the manifest lists the earlier run's files and this run's, with both runs' digests,
 //      so that wherever the run stops the next one knows every file either wrote;
-//   2. the files offered for writing are written, each replaced atomically, in order;
+//   2. the files offered for writing are written, each replaced atomically, in order (steps
+//      1 and 2 also happen during the offers, whenever 16 MB wait to be written);
 //   3. the earlier run's files that no offer wants and that still hold what it wrote are
 //      removed (their folder too once empty);
 //   4. the manifest is written again for this run alone.
@@ -19,6 +20,7 @@
 
 #include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,6 +111,10 @@ class ManagedFolder {
   // Every folder on the way to `entry` is a folder or missing, none a link.
   bool FoldersUsable(std::string_view entry) const;
   void RemoveUnwanted();
+  // Lists what waits to be written in the manifest, then writes it.
+  void WritePending();
+  // Removes what killed runs left in the folder (once a run).
+  void CleanFolder(std::string_view folder);
 
   std::string folder_;
   std::string manifest_name_;
@@ -117,9 +123,15 @@ class ManagedFolder {
   std::map<std::string, std::string, std::less<>> outside_;  // entry: native path
   std::map<std::string, Digests, std::less<>> earlier_;      // the earlier manifest
   std::map<std::string, Wanted, std::less<>> wanted_;        // this run's
-  std::vector<std::string> order_;                           // the entries to write, in order
+  std::vector<std::string> order_;  // the entries waiting to be written, in order
+  std::size_t pending_bytes_ = 0;   // their bytes
+  bool started_ = false;            // the folder made, what killed runs left there removed
+  std::set<std::string, std::less<>> made_;
+  std::set<std::string, std::less<>> cleaned_;
   std::vector<std::string> kept_offered_;
   std::vector<std::string> kept_unwanted_;
+  // Whether each folder asked about (FoldersUsable) may be used, as first found.
+  mutable std::map<std::string, bool, std::less<>> usable_folders_;
 };
 
 // The name beside a kept file for the memo's new text: "Plan.md" gives "Plan (from Palm).md",
