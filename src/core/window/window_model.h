@@ -25,8 +25,8 @@ class WindowModel : private FrontEnd {
 
   // The controls' contents as the window is created: the instructions in the log, the
   // editors' initial text, the designed ticks, no drawing options (start-up, choosing an
-  // archive and a run show them while the archive has a Memo PLUS database). The window's controls
-  // exist, each placed and captioned from the design table.
+  // archive and a run show them while the archive has a Memo PLUS database). The window's
+  // controls exist, each placed and captioned from the design table.
   void ShowAsCreated();
 
   // Start-up: restores the settings and template lines into the controls; with "/AUTO" as
