@@ -20,6 +20,7 @@
 #include "core/settings/profile_file.h"
 #include "core/text/windows_1252.h"
 #include "win32/check_list.h"
+#include "win32/focus_report.h"
 
 namespace scrivlet::win32 {
 namespace {
@@ -445,11 +446,12 @@ void TForm1::WriteLayout() const {
     const int room = CaptionRoom(control);
     const SIZE text =
         room >= 0 ? CaptionExtent(hwnd, control.Kind != ControlKind::kLabel) : SIZE{0, 0};
-    std::fprintf(out, "%s %d %d %d %d design %d %d %d %d caption %ld %d %d\n", control.Name,
-                 static_cast<int>(rect.left), static_cast<int>(rect.top), width,
+    std::fprintf(out, "%s %d %d %d %d design %d %d %d %d caption %ld %d %d shown %d\n",
+                 control.Name, static_cast<int>(rect.left), static_cast<int>(rect.top), width,
                  static_cast<int>(rect.bottom - rect.top), design.Left, design.Top, design.Width,
                  design.Height, text.cx, room,
-                 static_cast<int>(control.Kind == ControlKind::kLabel));
+                 static_cast<int>(control.Kind == ControlKind::kLabel),
+                 static_cast<int>(IsWindowVisible(hwnd) != FALSE));
   }
   std::fclose(out);
 }
@@ -562,6 +564,14 @@ void TForm1::AddHints() {
 }
 
 void TForm1::Show() {
+  StartFocusReport(
+      [](HWND focus, void* form) -> const char* {
+        for (const ControlDesign& control : MainWindowControls()) {
+          if (static_cast<TForm1*>(form)->Control(control.Id) == focus) return control.Name;
+        }
+        return nullptr;
+      },
+      this);
   ShowWindow(window_, SW_SHOWNORMAL);
   UpdateWindow(window_);
   SetFocus(Control(ControlId::kLog));
@@ -642,6 +652,8 @@ void TForm1::ShowDrawingOptions(bool shown) {
   }
   const RECT rect = ScaledPlace(ControlId::kDrawingPanel);
   InvalidateRect(window_, &rect, TRUE);
+  // Once shown, the test aid's layout tells the options' new state too.
+  if (IsWindowVisible(window_)) WriteLayout();
 }
 
 void TForm1::KeepTabOnTickedSpacing() {

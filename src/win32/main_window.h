@@ -75,8 +75,9 @@ class TForm1 : private WindowView {
   // at another.
   SIZE OuterSize(int client_width, int client_height) const;
   SIZE OuterSize(int client_width, int client_height, UINT dpi) const;
-  // A test aid: with SCRIVLET_LAYOUT_FILE set, the client area and each control's place and
-  // caption width are written to that file once the window shows.
+  // A test aid: with SCRIVLET_LAYOUT_FILE set, the client area and each control's place,
+  // caption width and visibility are written to that file once the window shows, and again
+  // whenever the drawing options show or hide.
   void WriteLayout() const;
   // A test aid: with SCRIVLET_MOVE_TO_DPI set, the window is told once it shows that it
   // moved to a screen of that DPI, with the rectangle Windows suggests for it, as a move

@@ -10,6 +10,7 @@
 
 #include "core/text/text_lines.h"
 #include "support/memo_pad_builder.h"
+#include "support/pdb_builder.h"
 #include "support/temp_dir.h"
 
 namespace scrivlet {
@@ -197,6 +198,66 @@ TEST_F(WindowModelTest, TheInputChooserLoadsTheChosenArchiveOrEmptiesTheList) {
   model_.ChooseInput();
   EXPECT_EQ(view_.events,
             (std::vector<std::string>{"ticks: 0", "error: damaged.dat is damaged: it ends early"}));
+}
+
+TEST_F(WindowModelTest, TheDrawingOptionsFollowTheChosenArchive) {
+  // Two copies of the archive, one with a Memo PLUS backup beside its folder holding a
+  // drawing for memo 1; drawings ticked throughout.
+  const std::string plain = dir_.File("plain/Memopad/Memopad.dat");
+  const std::string drawn = dir_.File("palm/Memopad/Memopad.dat");
+  for (const std::string& archive : {plain, drawn}) {
+    WriteTestFile(archive, ReadTestFile("Memopad.dat"));
+  }
+  WriteTestFile(dir_.File("palm/Backup/MemoPlusDrawingDB.PDB"),
+                testing::PalmDatabase(
+                    testing::kMemoPlusVariant1,
+                    {testing::Variant1Record(1, "Budget", testing::DrawingBytes({{3, 4}}))}));
+  WriteTestFile("S.INI", "[File Locations]\r\nInput=" + plain +
+                             "\r\nOutput=p.htm\r\n[Categories]\r\nBusiness=1\r\n"
+                             "[Memo PLUS]\r\nDoDrawings=1\r\n");
+  model_.Start("");
+  ASSERT_FALSE(view_.shown[ControlId::kDrawingPanel]);
+
+  struct Step {
+    const std::string& archive;
+    bool shown;
+  };
+  for (const Step& step : {Step{drawn, true}, Step{plain, false}, Step{drawn, true}}) {
+    SCOPED_TRACE(step.archive);
+    view_.next_choice = step.archive;
+    model_.ChooseInput();
+    EXPECT_EQ(view_.shown[ControlId::kDrawingPanel], step.shown);
+    EXPECT_EQ(model_.App().DrawingFileFound, step.shown);
+    // Hiding the panel leaves the tick for the run to drop with its message.
+    EXPECT_TRUE(view_.checks[ControlId::kConvertDrawings]);
+  }
+  // The run reads the chosen archive's database.
+  model_.Go();
+  EXPECT_TRUE(std::filesystem::exists("MPD1.jpg"));
+
+  // A run of the archive without one drops the option with its message and writes no
+  // drawing, where the last archive's database would have given one.
+  std::filesystem::remove("MPD1.jpg");
+  view_.next_choice = plain;
+  model_.ChooseInput();
+  view_.events.clear();
+  model_.Go();
+  ASSERT_GE(view_.events.size(), 2u);
+  EXPECT_EQ(view_.events[1], "box: Memo PLUS Drawings File Not Found");
+  EXPECT_FALSE(view_.checks[ControlId::kConvertDrawings]);
+  EXPECT_FALSE(std::filesystem::exists("MPD1.jpg"));
+
+  // A database that appears after the choice shows the panel at the next run, which reads
+  // it, not the last archive's: it has no drawing for memo 1.
+  WriteTestFile(dir_.File("plain/Backup/MemoPlusDrawingDB.PDB"),
+                testing::PalmDatabase(
+                    testing::kMemoPlusVariant1,
+                    {testing::Variant1Record(2, "Other", testing::DrawingBytes({{3, 4}}))}));
+  view_.checks[ControlId::kConvertDrawings] = true;
+  model_.Go();
+  EXPECT_TRUE(view_.shown[ControlId::kDrawingPanel]);
+  EXPECT_TRUE(std::filesystem::exists("p.htm"));
+  EXPECT_FALSE(std::filesystem::exists("MPD1.jpg"));
 }
 
 TEST_F(WindowModelTest, TheOutputChooserStartsFromMemoPadHtmWhenNoPageIsNamed) {

@@ -474,6 +474,27 @@ TEST_F(TForm1Test, ChoosingAnArchiveListsItsCategoriesWithTheStoredTicks) {
   EXPECT_TRUE(boxes_.boxes.empty());
 }
 
+TEST_F(TForm1Test, TheDrawingOptionsShowAndHideWithTheChosenArchive) {
+  // palm/Memopad/Memopad.dat has the Memo PLUS backup beside its folder; jpilot/MemoDB.pdb
+  // none.
+  const std::string archive = dir_.File("palm/Memopad/Memopad.dat");
+  WriteTestFile(archive, TwoCategoryArchive());
+  WriteTestFile(dir_.File("palm/Backup/MemoPlusDrawingDB.PDB"),
+                testing::PalmDatabase(testing::kMemoPlusVariant1, {}));
+  WriteTestFile(dir_.File("jpilot/MemoDB.pdb"),
+                testing::MemoDatabase({"Unfiled"}, {{.text = "memo"}}));
+  TForm1& form = StartedForm();
+  ASSERT_TRUE(form.DrawingPanel->isHidden());
+  dialog_.ChooseNext(Q(archive));
+  form.ChooseInputButton->click();
+  EXPECT_TRUE(form.ConvertDrawings->isVisible());
+  EXPECT_TRUE(form.DrawingPrefix->isVisible());
+  dialog_.ChooseNext(Q(dir_.File("jpilot/MemoDB.pdb")));
+  form.ChooseInputButton->click();
+  EXPECT_TRUE(form.DrawingPanel->isHidden());
+  EXPECT_TRUE(boxes_.boxes.empty());
+}
+
 TEST_F(TForm1Test, TheTickListShowsTheHandheldsOwnCharacters) {
   // 0x8D is the handheld's diamond, which Windows-1252 leaves undefined.
   WriteTestFile(Archive(), MemoPadBuilder()

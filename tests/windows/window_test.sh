@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
 # Tests scrivlet.exe under wine on a virtual X display with a window manager: the window's
-# title and client sizes in both layouts, the keyboard, a run driven with xdotool that
-# writes the same page as scrivlet-cli.exe, each message box, and "/AUTO" without a window.
+# title and client sizes in both layouts, the keyboard, the drawing options following the
+# chosen archive, a run driven with xdotool that writes the same page as scrivlet-cli.exe,
+# each message box, and "/AUTO" without a window.
+#
+# Nothing waits for a fixed time: each step waits, for tens of seconds at most, for what it
+# can observe: the window manager on the root window, the X focus, the control that has the
+# keyboard focus (the window's test aid SCRIVLET_FOCUS_FILE names it), the controls shown
+# (SCRIVLET_LAYOUT_FILE), the window's size and place, the files a run writes.
 #
 #   xvfb-run -a -n 170 tests/windows/window_test.sh [BUILD_FOLDER]   (default build/windows)
 # WINEPREFIX defaults to BUILD_FOLDER/wine-window. Exits non-zero when a check failed.
@@ -40,59 +46,109 @@ check() { # check DESCRIPTION COMMAND...
   if "$@"; then pass "$what"; else fail "$what"; fi
 }
 
-# The first window whose whole title is $1, within about 20 s; its id on standard output.
-wait_window() {
-  local id
-  for _ in $(seq 200); do
-    id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)"
-    [ -n "$id" ] && { echo "$id"; return 0; }
+# How long a step waits for what it expects, in tenths of a second: long enough for a cold
+# wine prefix on a loaded machine, short enough that a lost step fails the test soon.
+readonly patience=300
+# until_true COMMAND...: true once the command is, polled every tenth of a second within
+# the patience; false after it.
+until_true() {
+  local _
+  for _ in $(seq "$patience"); do
+    "$@" && return 0
     sleep 0.1
   done
+  "$@"
+}
+# settle WHAT COMMAND...: until_true, and when it times out the reason is said.
+settle() {
+  local what=$1; shift
+  until_true "$@" && return 0
+  echo "  (gave up after $((patience / 10)) s waiting for $what)"
   return 1
 }
-window_shown() { wait_window "$1" >/dev/null; }
-window_gone() {
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  return 1
-}
+
+visible_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+has_window() { [ -n "$(visible_window "$1")" ]; }
+has_no_window() { [ -z "$(visible_window "$1")" ]; }
+# The first window whose whole title is $1; its id on standard output.
+wait_window() { until_true has_window "$1" && visible_window "$1"; }
+window_shown() { until_true has_window "$1"; }
+window_gone() { until_true has_no_window "$1"; }
 size_of() { # WIDTHxHEIGHT of the window's X window: the client area
   eval "$(xdotool getwindowgeometry --shell "$1")"
   echo "${WIDTH}x${HEIGHT}"
 }
-wait_size() { # wait_size ID SIZE: the size, once it has settled on SIZE (or the last seen)
-  local seen
-  for _ in $(seq 50); do
-    seen="$(size_of "$1")"
-    [ "$seen" = "$2" ] && break
-    sleep 0.1
-  done
-  echo "$seen"
+has_size() { [ "$(size_of "$1")" = "$2" ]; } # has_size ID SIZE
+wait_size() {
+  until_true has_size "$1" "$2" && return 0
+  echo "  (the client area is $(size_of "$1") after $((patience / 10)) s, not $2)"
+  return 1
 }
-click() { # click ID X Y: a left click at client coordinates
+click() { # click ID X Y: a left click at client coordinates; callers wait for its effect
   xdotool mousemove --window "$1" "$2" "$3" click 1
-  sleep 0.3
 }
-keys() { # keys ID KEY...: keys sent to the window as it has the focus
-  xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
-  xdotool key --delay 60 "${@:2}"
-  sleep 0.3
+
+# The window's test aids write here: the control with the keyboard focus, and the layout.
+focus_file="$work/focus.txt"
+layout_file="$work/layout.txt"
+focused() { tr -d '\r\n' <"$focus_file" 2>/dev/null; }
+focus_is() { [ "$(focused)" = "$1" ]; }
+wait_focus() { # wait_focus NAME: until the control of that design name has the focus
+  until_true focus_is "$1" && return 0
+  echo "  (the focus is on \"$(focused)\" after $((patience / 10)) s, not on $1)"
+  return 1
+}
+has_x_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+# activate ID: the window is made the active one and given X's focus; a failure is a
+# failed check (its caller's step can't be trusted after it).
+activate() {
+  if ! timeout 30 xdotool windowactivate --sync "$1" >/dev/null 2>&1; then
+    fail "xdotool could not activate window $1"
+    return 1
+  fi
+  settle "X's focus on window $1" has_x_focus "$1" ||
+    { fail "window $1 did not take X's focus"; return 1; }
+}
+# keys ID KEY... : the keys, one at a time, to the window once it is active. Each KEY may be
+# KEY=NAME: then that key must leave the keyboard focus on the control NAME before the next
+# key goes.
+keys() {
+  local id=$1 step key name
+  shift
+  activate "$id" || return 1
+  for step in "$@"; do
+    key=${step%%=*}
+    xdotool key "$key"
+    if [ "$key" != "$step" ]; then
+      name=${step#*=}
+      wait_focus "$name" || { echo "  ($key did not move the focus to $name)"; return 1; }
+    fi
+  done
 }
 winpath() { echo "Z:${1//\//\\}"; }
 
 start() { # start INI [ARG]: scrivlet.exe with that settings file, in the work folder
-  (cd "$work" && SCRIVLET_INI="$(winpath "$1")" exec wine "$exe" "${@:2}") >/dev/null 2>&1 &
+  rm -f "$focus_file" "$layout_file"
+  (cd "$work" && SCRIVLET_INI="$(winpath "$1")" SCRIVLET_FOCUS_FILE="$(winpath "$focus_file")" \
+    SCRIVLET_LAYOUT_FILE="$(winpath "$layout_file")" exec wine "$exe" "${@:2}") >/dev/null 2>&1 &
   app_pid=$!
+}
+# The window, once shown and laid out, its keyboard focus placed by start-up; its id.
+wait_started() {
+  local id
+  id="$(wait_window "$title")" || return 1
+  settle "the window's layout file" test -s "$layout_file" || return 1
+  settle "the first focus" test -s "$focus_file" || return 1
+  echo "$id"
 }
 stop() {
   [ -n "$app_pid" ] || return 0
   kill "$app_pid" 2>/dev/null
   wait "$app_pid" 2>/dev/null
   app_pid=""
-  sleep 0.3
+  settle "the window to close" window_gone "$title"
 }
+exited() { ! kill -0 "$app_pid" 2>/dev/null; }
 
 write_ini() { # write_ini FILE INPUT OUTPUT [MORE LINES]
   local file=$1 input=$2 output=$3
@@ -105,6 +161,12 @@ write_ini() { # write_ini FILE INPUT OUTPUT [MORE LINES]
 
 openbox >/dev/null 2>&1 &
 wm_pid=$!
+# A window mapped before the window manager runs is managed only later, maybe while keys are
+# being sent to it: the manager announces itself on the root window.
+if ! settle "the window manager" eval 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'; then
+  echo "window_test: openbox did not start on $DISPLAY" >&2
+  exit 2
+fi
 wineboot -i >/dev/null 2>&1
 # The window's designed face, "MS Sans Serif", from Debian's fonts-wine.
 if [ -f /usr/share/wine/fonts/sserife.fon ]; then
@@ -117,24 +179,66 @@ input="$(winpath "$work/Palm/Memopad/Memopad.dat")"
 echo "window_test: the window, its layouts and the keyboard"
 write_ini "$work/a.ini" "$input" "$(winpath "$work/site/memos.htm")"
 start "$work/a.ini"
-if id="$(wait_window "$title")"; then
+if id="$(wait_started)"; then
   pass "the window appears titled \"$title\""
-  check "the Basic layout's client area is 313x389" [ "$(wait_size "$id" 313x389)" = 313x389 ]
-  # The log has the focus; Tab visits Edit1, Button2, Edit2, Button3, PickCat, CheckBox1,
-  # Edit3 and then ButtonAdv, which Enter presses.
-  keys "$id" Tab Tab Tab Tab Tab Tab Tab Tab Return
-  check "Tab reaches \"Advanced >>\" eighth and Enter presses it" \
-    [ "$(wait_size "$id" 627x389)" = 627x389 ]
-  # Edit3 is hidden now: Shift+Tab goes back to CheckBox1, where Enter presses nothing.
-  keys "$id" shift+Tab Return
-  check "Enter on a check box presses no button" [ "$(wait_size "$id" 627x389)" = 627x389 ]
-  click "$id" 271 271  # "<< Basic"
-  check "\"<< Basic\" narrows the client area to 313x389" \
-    [ "$(wait_size "$id" 313x389)" = 313x389 ]
+  check "the Basic layout's client area is 313x389" wait_size "$id" 313x389
+  # A click on the log puts the focus there whatever start-up's activation has done by then.
+  # Tab then visits Edit1, Button2, Edit2, Button3, PickCat, CheckBox1, Edit3 and then
+  # ButtonAdv, which Enter presses.
+  activate "$id" && click "$id" 150 340
+  check "a click on the log gives it the focus" wait_focus Memo1
+  check "Tab reaches \"Advanced >>\" eighth" keys "$id" Tab=Edit1 Tab=Button2 Tab=Edit2 \
+    Tab=Button3 Tab=PickCat Tab=CheckBox1 Tab=Edit3 Tab=ButtonAdv
+  keys "$id" Return
+  check "Enter presses it: the client area widens to 627x389" wait_size "$id" 627x389
+  # Edit3 is hidden now: Shift+Tab goes back to CheckBox1, where Enter presses nothing; Tab
+  # goes on to "<< Basic", whose Enter then narrows the window (it would widen it again had
+  # the first Enter pressed it too).
+  check "Shift+Tab skips the hidden Edit3" keys "$id" shift+Tab=CheckBox1
+  check "Enter on a check box presses no button" \
+    eval 'keys "$id" Return Tab=ButtonAdv Return && wait_size "$id" 313x389'
   click "$id" 271 271  # "Advanced >>"
-  check "\"Advanced >>\" widens it to 627x389 again" [ "$(wait_size "$id" 627x389)" = 627x389 ]
+  check "\"Advanced >>\" widens the client area to 627x389" wait_size "$id" 627x389
+  click "$id" 271 271  # "<< Basic"
+  check "\"<< Basic\" narrows it to 313x389 again" wait_size "$id" 313x389
 else
   fail "the window appears titled \"$title\""
+fi
+stop
+
+echo "window_test: the drawing options follow the chosen archive"
+# The demo's archive again, this time with its Memo PLUS backup beside its folder.
+mkdir -p "$work/Drawn/Memopad" "$work/Drawn/Backup"
+cp "$archive" "$work/Drawn/Memopad/Memopad.dat"
+cp "$root/samples/demo/Backup/MemoPlusDrawingDB.PDB" "$work/Drawn/Backup/"
+drawn="$(winpath "$work/Drawn/Memopad/Memopad.dat")"
+# drawing_options_shown 0|1: the window's layout file, rewritten as the options show or hide,
+# has "Convert Memo PLUS drawings" hidden (0) or shown (1).
+drawing_options_shown() { tr -d '\r' <"$layout_file" 2>/dev/null | grep -q "^cbDrawings .* shown $1\$"; }
+# choose_input PATH: "..." beside the input box, then the path typed into the file dialog's
+# name box (which has the focus), over the name it starts with.
+choose_input() {
+  local dialog
+  activate "$id" && click "$id" 298 29
+  dialog="$(wait_window Open)" || { echo "  (no file dialog titled \"Open\")"; return 1; }
+  activate "$dialog" || return 1
+  xdotool key End shift+Home
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+  settle "the file dialog to close" window_gone Open
+}
+write_ini "$work/r.ini" "$input" "$(winpath "$work/site/r.htm")"
+start "$work/r.ini"
+if id="$(wait_started)"; then
+  check "an archive without a Memo PLUS backup: no drawing options" drawing_options_shown 0
+  choose_input "$drawn"
+  check "choosing one with its backup shows them at once" \
+    settle "the drawing options to show" drawing_options_shown 1
+  choose_input "$input"
+  check "choosing one without hides them again" \
+    settle "the drawing options to hide" drawing_options_shown 0
+else
+  fail "the window appears for the drawing options"
 fi
 stop
 
@@ -142,14 +246,15 @@ echo "window_test: the spacing buttons by the keyboard"
 write_ini "$work/s.ini" "$input" "$(winpath "$work/site/spacing.htm")" "[Page Settings]" "Advanced=0" \
   "[Categories]" "Business=1"
 start "$work/s.ini"
-if id="$(wait_window "$title")"; then
+if id="$(wait_started)"; then
   # Back from the log: Button5, Button4, then the spacing group on its ticked button, where
   # Down ticks the next one. Go! then stores the mode. A click on the log first puts the focus
   # there whatever start-up's activation has done by then.
-  click "$id" 150 340
-  keys "$id" shift+Tab shift+Tab shift+Tab Down
+  activate "$id" && click "$id" 150 340
+  wait_focus Memo1 &&
+    keys "$id" shift+Tab=Button5 shift+Tab=Button4 shift+Tab=RadioButtonNbsp Down=RadioButtonPRE
   click "$id" 154 271
-  for _ in $(seq 100); do [ -s "$work/site/spacing.htm" ] && break; sleep 0.1; done
+  settle "the page" test -s "$work/site/spacing.htm"
   check "Shift+Tab enters the spacing group and Down ticks <PRE>" grep -q '^SpaceMode=2' "$work/s.ini"
   check "the page of that run uses <PRE>" grep -qi '<PRE>' "$work/site/spacing.htm"
 else
@@ -160,13 +265,15 @@ stop
 echo "window_test: Tab in the header and footer editors"
 write_ini "$work/t.ini" "$input" "$(winpath "$work/site/tabs.htm")" "[Page Settings]" "Advanced=0"
 start "$work/t.ini"
-if id="$(wait_window "$title")"; then
+if id="$(wait_started)"; then
   # In the header editor Tab types a tab; Ctrl+Tab moves on to the footer editor and
   # Ctrl+Shift+Tab back to the header editor.
-  click "$id" 420 60
-  keys "$id" ctrl+Home Tab q q 9 ctrl+Tab ctrl+End r r 7 ctrl+shift+Tab ctrl+Home s s 5
+  activate "$id" && click "$id" 420 60
+  wait_focus HeadText &&
+    keys "$id" ctrl+Home Tab=HeadText q q 9 ctrl+Tab=FootText ctrl+End r r 7 \
+      ctrl+shift+Tab=HeadText ctrl+Home s s 5
   click "$id" 154 271
-  for _ in $(seq 100); do [ -s "$work/site/tabs.htm" ] && break; sleep 0.1; done
+  settle "the page" test -s "$work/site/tabs.htm"
   check "Tab types a tab in the header editor" grep -q "ss5$(printf '\t')qq9<HTML>" "$work/site/tabs.htm"
   # The footer ends the page: "rr7" after its last line.
   check "Ctrl+Tab moves on to the footer editor" \
@@ -185,17 +292,20 @@ position_of() { # X Y of the window's X window: its client area's top left on th
 }
 write_ini "$work/p.ini" "$input" "$(winpath "$work/site/p.htm")" "[Window]" "Place=300,200"
 start "$work/p.ini"
-if id="$(wait_window "$title")"; then
-  sleep 0.5
-  read -r x y <<<"$(position_of "$id")"
+if id="$(wait_started)"; then
   # The client area lies inside the frame stored, a border and a title bar from its corner.
-  check "the window comes back where it was ($x,$y)" \
-    eval 'between "$x" 300 320 && between "$y" 200 250'
-  xdotool windowmove "$id" 120 90
-  sleep 0.5
+  placed_at() { # placed_at ID LEFT TOP: the client area within that much of the corner
+    read -r x y <<<"$(position_of "$1")"
+    between "$x" "$2" $(($2 + 20)) && between "$y" "$3" $(($3 + 50))
+  }
+  settle "the stored place" placed_at "$id" 300 200
+  read -r x y <<<"$(position_of "$id")"
+  check "the window comes back where it was ($x,$y)" placed_at "$id" 300 200
+  xdotool windowmove --sync "$id" 120 90
+  settle "the window moved" eval '! placed_at "$id" 300 200'
   read -r x y <<<"$(position_of "$id")"
   keys "$id" alt+F4
-  for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  settle "the program to end" exited
   stored="$(tr -d '\r' <"$work/p.ini" | sed -n 's/^Place=//p')"
   check "closing stores the new place ($stored, client at $x,$y)" \
     eval 'between "${stored%,*}" $((x - 20)) "$x" && between "${stored#*,}" $((y - 50)) "$y"'
@@ -206,13 +316,15 @@ fi
 stop
 write_ini "$work/q.ini" "$input" "$(winpath "$work/site/q.htm")" "[Window]" "Place=5000,4000"
 start "$work/q.ini"
-if id="$(wait_window "$title")"; then
-  sleep 0.5
-  eval "$(xdotool getwindowgeometry --shell "$id")"
+if id="$(wait_started)"; then
   # Wine's frame is a little shorter than openbox's, which may push the client area down by
   # the difference.
-  check "a place off every screen comes back on one ($X,$Y)" \
-    eval 'between "$X" 0 $((1024 - WIDTH)) && between "$Y" 0 $((768 - HEIGHT + 30))'
+  on_screen() {
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    between "$X" 0 $((1024 - WIDTH)) && between "$Y" 0 $((768 - HEIGHT + 30))
+  }
+  settle "the window on the screen" on_screen
+  check "a place off every screen comes back on one ($X,$Y)" on_screen
 else
   fail "the window appears for a place off the screen"
 fi
@@ -221,13 +333,13 @@ stop
 echo "window_test: a run driven with the mouse writes the page scrivlet-cli.exe writes"
 write_ini "$work/b.ini" "$input" "$(winpath "$work/site/memos.htm")" "[Categories]" "Unfiled=0"
 start "$work/b.ini"
-if id="$(wait_window "$title")"; then
+if id="$(wait_started)"; then
   # PickCat's second item's box (the list at 5,103 inside its 2-pixel edge, items 13 high),
   # then "Go!".
-  click "$id" 13 $((103 + 2 + 13 + 6))
+  activate "$id" && click "$id" 13 $((103 + 2 + 13 + 6))
+  wait_focus PickCat
   click "$id" 154 271
-  for _ in $(seq 100); do [ -s "$work/site/memos.htm" ] && break; sleep 0.1; done
-  check "Go! writes the page" [ -s "$work/site/memos.htm" ]
+  check "Go! writes the page" settle "the page" test -s "$work/site/memos.htm"
   check "the run stored the ticked category" grep -q '=1' "$work/b.ini"
 else
   fail "the window appears for the run"
@@ -245,8 +357,8 @@ box() {
   start "$ini"
   local id box_id
   if [ -n "$go" ]; then
-    if ! id="$(wait_window "$title")"; then fail "$what: the window appears"; stop; return; fi
-    click "$id" 154 271
+    if ! id="$(wait_started)"; then fail "$what: the window appears"; stop; return; fi
+    activate "$id" && click "$id" 154 271
   fi
   if box_id="$(wait_window "$caption")"; then
     pass "$what: a box captioned \"$caption\""
@@ -272,10 +384,13 @@ write_ini "$work/h.ini" "$input" "$(winpath "$work/site/auto.htm")" "[Categories
 seen_window=0
 (cd "$work" && SCRIVLET_INI="$(winpath "$work/h.ini")" exec wine "$exe" /AUTO) >/dev/null 2>&1 &
 app_pid=$!
-while kill -0 "$app_pid" 2>/dev/null; do
-  xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 && seen_window=1
-  sleep 0.05
+# Watched until it ends (within the patience; a run that hangs is killed and fails).
+for _ in $(seq "$patience"); do
+  exited && break
+  [ -n "$(visible_window "$title")" ] && seen_window=1
+  sleep 0.1
 done
+exited || kill "$app_pid" 2>/dev/null
 wait "$app_pid"
 status=$?
 app_pid=""

@@ -57,13 +57,18 @@ class ScrivletApp {
   // Empties the tick list (the input chooser does so for a path that names no file).
   void ClearTickList();
 
+  // Looks for the Memo PLUS database of the archive named by InputPath (start-up does, and
+  // the window whenever another archive is chosen or run): sets DrawingFile and
+  // DrawingFileFound, and points the drawing reader at the database when it is there.
+  void LocateDrawingFile();
+
   ConversionSettings Settings;
   bool HeadChanged = false;
   bool FootChanged = false;
   TPMemoPad PMemoPad1;
   // The Memo PLUS backup database looked for beside the archive's folder (or, for the
-  // handheld's memo database, in that database's own folder), and whether it was there at
-  // start-up (the window then shows its drawing options).
+  // handheld's memo database, in that database's own folder), and whether it was there when
+  // last looked for (the window then shows its drawing options).
   std::string DrawingFile;
   bool DrawingFileFound = false;
   TMemoPlusDrawingDB MemoPlusDrawingDB1;
@@ -78,7 +83,6 @@ class ScrivletApp {
   // The files a run reads besides the archive: the drawing database, the settings files,
   // the templates.
   std::vector<ReadFile> ReadFiles() const;
-  void LocateDrawingFile();
 
   FrontEnd& front_end_;
   std::string settings_path_;

@@ -109,6 +109,11 @@ void WindowModel::ShowDrawingPanel(bool shown) {
   view_.SetShown(ControlId::kDrawingPanel, shown);
 }
 
+void WindowModel::FollowArchive() {
+  app_.LocateDrawingFile();
+  if (app_.DrawingFileFound != drawings_shown_) ShowDrawingPanel(app_.DrawingFileFound);
+}
+
 void WindowModel::Fill(ControlId editor, const std::string& crlf_text) {
   filling_ = true;
   view_.SetText(editor, crlf_text);
@@ -117,6 +122,8 @@ void WindowModel::Fill(ControlId editor, const std::string& crlf_text) {
 
 void WindowModel::Go() {
   ControlsToSettings();
+  // The run reads the database beside the archive it converts.
+  FollowArchive();
   view_.RunStarting();
   app_.RunConversion();
   view_.RunEnded();
@@ -128,6 +135,7 @@ void WindowModel::ChooseInput() {
   view_.ChooseFile(InputChooserSetup(), file_name);
   view_.SetText(ControlId::kInputPath, file_name);
   app_.Settings.InputPath = file_name;
+  FollowArchive();
   if (FileExists(file_name)) {
     RunGuarded(*this, [this] { app_.LoadCategories(); });
   } else {

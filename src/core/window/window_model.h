@@ -24,8 +24,9 @@ class WindowModel : private FrontEnd {
   WindowModel& operator=(const WindowModel&) = delete;
 
   // The controls' contents as the window is created: the instructions in the log, the
-  // editors' initial text, the designed ticks, no drawing options. The window's controls
-  // exist, each placed and captioned from the design table.
+  // editors' initial text, the designed ticks, no drawing options (start-up, choosing an
+  // archive and a run show them while the archive has a Memo PLUS database). The window's
+  // controls exist, each placed and captioned from the design table.
   void ShowAsCreated();
 
   // Start-up: restores the settings and template lines into the controls; with "/AUTO" as
@@ -59,6 +60,10 @@ class WindowModel : private FrontEnd {
 
   void ShowLayout(bool advanced);
   void ShowDrawingPanel(bool shown);
+  // The drawing options follow the archive: its Memo PLUS database is looked for again and
+  // the panel shows only while there is one. The tick is left as it is: a run without the
+  // database drops it with its message.
+  void FollowArchive();
   void SettingsToControls(const StartupResult& startup);
   void ControlsToSettings();
   // Puts text into a multi-line box without it counting as the user's edit.
