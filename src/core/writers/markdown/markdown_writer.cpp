@@ -17,6 +17,7 @@
 #include "core/writers/common/drawing_export.h"
 #include "core/writers/common/file_change_hook.h"
 #include "core/writers/common/file_output.h"
+#include "core/writers/common/memo_extras_text.h"
 #include "core/writers/common/memo_selection.h"
 #include "core/writers/common/note_names.h"
 #include "core/writers/markdown/markdown_names.h"
@@ -288,15 +289,29 @@ std::string YamlQuoted(std::string_view text) {
   return out + "\"";
 }
 
+// The front matter's lines from an export's extras: the second tag, then the modification
+// date after the tags.
+std::string SecondTagLine(std::string_view second_tag) {
+  return second_tag.empty() ? std::string() : "  - " + YamlQuoted(second_tag) + "\n";
+}
+std::string UpdatedLine(const MemoExtras* extras) {
+  if (extras == nullptr || !extras->Modified) return {};
+  return "updated: " + UtcDateText(*extras->Modified, false) + "\n";
+}
+
 // A note's text: the front matter with its tags, the memo's text, the drawing's link.
-std::string NoteText(const TPMemo& memo, std::string_view tag, const std::string* image,
-                     std::size_t& replaced) {
+std::string NoteText(const TPMemo& memo, const MemoExtras* extras, std::string_view tag,
+                     const std::string* image, std::size_t& replaced) {
   std::string text = "---\ntags:";
-  const bool private_tag = memo.Private && !SameTag(tag, kPrivateTag);
-  if (tag.empty() && !private_tag) text += " []";
+  const std::string second_tag = SecondTag(extras, tag, replaced);
+  const bool private_tag =
+      memo.Private && !SameTag(tag, kPrivateTag) && !SameTag(second_tag, kPrivateTag);
+  if (tag.empty() && second_tag.empty() && !private_tag) text += " []";
   text += "\n";
   if (!tag.empty()) text += "  - " + YamlQuoted(tag) + "\n";
+  text += SecondTagLine(second_tag);
   if (private_tag) text += "  - " + std::string(kPrivateTag) + "\n";
+  text += UpdatedLine(extras);
   text += "---\n\n";
   text += MarkdownText(VisibleText(memo), replaced);
   if (image != nullptr) {
@@ -342,7 +357,7 @@ void WriteNotesAndImages(const NotesFolder& folder, const TPMemoPad& memos,
     }
     const NamePlan::Category& category = plan.Categories[p];
     WriteUnlessUnchanged(folder.Native(category.Folder + "/" + category.NoteNames[written_in[p]++]),
-                         NoteText(memo, *tags[p], image, counts.Replaced));
+                         NoteText(memo, memos.ExtrasOf(item), *tags[p], image, counts.Replaced));
     ++counts.Notes;
   }
   if (images) images->Finish();
