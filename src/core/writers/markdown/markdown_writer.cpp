@@ -303,7 +303,8 @@ std::string UpdatedLine(const MemoExtras* extras) {
 std::string NoteText(const TPMemo& memo, const MemoExtras* extras, std::string_view tag,
                      const std::string* image, std::size_t& replaced) {
   std::string text = "---\ntags:";
-  const std::string second_tag = SecondTag(extras, tag, replaced);
+  std::size_t ignored = 0;  // as for the first tag: the log counts the memos' text
+  const std::string second_tag = SecondTag(extras, tag, ignored);
   const bool private_tag =
       memo.Private && !SameTag(tag, kPrivateTag) && !SameTag(second_tag, kPrivateTag);
   if (tag.empty() && second_tag.empty() && !private_tag) text += " []";
