@@ -153,6 +153,7 @@ bool IsMacTabReturn(std::string_view file) {
 MemoContents ParseMacTabReturn(std::string_view file, const std::string& name) {
   const std::vector<Record> records = SplitRecords(file);
   std::vector<std::string> words;  // of the private column, as the handheld's bytes
+  std::size_t second_word_row = 0;
   std::vector<std::vector<std::string>> converted;
   converted.reserve(records.size());
   for (const Record& record : records) {
@@ -177,11 +178,12 @@ MemoContents ParseMacTabReturn(std::string_view file, const std::string& name) {
                            "the private column holds a third word, " + Quoted(word));
       }
       words.push_back(word);
+      if (words.size() == 2) second_word_row = record.row;
     }
   }
   const std::optional<std::string> private_word = PrivateWord(words);
   if (!private_word) {
-    throw ColumnsFault(name, 1,
+    throw ColumnsFault(name, second_word_row,
                        "the private column's words " + Quoted(words[0]) + " and " +
                            Quoted(words[1]) + " don't tell which marks a private memo");
   }
