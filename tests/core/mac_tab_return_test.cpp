@@ -130,7 +130,7 @@ TEST(MacTabReturnTest, AFileWhoseColumnsCantBeToldApartIsRefusedNamingThem) {
            Record("c", "", "", "", "", "Work"),
        kCantRead + "row 3: the private column holds a third word, \"Work\""},
       {Record("a", "", "", "", "", "Yes") + Record("b", "", "", "", "", "No"),
-       kCantRead + "row 1: the private column's words \"Yes\" and \"No\" don't tell which marks a "
+       kCantRead + "row 2: the private column's words \"Yes\" and \"No\" don't tell which marks a "
                    "private memo"},
   };
   for (const auto& c : kCases) {
