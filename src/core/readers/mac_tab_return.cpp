@@ -2,6 +2,7 @@
 #include "core/readers/mac_tab_return.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -37,7 +38,7 @@ constexpr char kFieldLineBreak = '\xA6';
 
 struct Record {
   std::size_t row;
-  std::vector<std::string_view> fields;
+  std::array<std::string_view, kColumnCount> fields;
 };
 
 ScrivletError ColumnsFault(const std::string& name, std::size_t row, const std::string& what) {
@@ -49,8 +50,8 @@ ScrivletError ColumnsFault(const std::string& name, std::size_t row, const std::
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // The records, each a line ended by CR (CR LF or LF from a copy that changed them), numbered
-// as lines; empty lines are no record.
-std::vector<Record> SplitRecords(std::string_view file) {
+// as lines; empty lines are no record. Raises the first record of another column count.
+std::vector<Record> SplitRecords(std::string_view file, const std::string& name) {
   std::vector<Record> records;
   std::size_t pos = 0;
   std::size_t row = 0;
@@ -61,12 +62,18 @@ std::vector<Record> SplitRecords(std::string_view file) {
       Record& record = records.emplace_back();
       record.row = row;
       const std::string_view line = file.substr(pos, end - pos);
+      std::size_t count = 0;
       std::size_t start = 0;
-      for (std::size_t tab; (tab = line.find('\t', start)) != std::string_view::npos;) {
-        record.fields.push_back(line.substr(start, tab - start));
+      while (true) {
+        const std::size_t tab = std::min(line.find('\t', start), line.size());
+        if (count < kColumnCount) record.fields[count] = line.substr(start, tab - start);
+        ++count;
+        if (tab == line.size()) break;
         start = tab + 1;
       }
-      record.fields.push_back(line.substr(start));
+      if (count != kColumnCount) {
+        throw ColumnsFault(name, row, "it has " + std::to_string(count) + " columns, not 8");
+      }
     }
     pos = end + (file.substr(end, 2) == "\r\n" ? 2 : 1);
   }
@@ -151,27 +158,21 @@ bool IsMacTabReturn(std::string_view file) {
 }
 
 MemoContents ParseMacTabReturn(std::string_view file, const std::string& name) {
-  const std::vector<Record> records = SplitRecords(file);
-  std::vector<std::string> words;  // of the private column, as the handheld's bytes
+  const std::vector<Record> records = SplitRecords(file, name);
+  // First the columns are told apart over the whole file: the time column, the private
+  // column's words (as the handheld's bytes) and the dates' day order.
+  std::vector<std::string> words;
   std::size_t second_word_row = 0;
-  std::vector<std::vector<std::string>> converted;
-  converted.reserve(records.size());
+  std::string word;
   for (const Record& record : records) {
-    if (record.fields.size() != kColumnCount) {
-      throw ColumnsFault(name, record.row,
-                         "it has " + std::to_string(record.fields.size()) + " columns, not 8");
-    }
     if (const std::string_view time = record.fields[kTime]; !time.empty() && !IsLocaleTime(time)) {
       throw ColumnsFault(name, record.row,
                          "the time column holds " + Quoted(time) + ", which is no time");
     }
-    std::vector<std::string>& fields = converted.emplace_back(kColumnCount);
-    for (std::size_t c = 0; c < kColumnCount; ++c) {
-      if (const auto lost = AppendFromMacRoman(fields[c], record.fields[c])) {
-        throw RowFault(name, record.row, NoPlaceInHandheldSet(*lost));
-      }
+    word.clear();
+    if (const auto lost = AppendFromMacRoman(word, record.fields[kPrivate])) {
+      throw RowFault(name, record.row, NoPlaceInHandheldSet(*lost));
     }
-    const std::string& word = fields[kPrivate];
     if (!word.empty() && std::find(words.begin(), words.end(), word) == words.end()) {
       if (words.size() == 2) {
         throw ColumnsFault(name, record.row,
@@ -190,26 +191,31 @@ MemoContents ParseMacTabReturn(std::string_view file, const std::string& name) {
   const DayOrder order = DayOrderOf(records, name);
 
   ExportMemos memos;
+  std::array<std::string, kColumnCount> fields;
   std::string text;
-  for (std::size_t r = 0; r < records.size(); ++r) {
-    std::vector<std::string>& fields = converted[r];
+  for (const Record& record : records) {
+    for (const Column c : {kTitle, kBody, kCategory1, kCategory2, kPrivate}) {
+      fields[c].clear();
+      if (const auto lost = AppendFromMacRoman(fields[c], record.fields[c])) {
+        throw RowFault(name, record.row, NoPlaceInHandheldSet(*lost));
+      }
+    }
     const std::string& title = fields[kTitle];
     const std::string& body = fields[kBody];
-    text.clear();
     if (body.starts_with(title)) {
       text = body;
     } else {
       text = title;
-      if (!body.empty()) text += "\r\n" + body;
+      if (!body.empty()) text.append("\r\n").append(body);
     }
-    std::string* category = &fields[kCategory1];
+    const std::string* category = &fields[kCategory1];
     MemoExtras extras;
     if (category->empty()) {
       category = &fields[kCategory2];
     } else if (fields[kCategory2] != *category && fields[kCategory2] != "Unfiled") {
-      extras.SecondCategory = std::move(fields[kCategory2]);
+      extras.SecondCategory = fields[kCategory2];
     }
-    if (const std::string_view modified = records[r].fields[kModified]; !modified.empty()) {
+    if (const std::string_view modified = record.fields[kModified]; !modified.empty()) {
       extras.Modified = ParseLocaleDate(modified, order);
     }
     memos.Add(*category, !private_word->empty() && fields[kPrivate] == *private_word, text,
