@@ -67,6 +67,36 @@ TEST(MemoExportRunTest, NoDrawingDatabaseIsLookedForBesideAnExport) {
   }
 }
 
+TEST(MemoExportRunTest, AnExportChosenAfterAnArchiveGetsNoneOfTheArchivesDrawings) {
+  // Start-up finds the archive's drawings, whose record ids 1 and 2 an export's memos have.
+  TempDir dir;
+  WriteTestFile(dir.File("User/Memopad/Memopad.dat"),
+                testing::MemoPadBuilder().Memo({.record_id = 1, .text = "a"}).Build());
+  WriteTestFile(dir.File("User/Backup/MemoPlusDrawingDB.PDB"), testing::DemoMemoPlusDatabase());
+  WriteTestFile(dir.File("mac.txt"), kMacExport);
+  WriteTestFile(dir.File("S.INI"),
+                "[File Locations]\r\nInput=" + dir.File("User/Memopad/Memopad.dat") +
+                    "\r\n[Memo PLUS]\r\nDoDrawings=1\r\n");
+  testing::RecordingFrontEnd front_end;
+  ScrivletApp app(front_end, dir.File("S.INI"));
+  app.Startup("");
+  ASSERT_TRUE(app.DrawingFileFound);
+  // What the window's chooser does, then "Go!".
+  app.Settings.InputPath = dir.File("mac.txt");
+  app.LoadCategories();
+  app.Settings.OutputPath = dir.File("out/page.htm");
+  std::filesystem::create_directories(dir.File("out"));
+  EXPECT_EQ(app.RunConversion(), RunOutcome::kComplete);
+  for (const std::string& event : front_end.events) {
+    EXPECT_EQ(event.find("Memo PLUS"), std::string::npos) << event;
+  }
+  EXPECT_TRUE(front_end.messages.empty());
+  EXPECT_TRUE(app.Settings.DoDrawings);  // kept for the next archive
+  for (const auto& entry : std::filesystem::directory_iterator(dir.File("out"))) {
+    EXPECT_EQ(entry.path().filename(), "page.htm");
+  }
+}
+
 TEST(MemoExportRunTest, TheMacExportGivesTheArchivesPageAndItsDatesAndTagsInTheEnex) {
   TempDir dir;
   WriteTestFile(dir.File("mac.txt"), kMacExport);

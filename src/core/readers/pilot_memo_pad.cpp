@@ -315,12 +315,15 @@ void TPMemoPad::Parse(ByteBuffer bytes, const std::string& name_for_messages) {
   } else if (IsJPilotCsv(view)) {
     MemoContents contents = ParseJPilotCsv(view, name_for_messages);
     Install(std::move(contents), std::make_shared<const ByteBuffer>(std::move(bytes)), false);
+    is_export_ = true;
   } else if (IsDesktopExport(view)) {
     MemoContents contents = ParseDesktopExport(view, name_for_messages);
     Install(std::move(contents), std::make_shared<const ByteBuffer>(std::move(bytes)), false);
+    is_export_ = true;
   } else if (IsMacTabReturn(view)) {
     MemoContents contents = ParseMacTabReturn(view, name_for_messages);
     Install(std::move(contents), std::make_shared<const ByteBuffer>(std::move(bytes)), false);
+    is_export_ = true;
   } else {
     throw RefuseFile(view, name_for_messages);
   }
@@ -333,6 +336,7 @@ void TPMemoPad::Install(MemoContents contents, std::shared_ptr<const ByteBuffer>
   memo_extras_ = std::move(contents.Extras);
   archive_ = std::move(bytes);
   archive_as_read_ = as_read;
+  is_export_ = false;
   memo_database_texts_ = std::move(contents.Texts);
   category_slots_ = std::move(contents.CategorySlots);
 }

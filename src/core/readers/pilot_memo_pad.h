@@ -85,6 +85,9 @@ class TPMemoPad {
   const std::vector<std::int8_t>& CategorySlots() const { return category_slots_; }
   // One item per memo, in archive order.
   const MemoItems& MemoList() const { return memo_list_; }
+  // True when the file loaded last is a memo export: it has no drawings, and its record ids
+  // are only its memos' numbers.
+  bool IsExport() const { return is_export_; }
   // What the file tells of an item of MemoList beyond the archive's fields (memo_list.h);
   // null when it tells nothing.
   const MemoExtras* ExtrasOf(const MemoListItem& item) const {
@@ -143,6 +146,7 @@ class TPMemoPad {
   std::vector<std::int8_t> category_slots_;
   MemoItems memo_list_;
   std::vector<MemoExtras> memo_extras_;  // by memo; empty for an archive
+  bool is_export_ = false;
   // The lists Clear took away from a Load of the file; the next Load takes them back while
   // the file is unchanged (start-up lists the archive, and the run loads it again).
   std::optional<MemoContents> parked_;

@@ -134,9 +134,9 @@ void ConvertInput(const ConversionSettings& settings, TPMemoPad& memos,
     front_end.AppendLog("Conversion Complete.");
     return;
   }
-  // No drawings for an input that has none to look for (an export), though the option stays
-  // ticked for the next archive.
-  const bool do_drawings = settings.DoDrawings && !drawing_file.empty();
+  // No drawings for an export, though the option stays ticked for the next archive: whatever
+  // database was found or named, an export's record ids are only its memos' numbers.
+  const bool do_drawings = settings.DoDrawings && !drawing_file.empty() && !memos.IsExport();
   if (do_drawings) LoadDrawings(drawing_db, drawing_file, front_end);
   // What earlier runs that were killed left beside the output (the page, its images, the
   // ENEX file, the index note); the Markdown writer looks in its own folders.

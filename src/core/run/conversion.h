@@ -84,7 +84,8 @@ enum class PageTarget { kFile, kStandardOutput };
 
 // The conversion itself, once the checks have passed: clears the log, logs
 // "Loading MemoPad File...", loads the input afresh into `memos`, then the drawing database
-// when the drawing option is on and `drawing_file` names one ("Loading Memo PLUS
+// when the drawing option is on, `drawing_file` names one and the input is no memo export
+// ("Loading Memo PLUS
 // Drawings..."; a reader without a path takes `drawing_file`), logs "Starting
 // Conversion...", writes the page with its JPEG files (or the output its name picks,
 // writers/output_table.h) and logs "Conversion Complete." and "<output> has been created."
