@@ -85,9 +85,8 @@ enum class PageTarget { kFile, kStandardOutput };
 // The conversion itself, once the checks have passed: clears the log, logs
 // "Loading MemoPad File...", loads the input afresh into `memos`, then the drawing database
 // when the drawing option is on, `drawing_file` names one and the input is no memo export
-// ("Loading Memo PLUS
-// Drawings..."; a reader without a path takes `drawing_file`), logs "Starting
-// Conversion...", writes the page with its JPEG files (or the output its name picks,
+// ("Loading Memo PLUS Drawings..."; a reader without a path takes `drawing_file`), logs
+// "Starting Conversion...", writes the page with its JPEG files (or the output its name picks,
 // writers/output_table.h) and logs "Conversion Complete." and "<output> has been created."
 // (for standard output only the first). Raises the first error, and then a page file (an
 // ENEX file, an index note) is left as it was. A page sent to standard output has no drawings: no
