@@ -21,6 +21,19 @@ using testing::RunCli;
 using testing::TempDir;
 using testing::WriteTestFile;
 
+// The app's start-up writes its templates into the current folder: the test's own, while it
+// runs.
+class InFolder {
+ public:
+  explicit InFolder(const std::string& folder) : old_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~InFolder() { std::filesystem::current_path(old_); }
+
+ private:
+  std::filesystem::path old_;
+};
+
 // Two memos, one private in "Work" with a second category and a date, as the Mac software
 // exports them.
 const std::string kMacExport =
@@ -47,6 +60,7 @@ TEST(MemoExportRunTest, NoDrawingDatabaseIsLookedForBesideAnExport) {
                   std::string("[File Locations]\r\nInput=Memopad/") + kind.name +
                       "\r\nOutput=out/page.htm\r\n[Memo PLUS]\r\nDoDrawings=1\r\n");
     {
+      const InFolder in(dir.Path());
       testing::RecordingFrontEnd front_end;
       WriteTestFile(dir.File("S2.INI"),
                     "[File Locations]\r\nInput=" + dir.File(std::string("Memopad/") + kind.name) +
@@ -77,6 +91,7 @@ TEST(MemoExportRunTest, AnExportChosenAfterAnArchiveGetsNoneOfTheArchivesDrawing
   WriteTestFile(dir.File("S.INI"),
                 "[File Locations]\r\nInput=" + dir.File("User/Memopad/Memopad.dat") +
                     "\r\n[Memo PLUS]\r\nDoDrawings=1\r\n");
+  const InFolder in(dir.Path());
   testing::RecordingFrontEnd front_end;
   ScrivletApp app(front_end, dir.File("S.INI"));
   app.Startup("");
