@@ -1,6 +1,7 @@
 // Fuzzes the Memo Pad archive reader through Load (and so every input it tells apart: memo
-// databases, J-Pilot's and the desktop software's exports, the kinds it refuses), and the page
-// writer, both readings of the memo text conversions and both exports on what it loads.
+// databases, J-Pilot's and the desktop software's exports, Windows and Mac, the kinds it
+// refuses), and the page writer, both readings of the memo text conversions and both exports
+// on what it loads.
 #include <cstdint>
 #include <cstdlib>
 

@@ -67,6 +67,15 @@ Seeds ArchiveSeeds() {
                      "\"Plan \"\"A\"\"\r\nstep\",\"0\",\"Work\"\r\n\"Secret\",1,Unfiled\r\n");
   seeds.emplace_back("desktop.tab",
                      "\"Plan\rstep\"\t\"0\"\t\"Work\"\r\n\"Secret\"\t\"1\"\t\"\"\r\n");
+  // The Mac desktop software's Tab & Return export: Mac Roman, 0xA6 line breaks, US and
+  // European dates with times, two categories, the private column's words.
+  seeds.emplace_back("mac.txt",
+                     "Plan\tPlan\xA6step 1\t10:00 AM\t7/1/09\t6/27/09 3:45 PM\tWork\tHome\t"
+                     "Not Private\rCaf\x8E\tcr\x8Fme \xDB\t\t\t2009-06-28\t\tCaf\x8Es\tPrivate\r"
+                     "\rSecret\t\t\t\tJune 27, 2009\tWork\tWork\tPrivate\r");
+  seeds.emplace_back("mac-day-first.txt",
+                     "Notiz\t\t15:45\t27.06.2009\t13/6/2009 15:45\tArbeit\t\tNicht privat\r"
+                     "Geheim\t\t\t\t5/6/2009\t\t\tPrivat\r");
   seeds.emplace_back("address.pdb",
                      pdb::PalmDatabase("AddressDB", "DATAaddr", "", {{"x", 0x40, 1}}));
   return seeds;

@@ -34,7 +34,7 @@ as_root() {
 packages=(
   cmake ninja-build nasm zip unzip dpkg-dev
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
-  wine wine64 googletest wixl
+  wine wine64 googletest wixl locales
 )
 
 install_missing_packages() {

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libjpeg62-turbo-dev libmd-dev
+  libjpeg62-turbo-dev libmd-dev locales
   libxml2-dev libcmark-dev cmark
   qt6-base-dev libgl-dev
   clang libclang-rt-14-dev libfuzzer-14-dev clang-format

@@ -287,9 +287,10 @@ std::string HelpText() {
              "       scrivlet-cli --help | --version\n"
              "\n"
              "Converts a Memo Pad archive, a handheld's memo database or a memo export\n"
-             "(J-Pilot's CSV, the desktop software 6.x's CSV or tab-separated values) to one\n"
-             "HTML page, and the Memo PLUS drawings of its memos to JPEG files beside the\n"
-             "page, or to an Evernote export file, a Markdown folder or a memo database.\n"
+             "(J-Pilot's CSV, the desktop software 6.x's CSV or tab-separated values, the\n"
+             "Mac desktop software's Tab & Return) to one HTML page, and the Memo PLUS\n"
+             "drawings of its memos to JPEG files beside the page, or to an Evernote export\n"
+             "file, a Markdown folder or a memo database.\n"
              "\n") +
          OutputsHelp() +
          "\n"

@@ -84,7 +84,8 @@ TEST(WindowDesignTest, TheBasicLayoutCutsOffTheRightSideAndShowsThePageTitle) {
 TEST(ChooserFiltersTest, TheWindowsDialogTakesTheFilterNulSeparated) {
   EXPECT_EQ(InputChooserSetup().Filter,
             "Data files (*.DAT)|*.DAT|All files (*.*)|*.*|Memo databases (*.pdb)|*.pdb|"
-            "Memo Pad archives (*.dat, *.mpa)|*.dat;*.mpa");
+            "Memo Pad archives (*.dat, *.mpa)|*.dat;*.mpa|"
+            "Memo exports (*.csv, *.tab, *.txt)|*.csv;*.tab;*.txt");
   EXPECT_EQ(NulSeparatedFilter("A (*.a)|*.a|All|*.*"),
             std::string("A (*.a)\0*.a\0All\0*.*\0\0", 21));
   EXPECT_EQ(BareExtension(InputChooserSetup().DefaultExt), "dat");

@@ -197,6 +197,30 @@ TEST(EnexWriterTest, OneNotePerShownMemoWithTitlesAndTagsInAllOrder) {
   EXPECT_EQ(counts.Drawings, 1u);
 }
 
+TEST(EnexWriterTest, AnExportsDatesAndSecondCategoriesReachTheNotes) {
+  const TPMemoPad pad = testing::MacExportMemos();
+  StringLineWriter out;
+  WriteEnex(out, pad, testing::MacExportSettings(), {}, "20261216T180000Z");
+  const Document doc = Parse(out.Text());
+  std::vector<Document> keep;
+  const std::vector<ReadNote> notes = ReadNotes(xmlDocGetRootElement(doc.get()), keep);
+  ASSERT_EQ(notes.size(), 3u);
+  const std::vector<std::string> dated = {"title", "content", "created", "updated", "tag", "tag"};
+  EXPECT_EQ(notes[0].elements, dated);
+  EXPECT_EQ(notes[0].tags, (std::vector<std::string>{"Work", "Home"}));
+  // A private memo whose second category is "private" has the tag once.
+  EXPECT_EQ(notes[1].elements, dated);
+  EXPECT_EQ(notes[1].tags, (std::vector<std::string>{"Work", "private"}));
+  EXPECT_EQ(notes[2].elements, (std::vector<std::string>{"title", "content", "tag"}));
+  const xmlNode* root = xmlDocGetRootElement(doc.get());
+  const std::vector<const xmlNode*> note_nodes = Children(root, "note");
+  for (const auto& [n, date] :
+       {std::pair{0, "20090627T120000Z"}, std::pair{1, "20090627T154500Z"}}) {
+    EXPECT_EQ(Content(Children(note_nodes[n], "created").at(0)), date);
+    EXPECT_EQ(Content(Children(note_nodes[n], "updated").at(0)), date);
+  }
+}
+
 TEST(EnexWriterTest, ContentShowsEachLineAsWritten) {
   const Document doc = Parse(ExportText(ExportSettings()));
   std::vector<Document> keep;

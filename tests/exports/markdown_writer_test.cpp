@@ -152,6 +152,21 @@ TEST(MarkdownWriterTest, WritesOneNotePerShownMemoByCategory) {
             std::string(DrawingJpegEncoder().Encode(ExportDrawing())));
 }
 
+TEST(MarkdownWriterTest, AnExportsDatesAndSecondCategoriesReachTheFrontMatter) {
+  TempDir dir;
+  const TPMemoPad pad = testing::MacExportMemos();
+  WriteMarkdownFolder(dir.File("Memos.md"), pad, testing::MacExportSettings(), nullptr);
+  EXPECT_EQ(ReadTestFile(dir.File("Memos/Work/Plan.md")),
+            "---\ntags:\n  - \"Work\"\n  - \"Home\"\nupdated: 2009-06-27T12:00:00Z\n---\n\n"
+            "Plan\\\nstep 1\n");
+  // A private memo whose second category is "private" has the tag once.
+  EXPECT_EQ(ReadTestFile(dir.File("Memos/Work/Secret.md")),
+            "---\ntags:\n  - \"Work\"\n  - \"private\"\nupdated: 2009-06-27T15:45:00Z\n---\n\n"
+            "Secret\n");
+  EXPECT_EQ(ReadTestFile(dir.File("Memos/Home/Plain.md")),
+            "---\ntags:\n  - \"Home\"\n---\n\nPlain\n");
+}
+
 TEST(MarkdownWriterTest, EveryLinkResolves) {
   TempDir dir;
   Export(dir.File("My Memos.md"), ExportSettings());

@@ -463,7 +463,8 @@ TEST_F(TForm1Test, ChoosingAnArchiveListsItsCategoriesWithTheStoredTicks) {
   EXPECT_EQ(use.default_ext, "*.dat");
   EXPECT_EQ(use.filter,
             "Data files (*.DAT)|*.DAT|All files (*.*)|*.*|Memo databases (*.pdb)|*.pdb|"
-            "Memo Pad archives (*.dat, *.mpa)|*.dat;*.mpa");
+            "Memo Pad archives (*.dat, *.mpa)|*.dat;*.mpa|"
+            "Memo exports (*.csv, *.tab, *.txt)|*.csv;*.tab;*.txt");
   EXPECT_EQ(use.file_name, "");
 
   EXPECT_EQ(form.InputPath->text(), Q(Archive()));

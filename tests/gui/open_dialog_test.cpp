@@ -84,7 +84,7 @@ TEST(QtOpenDialogTest, SetsUpTheDialogAndKeepsTheChosenFilterAndFolder) {
   fs::current_path(old_folder);
 }
 
-TEST(QtOpenDialogTest, InputChooserOffersMemoDatabasesAndMpaArchivesAfterTheFirstTwoPairs) {
+TEST(QtOpenDialogTest, InputChooserOffersMemoDatabasesMpaArchivesAndExportsAfterTheFirstTwoPairs) {
   TempDir dir;
   const fs::path old_folder = fs::current_path();
   const std::string archived = dir.File("Memopad/Archived.mpa");
@@ -93,9 +93,11 @@ TEST(QtOpenDialogTest, InputChooserOffersMemoDatabasesAndMpaArchivesAfterTheFirs
   QtOpenDialog dialog;
   dialog.Filter = QString::fromStdString(InputChooserSetup().Filter);
   AnswerDialog([&](QFileDialog& shown) {
-    EXPECT_EQ(shown.nameFilters(), QStringList({"Data files (*.DAT) (*.DAT)", "All files (*.*) (*)",
-                                                "Memo databases (*.pdb) (*.pdb)",
-                                                "Memo Pad archives (*.dat, *.mpa) (*.dat *.mpa)"}));
+    EXPECT_EQ(shown.nameFilters(),
+              QStringList({"Data files (*.DAT) (*.DAT)", "All files (*.*) (*)",
+                           "Memo databases (*.pdb) (*.pdb)",
+                           "Memo Pad archives (*.dat, *.mpa) (*.dat *.mpa)",
+                           "Memo exports (*.csv, *.tab, *.txt) (*.csv *.tab *.txt)"}));
     shown.selectNameFilter("Memo Pad archives (*.dat, *.mpa) (*.dat *.mpa)");
     shown.selectFile(QString::fromStdString(archived));
     static_cast<QDialog&>(shown).accept();

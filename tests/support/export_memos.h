@@ -45,6 +45,28 @@ inline TPMemoPad ExportMemos() {
   return pad;
 }
 
+// Three memos of the Mac desktop software's export (mac_tab_return.h): a date and a second
+// category; a date with a time and "private" for the second category of a private memo;
+// neither. Categories: 0 Unfiled, 1 "Home", 2 "Work".
+inline TPMemoPad MacExportMemos() {
+  TPMemoPad pad;
+  pad.LoadFromBytes(
+      "Plan\tPlan\xA6step 1\t\t\t6/27/09\tWork\tHome\tNot Private\r"
+      "Secret\t\t\t\t6/27/2009 3:45 PM\tWork\tprivate\tPrivate\r"
+      "Plain\t\t\t\t\tHome\t\tNot Private\r",
+      "mac.txt");
+  return pad;
+}
+
+// Every category of MacExportMemos ticked, private memos shown.
+inline ConversionSettings MacExportSettings() {
+  ConversionSettings settings;
+  for (const char* name : {"Unfiled", "Home", "Work"})
+    settings.CategoryTicks.push_back({name, true});
+  settings.ExcludePrivate = false;
+  return settings;
+}
+
 // Every category ticked, private memos shown, drawings exported.
 inline ConversionSettings ExportSettings() {
   ConversionSettings settings;

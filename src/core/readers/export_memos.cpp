@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 #include "core/readers/category_sort.h"
 #include "core/text/handheld_text.h"
@@ -32,6 +34,18 @@ constexpr std::size_t kHighestIndex = 15;
 
 }  // namespace
 
+std::optional<unsigned char> HandheldByteFor(char32_t c) {
+  const auto found = HandheldBytes().find(c);
+  if (found == HandheldBytes().end()) return std::nullopt;
+  return found->second;
+}
+
+std::string NoPlaceInHandheldSet(char32_t c) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+  return std::string(text) + " has no place in the handheld's character set";
+}
+
 std::optional<char32_t> AppendHandheldText(std::string& out, std::string_view text,
                                            bool from_utf8) {
   const std::size_t start = out.size();
@@ -49,17 +63,19 @@ std::optional<char32_t> AppendHandheldText(std::string& out, std::string_view te
       continue;
     }
     const std::optional<char32_t> character = DecodeUtf8At(text, pos);
-    const auto found = character ? HandheldBytes().find(*character) : HandheldBytes().end();
-    if (found == HandheldBytes().end()) {
+    const std::optional<unsigned char> byte =
+        character ? HandheldByteFor(*character) : std::nullopt;
+    if (!byte) {
       out.resize(start);
       return character.value_or(U'\uFFFD');
     }
-    out += static_cast<char>(found->second);
+    out += static_cast<char>(*byte);
   }
   return std::nullopt;
 }
 
-void ExportMemos::Add(std::string_view category, bool is_private, std::string_view text) {
+void ExportMemos::Add(std::string_view category, bool is_private, std::string_view text,
+                      MemoExtras extras) {
   std::size_t position = 0;
   if (!category.empty() && category != names_.front()) {
     const auto found = std::find(names_.begin() + 1, names_.end(), category);
@@ -68,6 +84,8 @@ void ExportMemos::Add(std::string_view category, bool is_private, std::string_vi
   }
   entries_.push_back({position, is_private, texts_.size(), text.size()});
   texts_.append(text);
+  any_extras_ = any_extras_ || extras != MemoExtras{};
+  extras_.push_back(std::move(extras));
 }
 
 MemoContents ExportMemos::Finish() {
@@ -94,6 +112,7 @@ MemoContents ExportMemos::Finish() {
     item.TitleLength = TitleLengthUpToNul(item.Memo.Text);
   }
   contents.Texts = std::move(held);
+  if (any_extras_) contents.Extras = std::move(extras_);
   return contents;
 }
 

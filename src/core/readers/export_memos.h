@@ -17,13 +17,21 @@ namespace scrivlet {
 // has no byte for, leaving `out` as it was; nullopt when the whole text was appended.
 std::optional<char32_t> AppendHandheldText(std::string& out, std::string_view text, bool from_utf8);
 
+// The handheld's byte for a character of its set (handheld_text.h) above ASCII; nullopt for
+// one it has no place for.
+std::optional<unsigned char> HandheldByteFor(char32_t c);
+
+// "U+20AC has no place in the handheld's character set", for a row's fault.
+std::string NoPlaceInHandheldSet(char32_t c);
+
 // Collects an export's memos in file order. Categories are names: "Unfiled" (or an empty
 // name) is position 0, the others are listed after it sorted as an archive's. Record ids
 // count from 1 in file order; an export has no deleted or archived memos.
 class ExportMemos {
  public:
   // `text` holds the handheld's bytes with CR LF line breaks.
-  void Add(std::string_view category, bool is_private, std::string_view text);
+  void Add(std::string_view category, bool is_private, std::string_view text,
+           MemoExtras extras = {});
   // The memos; their texts are held in MemoContents::Texts.
   MemoContents Finish();
 
@@ -38,6 +46,8 @@ class ExportMemos {
   std::vector<std::string> names_{"Unfiled"};  // in the order first met
   std::string texts_;
   std::vector<Entry> entries_;
+  std::vector<MemoExtras> extras_;  // by entry
+  bool any_extras_ = false;
 };
 
 }  // namespace scrivlet

@@ -1,7 +1,6 @@
 // J-Pilot's CSV memo export read into memos.
 #include "core/readers/jpilot_csv.h"
 
-#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -14,12 +13,6 @@ namespace scrivlet {
 namespace {
 
 constexpr std::string_view kHeaderEnd = ": Category, Private, Memo Text";
-
-std::string CodePoint(char32_t c) {
-  char text[16];
-  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
-  return text;
-}
 
 }  // namespace
 
@@ -49,8 +42,7 @@ MemoContents ParseJPilotCsv(std::string_view file, const std::string& name) {
         text.clear();
         for (auto [field, out] : {std::pair{&fields[0], &category}, std::pair{&fields[2], &text}}) {
           if (const auto lost = AppendHandheldText(*out, *field, utf8)) {
-            throw RowFault(name, row,
-                           CodePoint(*lost) + " has no place in the handheld's character set");
+            throw RowFault(name, row, NoPlaceInHandheldSet(*lost));
           }
         }
         memos.Add(category, fields[1] == "1", text);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -84,6 +85,18 @@ struct MemoListItem {
 // The memo list: an item per memo.
 using MemoItems = std::vector<MemoListItem>;
 
+// What an export tells of a memo beyond what the archive holds: the Mac desktop software's
+// modification date and second category. Kept apart from TPMemo, which every memo of a large
+// archive pays for.
+struct MemoExtras {
+  // Seconds since 1970-01-01 UTC; a date given without a time is that day at 12:00.
+  std::optional<std::int64_t> Modified;
+  // The second category's name in the handheld's bytes; empty for none.
+  std::string SecondCategory;
+
+  friend bool operator==(const MemoExtras&, const MemoExtras&) = default;
+};
+
 // What a reader parsed from one file.
 struct MemoContents {
   // "Unfiled", then the file's categories in CompareText order.
@@ -97,6 +110,9 @@ struct MemoContents {
   // or kNoCategorySlot for one whose index a later category of the file took. What a memo
   // database written from these memos keeps.
   std::vector<std::int8_t> CategorySlots;
+  // By memo, parallel to Memos; empty when the file tells nothing more (an archive, a memo
+  // database).
+  std::vector<MemoExtras> Extras;
 };
 
 inline constexpr std::int8_t kNoCategorySlot = -1;

@@ -13,6 +13,7 @@
 #include "core/readers/desktop_export.h"
 #include "core/readers/file_kinds.h"
 #include "core/readers/jpilot_csv.h"
+#include "core/readers/mac_tab_return.h"
 #include "core/readers/palm_database.h"
 #include "core/readers/palm_memo_db.h"
 
@@ -245,12 +246,14 @@ const TPMemo& TPMemoPad::Memo(std::int32_t position) const {
 void TPMemoPad::Clear() {
   if (archive_identity_.has_value() && !parked_.has_value()) {
     parked_ = MemoContents{std::move(category_list_), std::move(memo_list_),
-                           std::move(memo_database_texts_), std::move(category_slots_)};
+                           std::move(memo_database_texts_), std::move(category_slots_),
+                           std::move(memo_extras_)};
   }
   // Otherwise swapped with empty lists so that the memory goes back now, before a Load
   // needs its own (assigning {} would keep it).
   std::vector<std::string>().swap(category_list_);
   MemoItems().swap(memo_list_);
+  std::vector<MemoExtras>().swap(memo_extras_);
   memo_database_texts_.reset();
   category_slots_.clear();
 }
@@ -265,6 +268,7 @@ void TPMemoPad::Load() {
       category_list_ = std::move(parked_->Categories);
       category_slots_ = std::move(parked_->CategorySlots);
       memo_list_ = std::move(parked_->Memos);
+      memo_extras_ = std::move(parked_->Extras);
       parked_.reset();
       return;
     }
@@ -296,8 +300,8 @@ void TPMemoPad::LoadFromBytes(std::string_view bytes, const std::string& name_fo
 void TPMemoPad::Parse(ByteBuffer bytes, const std::string& name_for_messages) {
   // Told by content: the handheld's memo database says so in its header, an archive by its
   // tag (a file cut inside the tag is an archive that ends early), J-Pilot's export by its
-  // header line, the desktop software's export by its first row; every other file is
-  // refused, named for what it is when that is known.
+  // header line, the desktop software's exports (Windows and Mac) by their first row; every other
+  // file is refused, named for what it is when that is known.
   const std::string_view view = bytes.View();
   const bool archive = view.size() < kMemoPadArchiveTag.size()
                            ? kMemoPadArchiveTag.starts_with(view)
@@ -311,9 +315,15 @@ void TPMemoPad::Parse(ByteBuffer bytes, const std::string& name_for_messages) {
   } else if (IsJPilotCsv(view)) {
     MemoContents contents = ParseJPilotCsv(view, name_for_messages);
     Install(std::move(contents), std::make_shared<const ByteBuffer>(std::move(bytes)), false);
+    is_export_ = true;
   } else if (IsDesktopExport(view)) {
     MemoContents contents = ParseDesktopExport(view, name_for_messages);
     Install(std::move(contents), std::make_shared<const ByteBuffer>(std::move(bytes)), false);
+    is_export_ = true;
+  } else if (IsMacTabReturn(view)) {
+    MemoContents contents = ParseMacTabReturn(view, name_for_messages);
+    Install(std::move(contents), std::make_shared<const ByteBuffer>(std::move(bytes)), false);
+    is_export_ = true;
   } else {
     throw RefuseFile(view, name_for_messages);
   }
@@ -323,8 +333,10 @@ void TPMemoPad::Install(MemoContents contents, std::shared_ptr<const ByteBuffer>
                         bool as_read) {
   category_list_ = std::move(contents.Categories);
   memo_list_ = std::move(contents.Memos);
+  memo_extras_ = std::move(contents.Extras);
   archive_ = std::move(bytes);
   archive_as_read_ = as_read;
+  is_export_ = false;
   memo_database_texts_ = std::move(contents.Texts);
   category_slots_ = std::move(contents.CategorySlots);
 }

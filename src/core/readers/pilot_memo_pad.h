@@ -1,6 +1,7 @@
 // The Memo Pad archive reader: the desktop software's Memopad.dat as categories and memos.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -84,6 +85,15 @@ class TPMemoPad {
   const std::vector<std::int8_t>& CategorySlots() const { return category_slots_; }
   // One item per memo, in archive order.
   const MemoItems& MemoList() const { return memo_list_; }
+  // True when the file loaded last is a memo export: it has no drawings, and its record ids
+  // are only its memos' numbers.
+  bool IsExport() const { return is_export_; }
+  // What the file tells of an item of MemoList beyond the archive's fields (memo_list.h);
+  // null when it tells nothing.
+  const MemoExtras* ExtrasOf(const MemoListItem& item) const {
+    if (memo_extras_.empty()) return nullptr;
+    return &memo_extras_[static_cast<std::size_t>(&item - memo_list_.data())];
+  }
 
   // Reads by position; outside the list they raise "List index out of bounds (%d)".
   std::int32_t CategoryCount() const { return static_cast<std::int32_t>(category_list_.size()); }
@@ -99,12 +109,12 @@ class TPMemoPad {
 
   // Reads the archive named by InputFile, or the handheld's memo database when the file's
   // header names one (palm_memo_db.h), or J-Pilot's memo export (jpilot_csv.h), or the desktop
-  // software's (desktop_export.h). Raises "Cannot open file <path>" when it can't be read, and
-  // "<path> is damaged: ..." when an archive ends before its own counts and lengths are met,
-  // departs from the schema above or carries a category index above 16, or a database's parts lie
-  // out of place. A file that is neither is refused with the message of file_kinds.h, naming what
-  // it is when that is known. The lists change only when the whole file was read; the new content
-  // then replaces them.
+  // software's, Windows or Mac (desktop_export.h, mac_tab_return.h). Raises "Cannot open file
+  // <path>" when it can't be read, and "<path> is damaged: ..." when an archive ends before its
+  // own counts and lengths are met, departs from the schema above or carries a category index
+  // above 16, or a database's parts lie out of place. A file that is neither is refused with the
+  // message of file_kinds.h, naming what it is when that is known. The lists change only when
+  // the whole file was read; the new content then replaces them.
   void Load();
   // Load, for bytes already in memory (they are copied); name_for_messages stands for the
   // path in errors.
@@ -135,6 +145,8 @@ class TPMemoPad {
   std::vector<std::string> category_list_;
   std::vector<std::int8_t> category_slots_;
   MemoItems memo_list_;
+  std::vector<MemoExtras> memo_extras_;  // by memo; empty for an archive
+  bool is_export_ = false;
   // The lists Clear took away from a Load of the file; the next Load takes them back while
   // the file is unchanged (start-up lists the archive, and the run loads it again).
   std::optional<MemoContents> parked_;

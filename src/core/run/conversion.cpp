@@ -8,6 +8,7 @@
 #include "core/platform/paths.h"
 #include "core/platform/standard_output.h"
 #include "core/platform/temporary_files.h"
+#include "core/readers/export_kinds.h"
 #include "core/readers/palm_memo_db.h"
 #include "core/writers/output_table.h"
 #include "core/writers/page/page_writer.h"
@@ -99,13 +100,15 @@ const char* RunRefusalText(RunRefusal refusal) {
 }
 
 std::string FindDrawingFile(const std::string& input_path) {
+  // An export holds no drawings, and its record ids are only its rows' numbers.
+  if (IsMemoExportFile(input_path)) return {};
   return IsMemoDatabaseFile(input_path) ? DrawingFileBesideDatabase(input_path)
                                         : DrawingFileFor(input_path);
 }
 
 bool DropMissingDrawings(ConversionSettings& settings, const std::string& drawing_file,
                          FrontEnd& front_end) {
-  if (!settings.DoDrawings || FileExists(drawing_file)) return false;
+  if (!settings.DoDrawings || drawing_file.empty() || FileExists(drawing_file)) return false;
   settings.DoDrawings = false;
   front_end.DrawingOptionChanged();
   front_end.FileMessageBox("Memo PLUS Drawings File Not Found", NamedFile(drawing_file));
@@ -131,7 +134,10 @@ void ConvertInput(const ConversionSettings& settings, TPMemoPad& memos,
     front_end.AppendLog("Conversion Complete.");
     return;
   }
-  if (settings.DoDrawings) LoadDrawings(drawing_db, drawing_file, front_end);
+  // No drawings for an export, though the option stays ticked for the next archive: whatever
+  // database was found or named, an export's record ids are only its memos' numbers.
+  const bool do_drawings = settings.DoDrawings && !drawing_file.empty() && !memos.IsExport();
+  if (do_drawings) LoadDrawings(drawing_db, drawing_file, front_end);
   // What earlier runs that were killed left beside the output (the page, its images, the
   // ENEX file, the index note); the Markdown writer looks in its own folders.
   RemoveLeftTemporaryFiles(FolderPart(settings.OutputPath));
@@ -139,7 +145,7 @@ void ConvertInput(const ConversionSettings& settings, TPMemoPad& memos,
   front_end.AppendLog("Starting Conversion...");
   // Whether drawings are written is decided here, once: the writers get a lookup only then.
   DrawingLookup drawings;
-  if (settings.DoDrawings) {
+  if (do_drawings) {
     drawings = [&drawing_db](std::int32_t record_id) { return drawing_db.DrawingFor(record_id); };
   }
   const ExportCounts counts =

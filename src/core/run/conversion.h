@@ -63,11 +63,14 @@ std::string NamedFile(const std::string& path);
 
 // Where a run looks for the Memo PLUS backup database of an input: for an archive, the
 // Backup folder beside the archive's folder; for the handheld's memo database, its own
-// folder, in whatever letter case the tool that wrote it used.
+// folder, in whatever letter case the tool that wrote it used; for a memo export, none (an
+// empty path): an export has no drawings.
 std::string FindDrawingFile(const std::string& input_path);
 
 // A ticked drawing option whose database is not there is unticked, with the message box
 // "Memo PLUS Drawings File Not Found"; the run goes on without drawings. True when it was.
+// With no file to look for (an export), the option is left as it is: the run writes no
+// drawings.
 bool DropMissingDrawings(ConversionSettings& settings, const std::string& drawing_file,
                          FrontEnd& front_end);
 
@@ -81,13 +84,14 @@ enum class PageTarget { kFile, kStandardOutput };
 
 // The conversion itself, once the checks have passed: clears the log, logs
 // "Loading MemoPad File...", loads the input afresh into `memos`, then the drawing database
-// when the drawing option is on ("Loading Memo PLUS Drawings..."; a reader without a path
-// takes `drawing_file`), logs "Starting Conversion...", writes the page with its JPEG files
-// (or the output its name picks, writers/output_table.h) and logs "Conversion
-// Complete." and "<output> has been created." (for standard output only the first). Raises
-// the first error, and then a page file (an ENEX file, an index note) is left as it was. A
-// page sent to standard output has no drawings: no file beside it can take them. No output
-// file replaces one of `inputs`: the run ends with the input's refusal and the file's name.
+// when the drawing option is on, `drawing_file` names one and the input is no memo export
+// ("Loading Memo PLUS Drawings..."; a reader without a path takes `drawing_file`), logs
+// "Starting Conversion...", writes the page with its JPEG files (or the output its name picks,
+// writers/output_table.h) and logs "Conversion Complete." and "<output> has been created."
+// (for standard output only the first). Raises the first error, and then a page file (an
+// ENEX file, an index note) is left as it was. A page sent to standard output has no drawings: no
+// file beside it can take them. No output file replaces one of `inputs`: the run ends with the
+// input's refusal and the file's name.
 void ConvertInput(const ConversionSettings& settings, TPMemoPad& memos,
                   TMemoPlusDrawingDB& drawing_db, const std::string& drawing_file,
                   FrontEnd& front_end, const AfterArchiveLoad& after_load = {},

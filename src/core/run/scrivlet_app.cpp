@@ -7,6 +7,7 @@
 #include "core/platform/file_writer.h"
 #include "core/platform/paths.h"
 #include "core/platform/temporary_files.h"
+#include "core/readers/export_kinds.h"
 #include "core/run/conversion.h"
 #include "core/settings/profile_file.h"
 #include "core/settings/settings_file.h"
@@ -108,7 +109,10 @@ RunOutcome ScrivletApp::RunConversion() {
     ShowRefusal(front_end_, check);
     return RunOutcome::kRefused;
   }
-  DropMissingDrawings(Settings, DrawingFile, front_end_);
+  // Start-up looked for the drawings beside the input it was given; an export chosen since
+  // has none, and no missing database to tell of.
+  DropMissingDrawings(Settings, IsMemoExportFile(Settings.InputPath) ? std::string() : DrawingFile,
+                      front_end_);
   RunOutcome outcome = RunOutcome::kFailed;
   RunGuarded(front_end_, [&] { outcome = Convert(); });
   return outcome;

@@ -6,10 +6,12 @@
 namespace scrivlet {
 
 ChooserSetup InputChooserSetup() {
-  // The desktop's archived memos (.mpa) have the archive's layout.
+  // The desktop's archived memos (.mpa) have the archive's layout. The exports' extensions:
+  // the Windows software's .csv and .tab, the Mac's and J-Pilot's often .txt.
   return {ofReadOnly | ofHideReadOnly | ofPathMustExist | ofFileMustExist, "*.dat",
           "Data files (*.DAT)|*.DAT|All files (*.*)|*.*|Memo databases (*.pdb)|*.pdb|"
-          "Memo Pad archives (*.dat, *.mpa)|*.dat;*.mpa"};
+          "Memo Pad archives (*.dat, *.mpa)|*.dat;*.mpa|"
+          "Memo exports (*.csv, *.tab, *.txt)|*.csv;*.tab;*.txt"};
 }
 
 ChooserSetup OutputChooserSetup() {

@@ -24,7 +24,7 @@ struct ChooserSetup {
   std::string Filter;
 };
 
-// The input chooser: the Memo Pad archive, or the handheld's memo database.
+// The input chooser: the Memo Pad archive, the handheld's memo database, or a memo export.
 ChooserSetup InputChooserSetup();
 // The output chooser: the page, or an export.
 ChooserSetup OutputChooserSetup();

@@ -18,6 +18,7 @@
 #include "core/version.h"
 #include "core/writers/common/drawing_export.h"
 #include "core/writers/common/file_output.h"
+#include "core/writers/common/memo_extras_text.h"
 #include "core/writers/common/memo_selection.h"
 #include "core/writers/common/note_names.h"
 #include "core/writers/common/output_buffer.h"
@@ -70,9 +71,17 @@ struct NoteDrawing {
   std::string FileName;
 };
 
+// The note's dates, from the modification date an export gave: ENEX has no updated without
+// a created, which the export doesn't know, so both are that date.
+void AppendNoteDates(std::string& text, const MemoExtras* extras) {
+  if (extras == nullptr || !extras->Modified) return;
+  const std::string date = UtcDateText(*extras->Modified, true);
+  text += "<created>" + date + "</created>\n<updated>" + date + "</updated>\n";
+}
+
 // One note, from <note> to </note>. Characters that can't go in are counted in `replaced`.
-void AppendNote(std::string& text, const MemoListItem& item, const std::string& tag,
-                std::size_t& replaced, const NoteDrawing* drawing) {
+void AppendNote(std::string& text, const MemoListItem& item, const MemoExtras* extras,
+                const std::string& tag, std::size_t& replaced, const NoteDrawing* drawing) {
   const TPMemo& memo = item.Memo;
   text += "<note>\n<title>";
   AppendEscaped(text, NoteTitle(item.Title(), replaced));
@@ -87,12 +96,15 @@ void AppendNote(std::string& text, const MemoListItem& item, const std::string& 
     text += "\"/></div>";
   }
   text += "</en-note>]]></content>\n";
-  if (!tag.empty()) {
+  AppendNoteDates(text, extras);
+  const std::string second_tag = SecondTag(extras, tag, replaced);
+  for (const std::string* name : {&tag, &second_tag}) {
+    if (name->empty()) continue;
     text += "<tag>";
-    AppendEscaped(text, tag);
+    AppendEscaped(text, *name);
     text += "</tag>\n";
   }
-  if (memo.Private && !SameTag(tag, kPrivateTag)) {
+  if (memo.Private && !SameTag(tag, kPrivateTag) && !SameTag(second_tag, kPrivateTag)) {
     text += "<tag>";
     text += kPrivateTag;
     text += "</tag>\n";
@@ -125,7 +137,7 @@ class EnexNotes {
     const std::string& tag = Tag(item.Memo.Category);
     const MonochromeBitmap* drawing = with_drawings_ ? drawings_(item.Memo.RecordId) : nullptr;
     if (drawing == nullptr) {
-      AppendNote(text, item, tag, counts_.Replaced, nullptr);
+      AppendNote(text, item, memos_.ExtrasOf(item), tag, counts_.Replaced, nullptr);
     } else {
       NoteDrawing held;
       held.Jpeg = encoder_.Encode(*drawing);
@@ -134,7 +146,7 @@ class EnexNotes {
       held.FileName =
           CleanFileName(DrawingImageName(settings_.DrawingPrefix, item.Memo.RecordId), ignored);
       ++counts_.Drawings;
-      AppendNote(text, item, tag, counts_.Replaced, &held);
+      AppendNote(text, item, memos_.ExtrasOf(item), tag, counts_.Replaced, &held);
     }
     ++counts_.Notes;
   }

@@ -18,6 +18,7 @@
 #include "core/writers/common/file_change_hook.h"
 #include "core/writers/common/file_output.h"
 #include "core/writers/common/managed_folder.h"
+#include "core/writers/common/memo_extras_text.h"
 #include "core/writers/common/memo_selection.h"
 #include "core/writers/common/note_names.h"
 #include "core/writers/markdown/markdown_names.h"
@@ -46,15 +47,31 @@ std::string YamlQuoted(std::string_view text) {
   return out + "\"";
 }
 
+// The front matter's lines from an export's extras: the second tag, then the modification
+// date after the tags.
+std::string SecondTagLine(std::string_view second_tag) {
+  return second_tag.empty() ? std::string() : "  - " + YamlQuoted(second_tag) + "\n";
+}
+std::string UpdatedLine(const MemoExtras* extras) {
+  if (extras == nullptr || !extras->Modified) return {};
+  return "updated: " + UtcDateText(*extras->Modified, false) + "\n";
+}
+
 // A note's text: the front matter with its tags, the memo's text, the drawing's link.
-std::string NoteText(const TPMemo& memo, std::string_view tag, std::string_view images_folder,
-                     const std::string* image, std::size_t& replaced) {
+std::string NoteText(const TPMemo& memo, const MemoExtras* extras, std::string_view tag,
+                     std::string_view images_folder, const std::string* image,
+                     std::size_t& replaced) {
   std::string text = "---\ntags:";
-  const bool private_tag = memo.Private && !SameTag(tag, kPrivateTag);
-  if (tag.empty() && !private_tag) text += " []";
+  std::size_t ignored = 0;  // as for the first tag: the log counts the memos' text
+  const std::string second_tag = SecondTag(extras, tag, ignored);
+  const bool private_tag =
+      memo.Private && !SameTag(tag, kPrivateTag) && !SameTag(second_tag, kPrivateTag);
+  if (tag.empty() && second_tag.empty() && !private_tag) text += " []";
   text += "\n";
   if (!tag.empty()) text += "  - " + YamlQuoted(tag) + "\n";
+  text += SecondTagLine(second_tag);
   if (private_tag) text += "  - " + std::string(kPrivateTag) + "\n";
+  text += UpdatedLine(extras);
   text += "---\n\n";
   text += MarkdownText(VisibleText(memo), replaced);
   if (image != nullptr) {
@@ -238,10 +255,11 @@ ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad&
                         kImageExtension, std::string(encoder->Encode(*drawing)));
       ++counts.Drawings;
     }
-    note_names[position] = run.Place(
-        folders.Categories[p], names[p], SafeFileName(NameTitle(list[position].Title())),
-        kNoteExtension,
-        NoteText(memo, *tags[p], folders.Images, image ? &*image : nullptr, counts.Replaced));
+    note_names[position] =
+        run.Place(folders.Categories[p], names[p], SafeFileName(NameTitle(list[position].Title())),
+                  kNoteExtension,
+                  NoteText(memo, memos.ExtrasOf(list[position]), *tags[p], folders.Images,
+                           image ? &*image : nullptr, counts.Replaced));
     shown[p].push_back(static_cast<std::uint32_t>(position));
     ++counts.Notes;
   }
