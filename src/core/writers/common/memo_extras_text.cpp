@@ -8,9 +8,9 @@
 
 namespace scrivlet {
 
-std::string SecondTag(const MemoExtras* extras, std::string_view first_tag, std::size_t& replaced) {
+std::string SecondTag(const MemoExtras* extras, std::string_view first_tag) {
   if (extras == nullptr || extras->SecondCategory.empty()) return {};
-  std::string tag = TagName(extras->SecondCategory, replaced);
+  std::string tag = TagName(extras->SecondCategory);
   if (SameTag(tag, first_tag)) tag.clear();
   return tag;
 }

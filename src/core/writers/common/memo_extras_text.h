@@ -13,7 +13,7 @@ namespace scrivlet {
 
 // The second category as a tag (note_names.h, TagName); empty when the memo has none, or it
 // is the first tag again.
-std::string SecondTag(const MemoExtras* extras, std::string_view first_tag, std::size_t& replaced);
+std::string SecondTag(const MemoExtras* extras, std::string_view first_tag);
 
 // Seconds since 1970 as a UTC date and time: "20090627T120000Z" when `basic` (as ENEX has
 // its dates), else "2009-06-27T12:00:00Z".

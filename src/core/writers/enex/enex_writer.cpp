@@ -97,7 +97,7 @@ void AppendNote(std::string& text, const MemoListItem& item, const MemoExtras* e
   }
   text += "</en-note>]]></content>\n";
   AppendNoteDates(text, extras);
-  const std::string second_tag = SecondTag(extras, tag, replaced);
+  const std::string second_tag = SecondTag(extras, tag);
   for (const std::string* name : {&tag, &second_tag}) {
     if (name->empty()) continue;
     text += "<tag>";

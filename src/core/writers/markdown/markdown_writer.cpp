@@ -62,8 +62,7 @@ std::string NoteText(const TPMemo& memo, const MemoExtras* extras, std::string_v
                      std::string_view images_folder, const std::string* image,
                      std::size_t& replaced) {
   std::string text = "---\ntags:";
-  std::size_t ignored = 0;  // as for the first tag: the log counts the memos' text
-  const std::string second_tag = SecondTag(extras, tag, ignored);
+  const std::string second_tag = SecondTag(extras, tag);
   const bool private_tag =
       memo.Private && !SameTag(tag, kPrivateTag) && !SameTag(second_tag, kPrivateTag);
   if (tag.empty() && second_tag.empty() && !private_tag) text += " []";
