@@ -115,18 +115,26 @@ void RemoveFileAndEmptyFolder(const std::string& path) {
 
 namespace {
 
-// A reparse point that leads elsewhere: a symbolic link or a junction (a mount point). Other
-// reparse points are the file itself, kept in another form (a cloud file not yet downloaded,
-// a deduplicated file), and count as the file or folder they are.
+// A reparse point that leads elsewhere: a symbolic link, a junction, or one of a kind not
+// known (wine 8 shows a unix link to a folder as a reparse point of no tag). The kinds that
+// are the file itself kept in another form (a cloud file not yet downloaded, a deduplicated
+// or compressed file, one moved to slower storage) count as the file or folder they are.
 bool IsLink(const std::string& path, DWORD attributes) {
   if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return false;
   WIN32_FIND_DATAW found{};
   const HANDLE search = FindFirstFileW(FileApiPath(path).c_str(), &found);
-  // Unknown: taken for a link, which is never followed.
   if (search == INVALID_HANDLE_VALUE) return true;
   FindClose(search);
-  return found.dwReserved0 == IO_REPARSE_TAG_SYMLINK ||
-         found.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT;
+  const DWORD tag = found.dwReserved0;
+  constexpr DWORD kCloudFiles = 0x9000001A;  // IO_REPARSE_TAG_CLOUD and CLOUD_1 to CLOUD_F
+  constexpr DWORD kFileItself[] = {0x80000013 /* DEDUP */, 0x80000017 /* WOF */,
+                                   0xC0000004 /* HSM */, 0x80000006 /* HSM2 */,
+                                   0x80000007 /* SIS */};
+  if ((tag & 0xFFFF0FFF) == kCloudFiles) return false;
+  for (const DWORD itself : kFileItself) {
+    if (tag == itself) return false;
+  }
+  return true;
 }
 
 }  // namespace
