@@ -216,6 +216,8 @@ while read -r name; do compare "$demo/linux/$name" "$long_dir/$name"; done <"$de
 [ "$status" -eq 0 ] || fail "the Windows conversion differs from the Linux one"
 echo "test-windows: the demo converts to the same bytes on Windows and Linux, also in folders named in Greek and Japanese and past 260 characters"
 
+bash tests/windows/markdown_links_test.sh "$out" || fail "a Markdown refresh followed a link under wine"
+
 # --- the installer --------------------------------------------------------------------------
 
 bash tests/windows/installer_test.sh "$out" || fail "the installer's tests failed under wine"

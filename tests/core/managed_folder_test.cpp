@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/errors.h"
+#include "core/platform/md5.h"
 #include "core/writers/common/safe_file_name.h"
 #include "support/temp_dir.h"
 
@@ -152,42 +153,47 @@ TEST(ManagedFolderTest, WhatNoRunWantsGoesOnlyWhenUnchanged) {
 }
 
 // Links inside the folder are never entered, replaced or removed, and a manifest's line
-// that leads outside is ignored; the files outside stay as they were.
+// that leads outside is ignored. The files outside hold what the run wrote, digests and all,
+// so that only the path keeps them.
 TEST(ManagedFolderTest, NothingLeadsOutOfTheFolder) {
-  TempDir dir;
-  const std::string folder = dir.File("f");
-  WriteTestFile(dir.File("outside/a.md"), "outside");
-  WriteTestFile(dir.File("outside.md"), "outside");
-  RunOnce(folder, {{"Books/a.md", "one"}, {"Linked/a.md", "one"}, {"Files/a.md", "one"}});
-  fs::remove_all(dir.File("f/Linked"));
-  fs::remove(dir.File("f/Files/a.md"));
-  if (!Symlink(dir.File("outside"), dir.File("f/Linked"), true) ||
-      !Symlink(dir.File("outside/a.md"), dir.File("f/Files/a.md"), false)) {
-    GTEST_SKIP() << "symbolic links can't be made here";
+  const std::string one = LowercaseHex(Md5Of("one"));
+  for (const bool offered : {true, false}) {
+    SCOPED_TRACE(offered ? "offered again" : "no longer wanted");
+    TempDir dir;
+    const std::string folder = dir.File("f");
+    WriteTestFile(dir.File("outside/a.md"), "one");
+    WriteTestFile(dir.File("outside/b.md"), "one");
+    WriteTestFile(dir.File("outside.md"), "one");
+    RunOnce(folder, {{"Books/a.md", "one"}, {"Linked/a.md", "one"}, {"Files/a.md", "one"}});
+    fs::remove_all(dir.File("f/Linked"));
+    fs::remove(dir.File("f/Files/a.md"));
+    if (!Symlink(dir.File("outside"), dir.File("f/Linked"), true) ||
+        !Symlink(dir.File("outside/b.md"), dir.File("f/Files/a.md"), false)) {
+      GTEST_SKIP() << "symbolic links can't be made here";
+    }
+    // The manifest names the outside files every way it could.
+    std::string manifest = ReadTestFile(dir.File("f/.manifest"));
+    for (const std::string& outside :
+         {std::string("../outside.md"), std::string("../outside/a.md"), dir.File("outside.md"),
+          std::string("Books/../../outside.md"), std::string("Books\\..\\..\\outside.md")}) {
+      manifest += outside + "\t" + one + "\n";
+    }
+    WriteTestFile(dir.File("f/.manifest"), manifest);
+    ManagedFolder managed(folder, ".manifest", {".md"}, kHead);
+    if (offered) {
+      EXPECT_FALSE(managed.CanUseFolder("Linked"));
+      EXPECT_TRUE(managed.CanUseFolder("Books"));
+      EXPECT_EQ(managed.Offer("Linked/a.md", "two"), Action::kTaken);
+      EXPECT_EQ(managed.Offer("Files/a.md", "two"), Action::kTaken);
+    }
+    managed.Commit();
+    for (const char* outside : {"outside/a.md", "outside/b.md", "outside.md"}) {
+      EXPECT_EQ(ReadTestFile(dir.File(outside)), "one") << outside;
+    }
+    EXPECT_TRUE(fs::is_symlink(dir.File("f/Files/a.md")));
+    EXPECT_TRUE(fs::is_symlink(dir.File("f/Linked")));
+    EXPECT_FALSE(fs::exists(dir.File("f/Books/a.md")));
   }
-  // The manifest names the outside files every way it could.
-  WriteTestFile(dir.File("f/.manifest"),
-                ReadTestFile(dir.File("f/.manifest")) + "../outside.md\n../outside/a.md\n" +
-                    dir.File("outside.md") +
-                    "\nBooks/../../outside.md\nBooks\\..\\..\\outside.md\n");
-  // Offered again: the linked folder and the linked file are someone else's.
-  ManagedFolder managed(folder, ".manifest", {".md"}, kHead);
-  EXPECT_FALSE(managed.CanUseFolder("Linked"));
-  EXPECT_TRUE(managed.CanUseFolder("Books"));
-  EXPECT_EQ(managed.Offer("Linked/a.md", "two"), Action::kTaken);
-  EXPECT_EQ(managed.Offer("Files/a.md", "two"), Action::kTaken);
-  managed.Commit();
-  EXPECT_EQ(ReadTestFile(dir.File("outside/a.md")), "outside");
-  EXPECT_TRUE(fs::is_symlink(dir.File("f/Files/a.md")));
-  EXPECT_TRUE(fs::is_symlink(dir.File("f/Linked")));
-  // Not offered at all (the earlier run's files to remove): still nothing goes.
-  ManagedFolder again(folder, ".manifest", {".md"}, kHead);
-  again.Commit();
-  EXPECT_EQ(ReadTestFile(dir.File("outside/a.md")), "outside");
-  EXPECT_EQ(ReadTestFile(dir.File("outside.md")), "outside");
-  EXPECT_TRUE(fs::is_symlink(dir.File("f/Files/a.md")));
-  EXPECT_TRUE(fs::is_symlink(dir.File("f/Linked")));
-  EXPECT_FALSE(fs::exists(dir.File("f/Books/a.md")));
 }
 
 // The manifest itself a link: never written through.

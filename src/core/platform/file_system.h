@@ -46,8 +46,9 @@ void RemoveFileAndEmptyFolder(const std::string& path);
 std::string FindFileIgnoringCase(const std::string& folder, std::string_view name);
 
 // What a path names, its last part not followed: nothing, a regular file, a folder, a link
-// (a symbolic link; on Windows any reparse point, a junction too), or anything else (a
-// device, a named pipe, a socket).
+// (a symbolic link; on Windows a junction or any reparse point but those that are the file
+// itself in another form, such as a cloud file not yet downloaded), or anything else (a device, a
+// named pipe, a socket).
 enum class PathKind { kMissing, kFile, kFolder, kLink, kOther };
 PathKind KindOfPath(const std::string& path);
 

@@ -113,32 +113,64 @@ void RemoveFileAndEmptyFolder(const std::string& path) {
   }
 }
 
+namespace {
+
+// A reparse point that leads elsewhere: a symbolic link, a junction, or one of a kind not
+// known (wine 8 shows a unix link to a folder as a reparse point of no tag). The kinds that
+// are the file itself kept in another form (a cloud file not yet downloaded, a deduplicated
+// or compressed file, one moved to slower storage) count as the file or folder they are.
+bool IsLink(const std::string& path, DWORD attributes) {
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return false;
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = FindFirstFileW(FileApiPath(path).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return true;
+  FindClose(search);
+  const DWORD tag = found.dwReserved0;
+  constexpr DWORD kCloudFiles = 0x9000001A;  // IO_REPARSE_TAG_CLOUD and CLOUD_1 to CLOUD_F
+  constexpr DWORD kFileItself[] = {0x80000013 /* DEDUP */, 0x80000017 /* WOF */,
+                                   0xC0000004 /* HSM */, 0x80000006 /* HSM2 */,
+                                   0x80000007 /* SIS */};
+  if ((tag & 0xFFFF0FFF) == kCloudFiles) return false;
+  for (const DWORD itself : kFileItself) {
+    if (tag == itself) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 // GetFileAttributes looks at a reparse point itself, not at what it points to.
 PathKind KindOfPath(const std::string& path) {
   const DWORD attributes = Attributes(path);
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     return path.empty() || !FileExists(path) ? PathKind::kMissing : PathKind::kOther;
   }
-  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return PathKind::kLink;
+  if (IsLink(path, attributes)) return PathKind::kLink;
   if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) return PathKind::kOther;
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return PathKind::kFolder;
   return PathKind::kFile;
 }
 
 std::optional<std::string> ReadFileNotFollowed(const std::string& path, std::size_t most) {
-  if (path.empty()) return std::nullopt;
-  // FILE_FLAG_OPEN_REPARSE_POINT opens a link itself, which the attributes then show.
+  if (KindOfPath(path) != PathKind::kFile) return std::nullopt;
+  // FILE_FLAG_OPEN_REPARSE_POINT opens a link made meanwhile itself, which its attributes
+  // then show; a file of another reparse point is opened as its contents.
+  const DWORD attributes = Attributes(path);
+  const DWORD flags =
+      (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? 0 : FILE_FLAG_OPEN_REPARSE_POINT;
   const ScopedHandle file(CreateFileW(FileApiPath(path).c_str(), GENERIC_READ, kShareAll, nullptr,
-                                      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+                                      OPEN_EXISTING, flags, nullptr));
   BY_HANDLE_FILE_INFORMATION info{};
   if (!file.Valid() || !GetFileInformationByHandle(file.Get(), &info) ||
       GetFileType(file.Get()) != FILE_TYPE_DISK) {
     return std::nullopt;
   }
-  constexpr DWORD kNotAFile =
-      FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
+  constexpr DWORD kNotAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
   const std::uint64_t size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
-  if ((info.dwFileAttributes & kNotAFile) != 0 || size > most) return std::nullopt;
+  if ((info.dwFileAttributes & kNotAFile) != 0 ||
+      (flags != 0 && IsLink(path, info.dwFileAttributes)) || size > most) {
+    return std::nullopt;
+  }
   std::string bytes(static_cast<std::size_t>(size), '\0');
   std::size_t filled = 0;
   while (filled < bytes.size()) {

@@ -1,21 +1,16 @@
 // The Markdown folder writer.
 #include "core/writers/markdown/markdown_writer.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "core/errors.h"
-#include "core/platform/file_reader.h"
 #include "core/platform/file_system.h"
 #include "core/platform/path_text.h"
 #include "core/platform/paths.h"
-#include "core/platform/temporary_files.h"
-#include "core/text/ascii_case.h"
 #include "core/text/handheld_text.h"
 #include "core/writers/common/drawing_export.h"
-#include "core/writers/common/file_change_hook.h"
 #include "core/writers/common/file_output.h"
 #include "core/writers/common/managed_folder.h"
 #include "core/writers/common/memo_extras_text.h"

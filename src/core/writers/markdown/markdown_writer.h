@@ -18,11 +18,13 @@ std::string MarkdownFolderOf(const std::string& index_path);
 inline constexpr const char* kManifestName = ".scrivlet-manifest";
 
 // Writes the index note at `index_path` and the notes in MarkdownFolderOf(index_path):
-// <folder>/<category>/<title>.md, the drawings in <folder>/attachments/. Notes and images
-// that the previous run of the same output wrote (as its manifest lists them) and this run
-// doesn't are removed; nothing else in the folder is touched. A file that holds its bytes
-// already is left as it is; any other is replaced atomically, the index note last: a
-// failure leaves the earlier index as it was.
+// <folder>/<category>/<title>.md, the drawings in <folder>/attachments/, through a
+// ManagedFolder (common/managed_folder.h): a file replaced or removed only while it holds what
+// the last run wrote, a note the user changed kept (the memo's new text beside it when that
+// changed too), a name that something else holds given up for the next free one, no link
+// followed. The log's lines on the files kept go to the counts' Notices. A file that holds
+// its bytes already is left as it is; any other is replaced atomically, the index note last:
+// a failure leaves the earlier index as it was.
 ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad& memos,
                                  const ConversionSettings& settings, const DrawingLookup& drawings);
 
