@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text/handheld_text.h"
 #include "core/text/text_encoding.h"
 #include "core/text/text_encoding_letters.h"
 #include "core/text/utf8.h"
@@ -54,6 +55,7 @@ struct Tally {
   std::size_t NonAscii = 0;  // characters decoded from bytes 0x80 and up
   std::size_t Common = 0;    // of those, the language's commonest (two-byte sets)
   long Plausible = 0;        // letters in plausible words less those in odd ones (single-byte)
+  std::size_t Own = 0;       // letters in plausible words that windows-1252 doesn't have
   std::size_t WordLetters = 0;
 };
 
@@ -68,7 +70,9 @@ struct Word {
   bool FinalInside = false;
   std::size_t FinalsAtEnd = 0;
 
-  void Add(const LetterKind& kind, bool non_ascii) {
+  void Add(const LetterKind& kind, bool non_ascii, bool own) {
+    Rare = Rare || kind.Rare;
+    Own += own;
     if (kind.Script == LetterScript::kSymbol) Odd = true;
     if (kind.Mark && Letters == 0) Odd = true;
     if (Script == LetterScript::kNone) Script = kind.Script;
@@ -95,19 +99,33 @@ struct Word {
   }
 
   bool FinalAtLast = false;
+  bool Rare = false;
+  std::size_t Own = 0;
 };
+
+// True for the characters windows-1252 has: the letters the other Latin sets add are what
+// tells them apart.
+bool InWestern(char32_t c) {
+  static const std::vector<bool> western = [] {
+    std::vector<bool> has(0x10000);
+    for (unsigned b = 0; b < 256; ++b) has[HandheldCharacter(static_cast<unsigned char>(b))] = true;
+    return has;
+  }();
+  return c < 0x10000 && western[c];
+}
 
 // Adds the text's words to the tally: each word with a character from bytes 0x80 and up
 // counts its letters for or against the set.
 void TallyWords(std::u32string_view text, const std::vector<bool>& non_ascii, Tally& tally) {
   Word word;
   const auto close = [&] {
-    if (word.NonAsciiLetters > 0 || word.Odd) {
+    if ((word.NonAsciiLetters > 0 || word.Odd) && !(word.Rare && word.Plausible())) {
       const std::size_t weight = std::max<std::size_t>(word.Letters, 1);
       if (word.Letters > 1 || word.Odd) {
         tally.WordLetters += weight;
         tally.Plausible += word.Plausible() ? static_cast<long>(weight + word.FinalAtLast)
                                             : -static_cast<long>(weight);
+        if (word.Plausible()) tally.Own += word.Own;
       }
     }
     word = Word();
@@ -117,7 +135,7 @@ void TallyWords(std::u32string_view text, const std::vector<bool>& non_ascii, Ta
     if (kind.Script == LetterScript::kNone) {
       close();
     } else {
-      word.Add(kind, non_ascii[i]);
+      word.Add(kind, non_ascii[i], non_ascii[i] && !InWestern(text[i]));
     }
   }
   close();
@@ -231,7 +249,13 @@ EncodingGuess DetectEncoding(std::span<const std::string_view> category_names,
   for (std::size_t i = 0; i < kSingleByteSets.size(); ++i) {
     singles[i] = TallySet(kSingleByteSets[i], all);
     singles[i].Plausible -= 4 * static_cast<long>(singles[i].Replaced);
-    if (singles[i].Plausible > singles[best_single].Plausible) best_single = i;
+    // Between equally plausible readings, the one with more of its own letters (Lithuanian's
+    // š ą read as Turkish ğ à is as plausible, and holds fewer of Turkish's own).
+    const Tally& best = singles[best_single];
+    if (singles[i].Plausible > best.Plausible ||
+        (best_single != 0 && singles[i].Plausible == best.Plausible && singles[i].Own > best.Own)) {
+      best_single = i;
+    }
   }
   const auto share_of = [](const Tally& tally) {
     return tally.WordLetters == 0
@@ -258,11 +282,11 @@ EncodingGuess DetectEncoding(std::span<const std::string_view> category_names,
   const Tally& western = singles[0];
   const Tally& best = singles[best_single];
   const long margin = std::max<long>(2, static_cast<long>(best.WordLetters / 10));
+  if (best.Plausible <= 0) {
+    return {TextEncoding::kWindows1252, false, "no character set reads the text as words"};
+  }
   if (best_single == 0 || best.Plausible - western.Plausible < margin) {
     const bool sure = best_single == 0 && share_of(western) >= 0.9;
-    if (western.Plausible <= 0 && best.Plausible <= 0) {
-      return {TextEncoding::kWindows1252, false, "no character set reads the text as words"};
-    }
     return {TextEncoding::kWindows1252, sure,
             sure ? "its words read as Western European"
                  : "its words read as Western European, though not only so"};

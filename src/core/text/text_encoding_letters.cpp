@@ -33,9 +33,16 @@ LetterKind KindOf(char32_t c) {
     return {};
   }
   if (c >= 0x00C0 && c <= 0x00FF && c != 0x00D7 && c != 0x00F7) {
-    return Latin(c <= 0x00DE);
+    LetterKind kind = Latin(c <= 0x00DE);
+    kind.Rare =
+        c == 0x00D0 || c == 0x00F0 || c == 0x00DE || c == 0x00FE || c == 0x00DD || c == 0x00FD;
+    return kind;
   }
-  if (c >= 0x0100 && c <= 0x017F) return LatinExtendedA(c);
+  if (c >= 0x0100 && c <= 0x017F) {
+    LetterKind kind = LatinExtendedA(c);
+    kind.Rare = c == 0x0154 || c == 0x0155 || c == 0x0139 || c == 0x013A;
+    return kind;
+  }
   if (c >= 0x0180 && c <= 0x024F) return Latin(false);
   if (c >= 0x0386 && c <= 0x03CE && c != 0x0387) {
     LetterKind kind =
