@@ -62,6 +62,10 @@ void AppendDecoded(std::string_view bytes, TextEncoding e, std::string& out, std
 // character (a lead byte whose trail byte lies beyond the limit is left out).
 std::size_t WholeCharacterPrefix(std::string_view bytes, std::size_t limit, TextEncoding e);
 
+// The bytes the character at `pos` (inside `bytes`) takes as DecodeText reads it: two for a
+// pair of a two-byte set, else one (an invalid byte is one U+FFFD); UTF-8's whole sequence.
+std::size_t CharacterSize(std::string_view bytes, std::size_t pos, TextEncoding e);
+
 // UTF-8 back to the set's bytes, for writing a handheld database: nullopt names nothing;
 // `unmapped` receives the first character that has no bytes in the set (U+FFFD for
 // malformed UTF-8).

@@ -54,33 +54,48 @@ struct Tally {
   std::size_t Replaced = 0;
   std::size_t NonAscii = 0;  // characters decoded from bytes 0x80 and up
   std::size_t Common = 0;    // of those, the language's commonest (two-byte sets)
+  std::size_t Good = 0;      // of those, pairs in the rows of the language's letters in use
   long Plausible = 0;        // letters in plausible words less those in odd ones (single-byte)
   std::size_t Own = 0;       // letters in plausible words that windows-1252 doesn't have
   std::size_t WordLetters = 0;
 };
 
+// A run of characters between separators (ASCII other than letters, spaces and quotes), as
+// one set reads it.
 struct Word {
   LetterScript Script = LetterScript::kNone;
+  bool NonAscii = false;  // from a byte 0x80 or up: only such words count
   bool Odd = false;
+  bool Rare = false;
   std::size_t Letters = 0;
   std::size_t NonAsciiLetters = 0;
+  std::size_t Own = 0;
   std::size_t Uppers = 0;
+  std::size_t PendingSymbols = 0;  // symbols after the last letter: fine at the word's end
   bool FirstUpper = false;
+  bool FinalAtLast = false;
   bool LastHasFinal = false;
   bool FinalInside = false;
-  std::size_t FinalsAtEnd = 0;
 
   void Add(const LetterKind& kind, bool non_ascii, bool own) {
-    Rare = Rare || kind.Rare;
-    Own += own;
-    if (kind.Script == LetterScript::kSymbol) Odd = true;
-    if (kind.Mark && Letters == 0) Odd = true;
+    NonAscii = NonAscii || non_ascii;
+    if (kind.Script == LetterScript::kSymbol) {
+      // ¿ before a word and ³ after one are punctuation; between letters they aren't.
+      if (Letters > 0) ++PendingSymbols;
+      return;
+    }
+    if (PendingSymbols > 0) Odd = true;
+    if (kind.Mark) {
+      if (Letters == 0) Odd = true;
+      return;
+    }
     if (Script == LetterScript::kNone) Script = kind.Script;
-    if (kind.Script != Script && kind.Script != LetterScript::kSymbol && !kind.Mark) Odd = true;
+    if (kind.Script != Script) Odd = true;
     if (FinalAtLast) FinalInside = true;
     FinalAtLast = kind.Final;
     LastHasFinal = kind.HasFinal;
-    if (kind.Mark) return;
+    Rare = Rare || kind.Rare;
+    Own += own;
     if (kind.Case == LetterCase::kUpper) {
       if (Letters == 0) FirstUpper = true;
       ++Uppers;
@@ -97,10 +112,6 @@ struct Word {
     if (!case_ok) return false;
     return Script != LetterScript::kLatin || NonAsciiLetters * 3 <= Letters * 2;
   }
-
-  bool FinalAtLast = false;
-  bool Rare = false;
-  std::size_t Own = 0;
 };
 
 // True for the characters windows-1252 has: the letters the other Latin sets add are what
@@ -115,17 +126,20 @@ bool InWestern(char32_t c) {
 }
 
 // Adds the text's words to the tally: each word with a character from bytes 0x80 and up
-// counts its letters for or against the set.
+// counts its letters for the set when it is plausible, against it when it isn't. A word of
+// one letter says nothing, nor a plausible one with a rare letter.
 void TallyWords(std::u32string_view text, const std::vector<bool>& non_ascii, Tally& tally) {
   Word word;
   const auto close = [&] {
-    if ((word.NonAsciiLetters > 0 || word.Odd) && !(word.Rare && word.Plausible())) {
+    const bool plausible = word.Plausible();
+    if (word.NonAscii && (word.Letters > 1 || word.Odd) && !(word.Rare && plausible)) {
       const std::size_t weight = std::max<std::size_t>(word.Letters, 1);
-      if (word.Letters > 1 || word.Odd) {
-        tally.WordLetters += weight;
-        tally.Plausible += word.Plausible() ? static_cast<long>(weight + word.FinalAtLast)
-                                            : -static_cast<long>(weight);
-        if (word.Plausible()) tally.Own += word.Own;
+      tally.WordLetters += weight;
+      if (plausible) {
+        tally.Plausible += static_cast<long>(weight + word.FinalAtLast);
+        tally.Own += word.Own;
+      } else {
+        tally.Plausible -= static_cast<long>(weight);
       }
     }
     word = Word();
@@ -139,6 +153,27 @@ void TallyWords(std::u32string_view text, const std::vector<bool>& non_ascii, Ta
     }
   }
   close();
+}
+
+// The rows of a two-byte set that its language's everyday text keeps to: Japanese kana,
+// punctuation and the first level of kanji; GB2312's hanzi; Big5's frequent hanzi; the
+// hangul of KS X 1001; and each one's punctuation row. Another set's text read as one of
+// these lands in its rarer rows (Latin letters before ASCII ones land in level 2 kanji).
+bool InUse(TextEncoding e, unsigned lead, unsigned trail) {
+  const unsigned pair = lead << 8 | trail;
+  switch (e) {
+    case TextEncoding::kShiftJis:
+      return (pair >= 0x8140 && pair <= 0x81AC) || (pair >= 0x824F && pair <= 0x82F1) ||
+             (pair >= 0x8340 && pair <= 0x8396) || (pair >= 0x889F && pair <= 0x9872);
+    case TextEncoding::kGbk:
+      return trail >= 0xA1 && (lead == 0xA1 || lead == 0xA3 || (lead >= 0xB0 && lead <= 0xF7));
+    case TextEncoding::kBig5:
+      return (pair >= 0xA140 && pair <= 0xA1FE) || (pair >= 0xA440 && pair <= 0xC67E);
+    case TextEncoding::kEucKr:
+      return trail >= 0xA1 && (lead == 0xA1 || (lead >= 0xB0 && lead <= 0xC8));
+    default:
+      return false;
+  }
 }
 
 std::u32string Characters(std::string_view utf8) {
@@ -174,7 +209,18 @@ Tally TallySet(TextEncoding e, std::span<const std::string_view> texts) {
         tally.Common += Contains(kCommonKorean, c);
       }
     }
-    if (IsSingleByte(e)) TallyWords(characters, non_ascii, tally);
+    if (IsSingleByte(e)) {
+      TallyWords(characters, non_ascii, tally);
+    } else {
+      for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t size = CharacterSize(text, pos, e);
+        if (size == 2) {
+          tally.Good += InUse(e, static_cast<unsigned char>(text[pos]),
+                              static_cast<unsigned char>(text[pos + 1]));
+        }
+        pos += size;
+      }
+    }
   }
   return tally;
 }
@@ -224,8 +270,9 @@ EncodingGuess DetectEncoding(std::span<const std::string_view> category_names,
   if (std::optional<EncodingGuess> guess = ByCategory(category_names, all)) return *guess;
 
   // A two-byte set that reads every text strictly, mostly as the language's commonest
-  // characters (or, for a few characters, at all: a short name in kanji).
+  // characters; or, for a few characters (a short name in kanji), all in the rows in use.
   std::optional<TextEncoding> best_double;
+  std::optional<TextEncoding> few_double;
   Tally best_tally;
   double best_share = -1;
   double second_share = -1;
@@ -233,7 +280,8 @@ EncodingGuess DetectEncoding(std::span<const std::string_view> category_names,
     const Tally tally = TallySet(e, all);
     if (tally.Replaced != 0 || tally.NonAscii == 0) continue;
     const double share = static_cast<double>(tally.Common) / static_cast<double>(tally.NonAscii);
-    if (share < 0.1 && tally.NonAscii > 4) continue;
+    if (!few_double && tally.Good == tally.NonAscii) few_double = e;
+    if (share < 0.1) continue;
     if (share > best_share) {
       second_share = best_share;
       best_share = share;
@@ -264,19 +312,18 @@ EncodingGuess DetectEncoding(std::span<const std::string_view> category_names,
   };
 
   if (best_double) {
-    const std::string name(EncodingName(*best_double));
-    if (best_share >= 0.1) {
-      const bool sure = best_tally.NonAscii >= 4 && best_share - second_share >= 0.05;
-      return {*best_double, sure,
-              "every text is valid " + name + " and " +
-                  Percent(best_tally.Common, best_tally.NonAscii) +
-                  " of its characters are the language's commonest"};
-    }
-    // A few characters only: the two-byte reading wins unless a single-byte set reads them
-    // as plausible words.
-    if (share_of(singles[best_single]) < 0.5) {
-      return {*best_double, false, "every text is valid " + name + " (only a few characters)"};
-    }
+    const bool sure = best_tally.NonAscii >= 4 && best_share - second_share >= 0.05;
+    return {*best_double, sure,
+            "every text is valid " + std::string(EncodingName(*best_double)) + " and " +
+                Percent(best_tally.Common, best_tally.NonAscii) +
+                " of its characters are the language's commonest"};
+  }
+  // A few characters only: the two-byte reading wins unless a single-byte set reads them
+  // as words of some length.
+  if (few_double && singles[best_single].Plausible < 4) {
+    return {*few_double, false,
+            "every text is valid " + std::string(EncodingName(*few_double)) +
+                " (only a few characters)"};
   }
 
   const Tally& western = singles[0];
@@ -286,7 +333,11 @@ EncodingGuess DetectEncoding(std::span<const std::string_view> category_names,
     return {TextEncoding::kWindows1252, false, "no character set reads the text as words"};
   }
   if (best_single == 0 || best.Plausible - western.Plausible < margin) {
-    const bool sure = best_single == 0 && share_of(western) >= 0.9;
+    // Sure only when no other set reads the words as well with letters of its own.
+    bool sure = best_single == 0 && share_of(western) >= 0.9 && western.Plausible >= 4;
+    for (const Tally& other : singles) {
+      if (other.Own > 0 && western.Plausible - other.Plausible < margin) sure = false;
+    }
     return {TextEncoding::kWindows1252, sure,
             sure ? "its words read as Western European"
                  : "its words read as Western European, though not only so"};
@@ -295,7 +346,8 @@ EncodingGuess DetectEncoding(std::span<const std::string_view> category_names,
   for (std::size_t i = 0; i < singles.size(); ++i) {
     if (i != best_single) second = std::max(second, singles[i].Plausible);
   }
-  const bool sure = share_of(best) >= 0.75 && best.Plausible - second >= margin;
+  const bool sure =
+      share_of(best) >= 0.75 && best.Plausible >= 4 && best.Plausible - second >= margin;
   return {kSingleByteSets[best_single], sure,
           Percent(std::min(static_cast<std::size_t>(std::max<long>(best.Plausible, 0)),
                            best.WordLetters),

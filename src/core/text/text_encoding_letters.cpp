@@ -74,11 +74,8 @@ LetterKind KindOf(char32_t c) {
     return Letter(LetterScript::kThai, LetterCase::kNone);
   }
   // No-break space, the general punctuation block (quotes, dashes, the ellipsis, the
-  // directional marks), guillemets and the inverted marks part words as ASCII does.
-  if (c == 0x00A0 || (c >= 0x2000 && c <= 0x206F) || c == 0x00AB || c == 0x00BB || c == 0x00A1 ||
-      c == 0x00BF || c == 0x00B7) {
-    return {};
-  }
+  // directional marks) and guillemets part words as ASCII does.
+  if (c == 0x00A0 || (c >= 0x2000 && c <= 0x206F) || c == 0x00AB || c == 0x00BB) return {};
   LetterKind symbol;
   symbol.Script = LetterScript::kSymbol;
   return symbol;
