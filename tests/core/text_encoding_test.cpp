@@ -226,41 +226,55 @@ EncodingGuess Detect(const std::vector<std::string>& categories,
 
 const std::vector<std::string> kEnglishCategories = {"Unfiled", "Business", "Personal"};
 
+// Sure where the texts allow no other reading; the Latin sets and Hebrew read plausibly in
+// another set too, so those guesses say they are unsure.
 TEST(TextEncodingTest, DetectsEachLanguagesTexts) {
   const struct {
     E Encoding;
+    bool Sure;
     std::initializer_list<std::string_view> Texts;
   } cases[] = {
-      {E::kShiftJis, {"買い物\n牛乳とパンを買う。", "会議のメモ\n明日は十時から会議があります。"}},
-      {E::kGbk, {"购物\n买牛奶和面包。", "会议\n我们明天上午十点开会，这是一个很好的机会。"}},
-      {E::kBig5, {"購物\n買牛奶和麵包。", "會議\n我們明天上午十點開會，這是一個很好的機會。"}},
-      {E::kEucKr, {"장보기\n우유와 빵을 사야 한다.", "회의\n내일 열 시에 회의가 있습니다."}},
-      {E::kWindows1251, {"Покупки\nКупить молоко и хлеб.", "Встреча\nЗавтра в десять часов."}},
-      {E::kWindows1253, {"Ψώνια\nΑγόρασε γάλα και ψωμί.", "Συνάντηση\nΑύριο στις δέκα η ώρα."}},
-      {E::kWindows1255, {"קניות\nלקנות חלב ולחם.", "פגישה\nמחר בשעה עשר בבוקר עם כל הצוות."}},
-      {E::kWindows874, {"ซื้อของ\nซื้อนมและขนมปัง", "ประชุม\nพรุ่งนี้สิบโมงเช้า"}},
+      {E::kShiftJis,
+       true,
+       {"買い物\n牛乳とパンを買う。", "会議のメモ\n明日は十時から会議があります。"}},
+      {E::kGbk, true, {"购物\n买牛奶和面包。", "会议\n我们明天上午十点开会，这是一个很好的机会。"}},
+      {E::kBig5,
+       true,
+       {"購物\n買牛奶和麵包。", "會議\n我們明天上午十點開會，這是一個很好的機會。"}},
+      {E::kEucKr, true, {"장보기\n우유와 빵을 사야 한다.", "회의\n내일 열 시에 회의가 있습니다."}},
+      {E::kWindows1251,
+       true,
+       {"Покупки\nКупить молоко и хлеб.", "Встреча\nЗавтра в десять часов."}},
+      {E::kWindows1253,
+       true,
+       {"Ψώνια\nΑγόρασε γάλα και ψωμί.", "Συνάντηση\nΑύριο στις δέκα η ώρα."}},
+      {E::kWindows874, true, {"ซื้อของ\nซื้อนมและขนมปัง", "ประชุม\nพรุ่งนี้สิบโมงเช้า"}},
       {E::kWindows1250,
+       true,
        {"Zakupy\nKupić mleko, chleb i masło.",
-        "Spotkanie\nJutro o dziesiątej, "
-        "proszę zabrać żółty zeszyt."}},
+        "Spotkanie\nJutro o dziesiątej, proszę zabrać żółty zeszyt."}},
       {E::kWindows1252,
-       {"Courses\nAcheter du lait et du pain.",
-        "Réunion\nDemain à dix heures, "
-        "très important."}},
+       true,
+       {"Einkaufen\nMilch und Brot kaufen.", "Besprechung\nGrüße an Jürgen."}},
+      {E::kWindows1252,
+       false,
+       {"Courses\nAcheter du lait.", "Réunion\nDemain à dix heures, très important."}},
+      {E::kWindows1255,
+       false,
+       {"קניות\nלקנות חלב ולחם.", "פגישה\nמחר בשעה עשר בבוקר עם כל הצוות."}},
       {E::kWindows1254,
-       {"Alışveriş\nSüt ve ekmek almayı unutma.",
-        "Toplantı\nYarın saat onda, "
-        "çok önemli bir iş."}},
+       false,
+       {"Alışveriş\nSüt ve ekmek almayı unutma.", "Toplantı\nYarın saat onda, çok önemli bir iş."}},
       {E::kWindows1257,
+       false,
        {"Pirkiniai\nNupirkti pieno ir duonos.",
-        "Susitikimas\nRytoj dešimtą "
-        "valandą, labai svarbu, ačiū."}},
+        "Susitikimas\nRytoj dešimtą valandą, labai svarbu, ačiū."}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(EncodingName(c.Encoding));
     const EncodingGuess guess = Detect(kEnglishCategories, InSet(c.Encoding, c.Texts));
     EXPECT_EQ(EncodingName(guess.Encoding), EncodingName(c.Encoding)) << guess.Reason;
-    EXPECT_FALSE(guess.Reason.empty());
+    EXPECT_EQ(guess.Sure, c.Sure) << guess.Reason;
   }
 }
 
