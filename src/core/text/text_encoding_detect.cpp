@@ -256,7 +256,7 @@ EncodingGuess DetectEncoding(std::span<const std::string_view> category_names,
                              std::span<const std::string_view> texts) {
   // The names and the texts beyond ASCII, up to a sample's worth: enough to tell the sets
   // apart, and a large input is looked at no longer than a small one.
-  constexpr std::size_t kSampleBytes = 64 * 1024;
+  constexpr std::size_t kSampleBytes = 16 * 1024;
   std::vector<std::string_view> all;
   std::size_t sampled = 0;
   const auto add = [&](std::string_view text) {
