@@ -278,6 +278,17 @@ TEST(TextEncodingTest, DetectsEachLanguagesTexts) {
   }
 }
 
+TEST(TextEncodingTest, AStrayByteInALongTextLeavesTheSetButUnsure) {
+  std::string text =
+      InSet(E::kShiftJis, {"買い物\n牛乳とパンを買う。明日は十時から会議があります。"
+                           "ソフトの表示能力を確かめること。お昼はうどんにする。"})[0];
+  text += Bytes({0x83});  // a memo cut inside its last character
+  const EncodingGuess guess = Detect(kEnglishCategories, {text});
+  EXPECT_EQ(guess.Encoding, E::kShiftJis) << guess.Reason;
+  EXPECT_FALSE(guess.Sure);
+  EXPECT_NE(guess.Reason.find("but for 1 byte "), std::string::npos) << guess.Reason;
+}
+
 TEST(TextEncodingTest, DetectsByOneCategoryName) {
   const std::vector<std::string> ascii_texts = {"milk, bread", "call Bob\r\nat ten"};
   // The only text beyond ASCII is a category: the handheld's own Japanese "Unfiled" ...

@@ -269,8 +269,9 @@ EncodingGuess DetectEncoding(std::span<const std::string_view> category_names,
   if (all.empty()) return {TextEncoding::kWindows1252, true, "every text is ASCII"};
   if (std::optional<EncodingGuess> guess = ByCategory(category_names, all)) return *guess;
 
-  // A two-byte set that reads every text strictly, mostly as the language's commonest
-  // characters; or, for a few characters (a short name in kanji), all in the rows in use.
+  // A two-byte set that reads every text strictly (but for a stray byte in fifty
+  // characters: a damaged memo), mostly as the language's commonest characters; or, for a
+  // few characters (a short name in kanji), all in the rows in use.
   std::optional<TextEncoding> best_double;
   std::optional<TextEncoding> few_double;
   Tally best_tally;
@@ -278,9 +279,9 @@ EncodingGuess DetectEncoding(std::span<const std::string_view> category_names,
   double second_share = -1;
   for (const TextEncoding e : kDoubleByteSets) {
     const Tally tally = TallySet(e, all);
-    if (tally.Replaced != 0 || tally.NonAscii == 0) continue;
+    if (tally.NonAscii == 0 || tally.Replaced * 50 > tally.NonAscii) continue;
     const double share = static_cast<double>(tally.Common) / static_cast<double>(tally.NonAscii);
-    if (!few_double && tally.Good == tally.NonAscii) few_double = e;
+    if (!few_double && tally.Replaced == 0 && tally.Good == tally.NonAscii) few_double = e;
     if (share < 0.1) continue;
     if (share > best_share) {
       second_share = best_share;
@@ -312,10 +313,15 @@ EncodingGuess DetectEncoding(std::span<const std::string_view> category_names,
   };
 
   if (best_double) {
-    const bool sure = best_tally.NonAscii >= 4 && best_share - second_share >= 0.05;
+    const bool sure =
+        best_tally.Replaced == 0 && best_tally.NonAscii >= 4 && best_share - second_share >= 0.05;
+    const std::string name(EncodingName(*best_double));
     return {*best_double, sure,
-            "every text is valid " + std::string(EncodingName(*best_double)) + " and " +
-                Percent(best_tally.Common, best_tally.NonAscii) +
+            (best_tally.Replaced == 0 ? "every text is valid " + name
+                                      : "the texts are valid " + name + " but for " +
+                                            std::to_string(best_tally.Replaced) +
+                                            (best_tally.Replaced == 1 ? " byte" : " bytes")) +
+                " and " + Percent(best_tally.Common, best_tally.NonAscii) +
                 " of its characters are the language's commonest"};
   }
   // A few characters only: the two-byte reading wins unless a single-byte set reads them
