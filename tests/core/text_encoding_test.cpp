@@ -226,8 +226,8 @@ EncodingGuess Detect(const std::vector<std::string>& categories,
 
 const std::vector<std::string> kEnglishCategories = {"Unfiled", "Business", "Personal"};
 
-// Sure where the texts allow no other reading; the Latin sets and Hebrew read plausibly in
-// another set too, so those guesses say they are unsure.
+// Sure where the texts allow no other reading; French, Turkish and Lithuanian read
+// plausibly in another Latin set too, so those guesses say they are unsure.
 TEST(TextEncodingTest, DetectsEachLanguagesTexts) {
   const struct {
     E Encoding;

@@ -71,6 +71,7 @@ struct Word {
   std::size_t NonAsciiLetters = 0;
   std::size_t Own = 0;
   std::size_t Uppers = 0;
+  std::size_t Vowels = 0;
   std::size_t PendingSymbols = 0;  // symbols after the last letter: fine at the word's end
   bool FirstUpper = false;
   bool FinalAtLast = false;
@@ -101,15 +102,20 @@ struct Word {
       ++Uppers;
     }
     ++Letters;
+    Vowels += kind.Vowel;
     NonAsciiLetters += non_ascii;
   }
 
   // Plausible: one script, one of lower, UPPER or Capitalized, final forms only at the end,
-  // and a Latin word mostly of plain letters.
+  // a vowel where the script writes them, and a Latin word mostly of plain letters.
   bool Plausible() const {
     if (Odd || FinalInside || LastHasFinal) return false;
     const bool case_ok = Uppers == 0 || Uppers == Letters || (Uppers == 1 && FirstUpper);
     if (!case_ok) return false;
+    // Cyrillic and Greek words have a vowel, but for abbreviations in capitals (another
+    // set's text read as these letters often has none: Hebrew as Cyrillic).
+    const bool voweled = Script == LetterScript::kCyrillic || Script == LetterScript::kGreek;
+    if (voweled && Vowels == 0 && Uppers != Letters) return false;
     return Script != LetterScript::kLatin || NonAsciiLetters * 3 <= Letters * 2;
   }
 };

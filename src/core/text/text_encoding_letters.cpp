@@ -1,6 +1,8 @@
 // Scripts and letter case by Unicode's ranges: only the blocks the handheld's sets reach.
 #include "core/text/text_encoding_letters.h"
 
+#include <string_view>
+
 namespace scrivlet {
 namespace {
 
@@ -23,6 +25,10 @@ LetterKind LatinExtendedA(char32_t c) {
   const bool odd_capitals = (c >= 0x0139 && c <= 0x0148) || (c >= 0x0179 && c <= 0x017E);
   return Latin(((c & 1) != 0) == odd_capitals);
 }
+
+// The vowels of the Cyrillic and Greek letters, small and capital.
+constexpr std::u32string_view kVowels =
+    U"аеёиоуыэюяіїєўАЕЁИОУЫЭЮЯІЇЄЎαεηιουωάέήίόύώϊϋΐΰΑΕΗΙΟΥΩΆΈΉΊΌΎΏΪΫ";
 
 }  // namespace
 
@@ -49,10 +55,14 @@ LetterKind KindOf(char32_t c) {
         Letter(LetterScript::kGreek,
                (c <= 0x03AB && c != 0x0390) ? LetterCase::kUpper : LetterCase::kLower);
     kind.Final = c == 0x03C2;
+    kind.Vowel = kVowels.find(c) != kVowels.npos;
     return kind;
   }
   if (c >= 0x0400 && c <= 0x045F) {
-    return Letter(LetterScript::kCyrillic, c <= 0x042F ? LetterCase::kUpper : LetterCase::kLower);
+    LetterKind kind =
+        Letter(LetterScript::kCyrillic, c <= 0x042F ? LetterCase::kUpper : LetterCase::kLower);
+    kind.Vowel = kVowels.find(c) != kVowels.npos;
+    return kind;
   }
   if (c == 0x0490 || c == 0x0491) {
     return Letter(LetterScript::kCyrillic, c == 0x0490 ? LetterCase::kUpper : LetterCase::kLower);

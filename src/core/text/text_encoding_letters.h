@@ -22,6 +22,7 @@ struct LetterKind {
   LetterScript Script = LetterScript::kNone;
   LetterCase Case = LetterCase::kNone;
   bool Mark = false;      // a combining mark (Hebrew points): never a word's first character
+  bool Vowel = false;     // a Cyrillic or Greek vowel: a word of these scripts has one
   bool Final = false;     // a final form (Hebrew ךםןףץ, Greek ς): only a word's last letter
   bool HasFinal = false;  // a Hebrew letter with a final form: never a word's last letter
   // A letter of few languages (Icelandic ð þ ý, Slovak ŕ ĺ) that another set's common letter
