@@ -260,7 +260,7 @@ TEST(TextEncodingTest, DetectsEachLanguagesTexts) {
        false,
        {"Courses\nAcheter du lait.", "Réunion\nDemain à dix heures, très important."}},
       {E::kWindows1255,
-       false,
+       true,
        {"קניות\nלקנות חלב ולחם.", "פגישה\nמחר בשעה עשר בבוקר עם כל הצוות."}},
       {E::kWindows1254,
        false,
