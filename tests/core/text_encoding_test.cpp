@@ -226,8 +226,8 @@ EncodingGuess Detect(const std::vector<std::string>& categories,
 
 const std::vector<std::string> kEnglishCategories = {"Unfiled", "Business", "Personal"};
 
-// Sure where the texts allow no other reading; French, Turkish and Lithuanian read
-// plausibly in another Latin set too, so those guesses say they are unsure.
+// Sure where the texts allow no other reading: the short French text, read as Central
+// European, is plausible Czech (è as č beside é), so that guess says it is unsure.
 TEST(TextEncodingTest, DetectsEachLanguagesTexts) {
   const struct {
     E Encoding;
@@ -253,20 +253,21 @@ TEST(TextEncodingTest, DetectsEachLanguagesTexts) {
        true,
        {"Zakupy\nKupić mleko, chleb i masło.",
         "Spotkanie\nJutro o dziesiątej, proszę zabrać żółty zeszyt."}},
+      {E::kWindows1250,
+       true,
+       {"Nákup\nKoupit mléko a chléb.", "Schůzka\nZítra v deset, řekni to Petrovi, děkuji."}},
       {E::kWindows1252,
        true,
        {"Einkaufen\nMilch und Brot kaufen.", "Besprechung\nGrüße an Jürgen."}},
       {E::kWindows1252,
        false,
        {"Courses\nAcheter du lait.", "Réunion\nDemain à dix heures, très important."}},
-      {E::kWindows1255,
-       true,
-       {"קניות\nלקנות חלב ולחם.", "פגישה\nמחר בשעה עשר בבוקר עם כל הצוות."}},
+      {E::kWindows1255, true, {"קניות\nלקנות חלב ולחם.", "פגישה\nמחר בשעה עשר בבוקר עם כל הצוות."}},
       {E::kWindows1254,
-       false,
+       true,
        {"Alışveriş\nSüt ve ekmek almayı unutma.", "Toplantı\nYarın saat onda, çok önemli bir iş."}},
       {E::kWindows1257,
-       false,
+       true,
        {"Pirkiniai\nNupirkti pieno ir duonos.",
         "Susitikimas\nRytoj dešimtą valandą, labai svarbu, ačiū."}},
   };

@@ -8,6 +8,7 @@
 
 #include "core/text/handheld_text.h"
 #include "core/text/text_encoding.h"
+#include "core/text/text_encoding_languages.h"
 #include "core/text/text_encoding_letters.h"
 #include "core/text/utf8.h"
 
@@ -58,6 +59,7 @@ struct Tally {
   long Plausible = 0;        // letters in plausible words less those in odd ones (single-byte)
   std::size_t Own = 0;       // letters in plausible words that windows-1252 doesn't have
   std::size_t WordLetters = 0;
+  std::u32string Latin;  // the Latin small letters beyond ASCII of plausible words, once
 };
 
 // A run of characters between separators (ASCII other than letters, spaces and quotes), as
@@ -70,6 +72,7 @@ struct Word {
   std::size_t Letters = 0;
   std::size_t NonAsciiLetters = 0;
   std::size_t Own = 0;
+  std::u32string Latin;  // its Latin letters beyond ASCII, small
   std::size_t Uppers = 0;
   std::size_t Vowels = 0;
   std::size_t PendingSymbols = 0;  // symbols after the last letter: fine at the word's end
@@ -78,7 +81,7 @@ struct Word {
   bool LastHasFinal = false;
   bool FinalInside = false;
 
-  void Add(const LetterKind& kind, bool non_ascii, bool own) {
+  void Add(const LetterKind& kind, char32_t c, bool non_ascii, bool own) {
     NonAscii = NonAscii || non_ascii;
     if (kind.Script == LetterScript::kSymbol) {
       // ¿ before a word and ³ after one are punctuation; between letters they aren't.
@@ -102,6 +105,7 @@ struct Word {
       ++Uppers;
     }
     ++Letters;
+    if (non_ascii && kind.Script == LetterScript::kLatin) Latin += LatinSmall(c);
     Vowels += kind.Vowel;
     NonAsciiLetters += non_ascii;
   }
@@ -138,6 +142,11 @@ void TallyWords(std::u32string_view text, const std::vector<bool>& non_ascii, Ta
   Word word;
   const auto close = [&] {
     const bool plausible = word.Plausible();
+    if (plausible) {
+      for (const char32_t c : word.Latin) {
+        if (tally.Latin.find(c) == tally.Latin.npos) tally.Latin += c;
+      }
+    }
     if (word.NonAscii && (word.Letters > 1 || word.Odd) && !(word.Rare && plausible)) {
       const std::size_t weight = std::max<std::size_t>(word.Letters, 1);
       tally.WordLetters += weight;
@@ -155,7 +164,7 @@ void TallyWords(std::u32string_view text, const std::vector<bool>& non_ascii, Ta
     if (kind.Script == LetterScript::kNone) {
       close();
     } else {
-      word.Add(kind, non_ascii[i], non_ascii[i] && !InWestern(text[i]));
+      word.Add(kind, text[i], non_ascii[i], non_ascii[i] && !InWestern(text[i]));
     }
   }
   close();
@@ -338,34 +347,51 @@ EncodingGuess DetectEncoding(std::span<const std::string_view> category_names,
                 " (only a few characters)"};
   }
 
-  const Tally& western = singles[0];
   const Tally& best = singles[best_single];
-  const long margin = std::max<long>(2, static_cast<long>(best.WordLetters / 10));
   if (best.Plausible <= 0) {
     return {TextEncoding::kWindows1252, false, "no character set reads the text as words"};
   }
-  if (best_single == 0 || best.Plausible - western.Plausible < margin) {
-    // Sure only when no other set reads the words as well with letters of its own.
-    bool sure = best_single == 0 && share_of(western) >= 0.9 && western.Plausible >= 4;
-    for (const Tally& other : singles) {
-      if (other.Own > 0 && western.Plausible - other.Plausible < margin) sure = false;
+  // The sets that read the words about as plausibly as the best; of those, the ones whose
+  // letters one or two of their languages write. Western wins among equals.
+  const long margin = std::max<long>(2, static_cast<long>(best.WordLetters / 10));
+  std::vector<std::size_t> near;
+  std::vector<std::size_t> consistent;
+  for (std::size_t i = 0; i < singles.size(); ++i) {
+    if (singles[i].Plausible < best.Plausible - margin) continue;
+    near.push_back(i);
+    if (LettersOfTheSetsLanguages(kSingleByteSets[i], singles[i].Latin)) consistent.push_back(i);
+  }
+  const auto in = [](const std::vector<std::size_t>& list, std::size_t i) {
+    return std::find(list.begin(), list.end(), i) != list.end();
+  };
+  std::size_t pick = in(near, 0) ? 0 : best_single;
+  if (!consistent.empty() && !in(consistent, 0)) {
+    pick = consistent[0];
+    for (const std::size_t i : consistent) {
+      const Tally& t = singles[i];
+      if (t.Plausible > singles[pick].Plausible ||
+          (t.Plausible == singles[pick].Plausible && t.Own > singles[pick].Own)) {
+        pick = i;
+      }
     }
+  }
+  // Sure when no other near reading is as consistent and differs in letters of its own.
+  const Tally& chosen = singles[pick];
+  bool sure = in(consistent, pick) && share_of(chosen) >= 0.75 && chosen.Plausible >= 4;
+  for (const std::size_t i : consistent) {
+    if (i != pick && singles[i].Own > 0) sure = false;
+  }
+  const std::string name(EncodingName(kSingleByteSets[pick]));
+  if (pick == 0) {
     return {TextEncoding::kWindows1252, sure,
             sure ? "its words read as Western European"
                  : "its words read as Western European, though not only so"};
   }
-  long second = western.Plausible;
-  for (std::size_t i = 0; i < singles.size(); ++i) {
-    if (i != best_single) second = std::max(second, singles[i].Plausible);
-  }
-  const bool sure =
-      share_of(best) >= 0.75 && best.Plausible >= 4 && best.Plausible - second >= margin;
-  return {kSingleByteSets[best_single], sure,
-          Percent(std::min(static_cast<std::size_t>(std::max<long>(best.Plausible, 0)),
-                           best.WordLetters),
-                  best.WordLetters) +
-              " of its words' letters read as words in " +
-              std::string(EncodingName(kSingleByteSets[best_single]))};
+  return {kSingleByteSets[pick], sure,
+          Percent(std::min(static_cast<std::size_t>(std::max<long>(chosen.Plausible, 0)),
+                           chosen.WordLetters),
+                  chosen.WordLetters) +
+              " of its words' letters read as words in " + name};
 }
 
 }  // namespace scrivlet
