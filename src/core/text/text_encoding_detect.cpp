@@ -75,6 +75,7 @@ struct Word {
   std::u32string Latin;  // its Latin letters beyond ASCII, small
   std::size_t Uppers = 0;
   std::size_t Vowels = 0;
+  bool NeedsConsonant = false;     // after a Thai vowel written before its consonant
   std::size_t PendingSymbols = 0;  // symbols after the last letter: fine at the word's end
   bool FirstUpper = false;
   bool FinalAtLast = false;
@@ -89,6 +90,8 @@ struct Word {
       return;
     }
     if (PendingSymbols > 0) Odd = true;
+    if (NeedsConsonant && !kind.Consonant) Odd = true;
+    NeedsConsonant = kind.Leading;
     if (kind.Mark) {
       if (Letters == 0) Odd = true;
       return;
@@ -113,13 +116,13 @@ struct Word {
   // Plausible: one script, one of lower, UPPER or Capitalized, final forms only at the end,
   // a vowel where the script writes them, and a Latin word mostly of plain letters.
   bool Plausible() const {
-    if (Odd || FinalInside || LastHasFinal) return false;
+    if (Odd || FinalInside || LastHasFinal || NeedsConsonant) return false;
     const bool case_ok = Uppers == 0 || Uppers == Letters || (Uppers == 1 && FirstUpper);
     if (!case_ok) return false;
-    // Cyrillic and Greek words have a vowel, but for abbreviations in capitals (another
-    // set's text read as these letters often has none: Hebrew as Cyrillic).
+    // Cyrillic and Greek words have a vowel, but for short abbreviations in capitals
+    // (another set's text read as these letters often has none: Hebrew as Cyrillic).
     const bool voweled = Script == LetterScript::kCyrillic || Script == LetterScript::kGreek;
-    if (voweled && Vowels == 0 && Uppers != Letters) return false;
+    if (voweled && Vowels == 0 && (Uppers != Letters || Letters > 4)) return false;
     return Script != LetterScript::kLatin || NonAsciiLetters * 3 <= Letters * 2;
   }
 };
@@ -285,10 +288,11 @@ EncodingGuess DetectEncoding(std::span<const std::string_view> category_names,
   if (std::optional<EncodingGuess> guess = ByCategory(category_names, all)) return *guess;
 
   // A two-byte set that reads every text strictly (but for a stray byte in fifty
-  // characters: a damaged memo), mostly as the language's commonest characters; or, for a
-  // few characters (a short name in kanji), all in the rows in use.
+  // characters: a damaged memo), mostly as the language's commonest characters; or else
+  // strictly and nine in ten of them in its everyday rows.
   std::optional<TextEncoding> best_double;
   std::optional<TextEncoding> few_double;
+  double few_good = 0;
   Tally best_tally;
   double best_share = -1;
   double second_share = -1;
@@ -296,7 +300,11 @@ EncodingGuess DetectEncoding(std::span<const std::string_view> category_names,
     const Tally tally = TallySet(e, all);
     if (tally.NonAscii == 0 || tally.Replaced * 50 > tally.NonAscii) continue;
     const double share = static_cast<double>(tally.Common) / static_cast<double>(tally.NonAscii);
-    if (!few_double && tally.Replaced == 0 && tally.Good == tally.NonAscii) few_double = e;
+    const double good = static_cast<double>(tally.Good) / static_cast<double>(tally.NonAscii);
+    if (tally.Replaced == 0 && good >= 0.9 && good > few_good) {
+      few_double = e;
+      few_good = good;
+    }
     if (share < 0.1) continue;
     if (share > best_share) {
       second_share = best_share;
@@ -327,6 +335,11 @@ EncodingGuess DetectEncoding(std::span<const std::string_view> category_names,
                : static_cast<double>(tally.Plausible) / static_cast<double>(tally.WordLetters);
   };
 
+  // A few of the commonest characters are little evidence against a single-byte set that
+  // reads the same bytes as words (short Thai reads as three common hanzi).
+  const Tally& best_word_set = singles[best_single];
+  const bool words = best_word_set.Plausible >= 4 && share_of(best_word_set) >= 0.9;
+  if (best_double && best_tally.Common < 4 && words) best_double.reset();
   if (best_double) {
     const bool sure =
         best_tally.Replaced == 0 && best_tally.NonAscii >= 4 && best_share - second_share >= 0.05;
@@ -339,12 +352,13 @@ EncodingGuess DetectEncoding(std::span<const std::string_view> category_names,
                 " and " + Percent(best_tally.Common, best_tally.NonAscii) +
                 " of its characters are the language's commonest"};
   }
-  // A few characters only: the two-byte reading wins unless a single-byte set reads them
-  // as words of some length.
+  // Few of the commonest characters (a short name in kanji, a list of place names): the
+  // two-byte reading whose characters keep to its everyday rows wins unless a single-byte
+  // set reads them as words of some length.
   if (few_double && singles[best_single].Plausible < 4) {
-    return {*few_double, false,
-            "every text is valid " + std::string(EncodingName(*few_double)) +
-                " (only a few characters)"};
+    return {
+        *few_double, false,
+        "every text is valid " + std::string(EncodingName(*few_double)) + " in its everyday rows"};
   }
 
   const Tally& best = singles[best_single];
@@ -377,7 +391,7 @@ EncodingGuess DetectEncoding(std::span<const std::string_view> category_names,
   }
   // Sure when no other near reading is as consistent and differs in letters of its own.
   const Tally& chosen = singles[pick];
-  bool sure = in(consistent, pick) && share_of(chosen) >= 0.75 && chosen.Plausible >= 4;
+  bool sure = in(consistent, pick) && share_of(chosen) >= 0.75 && chosen.Plausible >= 8;
   for (const std::size_t i : consistent) {
     if (i != pick && singles[i].Own > 0) sure = false;
   }

@@ -81,7 +81,13 @@ LetterKind KindOf(char32_t c) {
     return kind;
   }
   if ((c >= 0x0E01 && c <= 0x0E3A) || (c >= 0x0E40 && c <= 0x0E4E)) {
-    return Letter(LetterScript::kThai, LetterCase::kNone);
+    LetterKind kind = Letter(LetterScript::kThai, LetterCase::kNone);
+    // Vowel signs and tone marks above and below their consonant (ั ิ ี ึ ื ุ ู ฺ, ็ to ๎);
+    // the vowels written before it (เ แ โ ใ ไ); the consonants (ก to ฮ).
+    kind.Mark = c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E3A) || (c >= 0x0E47 && c <= 0x0E4E);
+    kind.Leading = c >= 0x0E40 && c <= 0x0E44;
+    kind.Consonant = c <= 0x0E2E;
+    return kind;
   }
   // No-break space, the general punctuation block (quotes, dashes, the ellipsis, the
   // directional marks) and guillemets part words as ASCII does.
