@@ -298,12 +298,21 @@ TEST(TextEncodingTest, DetectsByOneCategoryName) {
   EXPECT_EQ(guess.Encoding, E::kShiftJis);
   EXPECT_TRUE(guess.Sure);
   EXPECT_EQ(guess.Reason, "a category is 未分類");
-  // ... a user's Russian one, read as words ...
-  guess = Detect(InSet(E::kWindows1251, {"Unfiled", "Работа"}), ascii_texts);
-  EXPECT_EQ(guess.Encoding, E::kWindows1251) << guess.Reason;
-  // ... and a user's Japanese one in kanji alone.
-  guess = Detect(InSet(E::kShiftJis, {"Unfiled", "仕事"}), ascii_texts);
-  EXPECT_EQ(guess.Encoding, E::kShiftJis) << guess.Reason;
+  // ... or a user's own, too short to be sure of: kanji alone (rare hanzi in GBK), Thai
+  // (three common hanzi in GBK), a Chinese name (Thai starting with a vowel sign).
+  const struct {
+    E Encoding;
+    std::string_view Name;
+  } cases[] = {
+      {E::kWindows1251, "Работа"}, {E::kShiftJis, "仕事"},       {E::kWindows874, "สวัสดี"},
+      {E::kGbk, "张伟"},           {E::kWindows1253, "Δουλειά"},
+  };
+  for (const auto& c : cases) {
+    guess = Detect(InSet(c.Encoding, {"Unfiled", c.Name}), ascii_texts);
+    EXPECT_EQ(EncodingName(guess.Encoding), EncodingName(c.Encoding))
+        << c.Name << ": " << guess.Reason;
+    EXPECT_FALSE(guess.Sure) << c.Name;
+  }
 }
 
 TEST(TextEncodingTest, WesternUnlessSomethingStandsOut) {
