@@ -24,13 +24,15 @@ using testing::RunCli;
 using testing::TempDir;
 using testing::WriteTestFile;
 
-// Start-up with the settings file naming `input`; the app as start-up left it.
+// Start-up in the test's folder with the settings file naming `input`; the app as start-up
+// left it.
 struct StartedApp {
   explicit StartedApp(const TempDir& dir, const std::string& input)
-      : app(front_end, dir.File("S.INI")) {
+      : in_folder(dir.Path()), app(front_end, dir.File("S.INI")) {
     WriteTestFile(dir.File("S.INI"), "[File Locations]\r\nInput=" + input + "\r\n");
     app.Startup("");
   }
+  testing::InFolder in_folder;
   testing::RecordingFrontEnd front_end;
   ScrivletApp app;
 };

@@ -16,23 +16,11 @@ namespace scrivlet {
 namespace {
 
 using testing::CliResult;
+using testing::InFolder;
 using testing::ReadTestFile;
 using testing::RunCli;
 using testing::TempDir;
 using testing::WriteTestFile;
-
-// The app's start-up writes its templates into the current folder: the test's own, while it
-// runs.
-class InFolder {
- public:
-  explicit InFolder(const std::string& folder) : old_(std::filesystem::current_path()) {
-    std::filesystem::current_path(folder);
-  }
-  ~InFolder() { std::filesystem::current_path(old_); }
-
- private:
-  std::filesystem::path old_;
-};
 
 // Two memos, one private in "Work" with a second category and a date, as the Mac software
 // exports them.

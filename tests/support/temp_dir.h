@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,21 @@ class TempDir {
 
  private:
   std::string path_;
+};
+
+// Makes `folder` the current one while it lives: the app's start-up writes its templates
+// into the current folder, which must be the test's own.
+class InFolder {
+ public:
+  explicit InFolder(const std::string& folder) : old_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~InFolder() { std::filesystem::current_path(old_); }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  std::filesystem::path old_;
 };
 
 // Plain file helpers for tests: read the whole file (empty string when it doesn't exist
