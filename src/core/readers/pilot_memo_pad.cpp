@@ -244,8 +244,9 @@ const TPMemo& TPMemoPad::Memo(std::int32_t position) const {
 
 void TPMemoPad::Clear() {
   if (archive_identity_.has_value() && !parked_.has_value()) {
-    parked_ = MemoContents{std::move(category_list_), std::move(memo_list_),
-                           std::move(memo_database_texts_), std::move(category_slots_)};
+    parked_ =
+        MemoContents{std::move(category_list_), std::move(memo_list_),
+                     std::move(memo_database_texts_), std::move(category_slots_), known_encoding_};
   }
   // Otherwise swapped with empty lists so that the memory goes back now, before a Load
   // needs its own (assigning {} would keep it).
@@ -253,6 +254,7 @@ void TPMemoPad::Clear() {
   MemoItems().swap(memo_list_);
   memo_database_texts_.reset();
   category_slots_.clear();
+  known_encoding_.reset();
 }
 
 void TPMemoPad::Load() {
@@ -265,6 +267,7 @@ void TPMemoPad::Load() {
       category_list_ = std::move(parked_->Categories);
       category_slots_ = std::move(parked_->CategorySlots);
       memo_list_ = std::move(parked_->Memos);
+      known_encoding_ = parked_->KnownEncoding;
       parked_.reset();
       return;
     }
@@ -327,6 +330,13 @@ void TPMemoPad::Install(MemoContents contents, std::shared_ptr<const ByteBuffer>
   archive_as_read_ = as_read;
   memo_database_texts_ = std::move(contents.Texts);
   category_slots_ = std::move(contents.CategorySlots);
+  known_encoding_ = contents.KnownEncoding;
+}
+
+void TPMemoPad::LoadContents(MemoContents contents) {
+  parked_.reset();
+  archive_identity_.reset();
+  Install(std::move(contents), nullptr, false);
 }
 
 const TPMemo& TPMemoPad::CurrentMemo() const { return Memo(memo_index_); }

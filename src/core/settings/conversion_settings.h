@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text/text_encoding.h"
 #include "core/text/text_lines.h"
 
 namespace scrivlet {
@@ -30,6 +31,9 @@ struct ConversionSettings {
   std::string DrawingPrefix = "MPD";
   LineList HeaderLines;
   LineList FooterLines;
+  // The handheld's character set: a set, or kAuto to let each run tell it from the input's
+  // text. The writers are given the set the run decided on (kAuto there is windows-1252).
+  TextEncoding Encoding = TextEncoding::kAuto;
 };
 
 // The program's home page, named in the page footers.
@@ -56,6 +60,7 @@ inline constexpr const char* kTitle = "Title";
 inline constexpr const char* kSpaceMode = "SpaceMode";
 inline constexpr const char* kAdvanced = "Advanced";
 inline constexpr const char* kExcludePrivate = "ExcludePrivate";
+inline constexpr const char* kEncoding = "Encoding";
 inline constexpr const char* kCategories = "Categories";
 inline constexpr const char* kMemoPlus = "Memo PLUS";
 inline constexpr const char* kDoDrawings = "DoDrawings";

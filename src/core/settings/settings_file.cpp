@@ -20,6 +20,11 @@ std::int32_t RestoreSettings(const SettingsFiles& files, ConversionSettings& set
   settings.ExcludePrivate = ini.ReadInteger(keys::kPageSettings, keys::kExcludePrivate, 1) == 1;
   settings.DrawingPrefix = ini.ReadString(keys::kMemoPlus, keys::kPrefix, "MPD");
   settings.DoDrawings = ini.ReadBool(keys::kMemoPlus, keys::kDoDrawings, false);
+  // Absent (every file written before there was a choice) or a name of no set: auto.
+  const std::optional<TextEncoding> encoding =
+      EncodingFromName(ini.ReadString(keys::kPageSettings, keys::kEncoding, "auto"));
+  settings.Encoding =
+      encoding && *encoding != TextEncoding::kUtf8 ? *encoding : TextEncoding::kAuto;
   // Any other stored mode leaves the spacing as it stands ("&nbsp;" at start).
   if (space_mode >= static_cast<int>(SpaceModes::kNbsp) &&
       space_mode <= static_cast<int>(SpaceModes::kNone)) {
@@ -60,6 +65,11 @@ ProfileFile StoreSettings(const SettingsFiles& files, const ConversionSettings& 
   ini.WriteInteger(keys::kPageSettings, keys::kSpaceMode, static_cast<int>(settings.SpaceMode));
   ini.WriteInteger(keys::kPageSettings, keys::kAdvanced, settings.AdvancedLayout ? 0 : 1);
   ini.WriteInteger(keys::kPageSettings, keys::kExcludePrivate, settings.ExcludePrivate ? 1 : 0);
+  // Auto is stored only over a stored choice, so that a file that never chose stays as it was.
+  if (settings.Encoding != TextEncoding::kAuto ||
+      ini.HasKey(keys::kPageSettings, keys::kEncoding)) {
+    ini.WriteString(keys::kPageSettings, keys::kEncoding, EncodingName(settings.Encoding));
+  }
   std::vector<std::pair<std::string, std::string>> kept;
   for (std::size_t p = 0; p < category_names.size(); ++p) {
     const std::string& name = category_names[p];

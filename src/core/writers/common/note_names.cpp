@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "core/text/ascii_case.h"
 #include "core/text/handheld_text.h"
+#include "core/text/utf8.h"
 
 namespace scrivlet {
 namespace {
@@ -16,6 +18,53 @@ constexpr std::size_t kMostTagCharacters = 100;
 
 bool IsBlank(std::string_view character) {
   return character == " " || character == "\u00A0" || character == "\u2007";
+}
+
+// The characters of UTF-8 text as CleanName takes them: the controls as the handheld's,
+// those XML forbids counted, a malformed byte U+FFFD (counted too).
+std::vector<std::string_view> Utf8Characters(std::string_view text, bool no_commas,
+                                             std::size_t& replaced) {
+  const std::array<XmlCharacter, 256>& xml = HandheldXmlTable();
+  std::vector<std::string_view> characters;
+  characters.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const std::size_t start = i;
+    if (b >= 0x80) {
+      if (DecodeUtf8At(text, i)) {
+        characters.push_back(text.substr(start, i - start));
+      } else {
+        characters.push_back("\uFFFD");
+        ++replaced;
+        ++i;
+      }
+      continue;
+    }
+    ++i;
+    if (b == '\t' || b == '\n' || b == '\r' || b == 0x7F) {
+      characters.push_back(" ");
+    } else if (no_commas && b == ',') {
+      characters.push_back("\u201A");
+    } else if (b < 0x20) {
+      characters.push_back(xml[b].View());
+      replaced += xml[b].Replaced;
+    } else {
+      characters.push_back(text.substr(start, 1));
+    }
+  }
+  return characters;
+}
+
+std::string CleanUtf8Name(std::string_view text, bool no_commas, std::size_t most,
+                          std::size_t& replaced) {
+  const std::vector<std::string_view> characters = Utf8Characters(text, no_commas, replaced);
+  std::size_t begin = 0;
+  while (begin < characters.size() && IsBlank(characters[begin])) ++begin;
+  std::size_t end = std::min(characters.size(), begin + most);
+  while (end > begin && IsBlank(characters[end - 1])) --end;
+  std::string out;
+  for (std::size_t i = begin; i < end; ++i) out += characters[i];
+  return out;
 }
 
 // The text's characters, controls made U+FFFD or a space, commas made U+201A when asked,
@@ -54,13 +103,15 @@ std::string CleanName(std::string_view bytes, bool no_commas, std::size_t most,
 
 }  // namespace
 
-std::string NoteTitle(std::string_view title_bytes, std::size_t& replaced) {
-  std::string title = CleanName(title_bytes, false, kMostTitleCharacters, replaced);
+std::string NoteTitle(std::string_view title_bytes, std::size_t& replaced, bool utf8) {
+  std::string title = utf8 ? CleanUtf8Name(title_bytes, false, kMostTitleCharacters, replaced)
+                           : CleanName(title_bytes, false, kMostTitleCharacters, replaced);
   return title.empty() ? "Untitled" : title;
 }
 
-std::string TagName(std::string_view category_bytes, std::size_t& replaced) {
-  return CleanName(category_bytes, true, kMostTagCharacters, replaced);
+std::string TagName(std::string_view category_bytes, std::size_t& replaced, bool utf8) {
+  return utf8 ? CleanUtf8Name(category_bytes, true, kMostTagCharacters, replaced)
+              : CleanName(category_bytes, true, kMostTagCharacters, replaced);
 }
 
 bool SameTag(std::string_view a, std::string_view b) { return EqualsIgnoringAsciiCase(a, b); }

@@ -18,6 +18,7 @@
 #include "core/writers/common/file_change_hook.h"
 #include "core/writers/common/file_output.h"
 #include "core/writers/common/memo_selection.h"
+#include "core/writers/common/memos_text.h"
 #include "core/writers/common/note_names.h"
 #include "core/writers/markdown/markdown_names.h"
 #include "core/writers/markdown/markdown_text.h"
@@ -100,6 +101,7 @@ NamePlan PlanNames(const TPMemoPad& memos, const MemoSelection& selection,
                    const ConversionSettings& settings, const DrawingLookup* drawings,
                    std::size_t& replaced) {
   NamePlan plan;
+  const bool utf8 = TextIsUtf8(memos);
   plan.Categories.resize(static_cast<std::size_t>(memos.CategoryCount()));
   const MemoItems& list = memos.MemoList();
   UniqueNames folder_names;
@@ -111,7 +113,8 @@ NamePlan PlanNames(const TPMemoPad& memos, const MemoSelection& selection,
     NamePlan::Category& category = plan.Categories[static_cast<std::size_t>(memo.Category)];
     if (category.Memos.empty()) {
       std::size_t ignored = 0;
-      category.Folder = folder_names.Take(SafeFileName(NoteTitle(category_bytes, ignored)), "");
+      category.Folder =
+          folder_names.Take(SafeFileName(NoteTitle(category_bytes, ignored, utf8)), "");
     }
     category.Memos.push_back(static_cast<std::uint32_t>(position));
   }
@@ -120,8 +123,8 @@ NamePlan PlanNames(const TPMemoPad& memos, const MemoSelection& selection,
     UniqueNames names;
     category.NoteNames.reserve(category.Memos.size());
     for (const std::uint32_t position : category.Memos) {
-      category.NoteNames.push_back(
-          names.Take(SafeFileName(NoteTitle(list[position].Title(), replaced)), kNoteExtension));
+      category.NoteNames.push_back(names.Take(
+          SafeFileName(NoteTitle(list[position].Title(), replaced, utf8)), kNoteExtension));
     }
   }
   if (drawings != nullptr) {
@@ -290,7 +293,7 @@ std::string YamlQuoted(std::string_view text) {
 
 // A note's text: the front matter with its tags, the memo's text, the drawing's link.
 std::string NoteText(const TPMemo& memo, std::string_view tag, const std::string* image,
-                     std::size_t& replaced) {
+                     std::size_t& replaced, bool utf8) {
   std::string text = "---\ntags:";
   const bool private_tag = memo.Private && !SameTag(tag, kPrivateTag);
   if (tag.empty() && !private_tag) text += " []";
@@ -298,7 +301,7 @@ std::string NoteText(const TPMemo& memo, std::string_view tag, const std::string
   if (!tag.empty()) text += "  - " + YamlQuoted(tag) + "\n";
   if (private_tag) text += "  - " + std::string(kPrivateTag) + "\n";
   text += "---\n\n";
-  text += MarkdownText(VisibleText(memo), replaced);
+  text += MarkdownText(VisibleText(memo), replaced, utf8);
   if (image != nullptr) {
     text += "\n![](../" + PercentEncoded(std::string(kAttachments) + "/" + *image) + ")\n";
   }
@@ -331,7 +334,7 @@ void WriteNotesAndImages(const NotesFolder& folder, const TPMemoPad& memos,
     const auto p = static_cast<std::size_t>(memo.Category);
     if (!tags[p]) {
       std::size_t ignored = 0;
-      tags[p] = TagName(memos.CategoryName(memo.Category), ignored);
+      tags[p] = TagName(memos.CategoryName(memo.Category), ignored, TextIsUtf8(memos));
     }
     const MonochromeBitmap* drawing = drawings != nullptr ? (*drawings)(memo.RecordId) : nullptr;
     const std::string* image = nullptr;
@@ -342,7 +345,7 @@ void WriteNotesAndImages(const NotesFolder& folder, const TPMemoPad& memos,
     }
     const NamePlan::Category& category = plan.Categories[p];
     WriteUnlessUnchanged(folder.Native(category.Folder + "/" + category.NoteNames[written_in[p]++]),
-                         NoteText(memo, *tags[p], image, counts.Replaced));
+                         NoteText(memo, *tags[p], image, counts.Replaced, TextIsUtf8(memos)));
     ++counts.Notes;
   }
   if (images) images->Finish();
@@ -352,17 +355,19 @@ void WriteNotesAndImages(const NotesFolder& folder, const TPMemoPad& memos,
 void WriteIndex(LineWriter& index, const NotesFolder& folder, const TPMemoPad& memos,
                 const ConversionSettings& settings, const NamePlan& plan) {
   std::size_t ignored = 0;
+  const bool utf8 = TextIsUtf8(memos);
   index.Write("# " + EscapedInline(SettingText(settings.PageTitle)) + "\n");
   for (std::size_t p = 0; p < plan.Categories.size(); ++p) {
     const NamePlan::Category& category = plan.Categories[p];
     if (category.Memos.empty()) continue;
     index.Write(
         "\n## " +
-        EscapedInline(NoteTitle(memos.CategoryName(static_cast<std::int32_t>(p)), ignored)) +
+        EscapedInline(NoteTitle(memos.CategoryName(static_cast<std::int32_t>(p)), ignored, utf8)) +
         "\n\n");
     for (std::size_t n = 0; n < category.Memos.size(); ++n) {
       index.Write(
-          "- [" + EscapedInline(NoteTitle(memos.MemoList()[category.Memos[n]].Title(), ignored)) +
+          "- [" +
+          EscapedInline(NoteTitle(memos.MemoList()[category.Memos[n]].Title(), ignored, utf8)) +
           "](" +
           PercentEncoded(folder.Name() + "/" + category.Folder + "/" + category.NoteNames[n]) +
           ")\n");
