@@ -25,6 +25,7 @@ struct DirectOptions {
   std::optional<std::string> Prefix;
   bool Quiet = false;
   bool List = false;
+  TextEncoding Encoding = TextEncoding::kAuto;
 
   // --header, --footer or --spacing: the page takes the Advanced layout.
   bool AdvancedLayout() const { return HeaderFile || FooterFile || SpaceMode; }
