@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCursor>
 #include <QDir>
 #include <QFrame>
@@ -149,6 +150,7 @@ QString Caption(const QWidget* widget) {
   if (auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
   if (auto* edit = qobject_cast<const QLineEdit*>(widget)) return edit->text();
   if (auto* group = qobject_cast<const QGroupBox*>(widget)) return group->title();
+  if (auto* list = qobject_cast<const QComboBox*>(widget)) return list->currentText();
   return QString();
 }
 
@@ -173,6 +175,8 @@ const char* QtClass(ControlKind kind) {
       return "QRadioButton";
     case ControlKind::kGroupBox:
       return "QGroupBox";
+    case ControlKind::kDropDown:
+      return "QComboBox";
   }
   return "";
 }
@@ -262,7 +266,7 @@ TEST_F(TForm1Test, EveryCaptionFitsItsDesignedPlace) {
     const int needed = widget->fontMetrics().horizontalAdvance(text.replace("&&", "&"));
     EXPECT_LE(needed, room.width()) << widget->objectName().toStdString();
   }
-  EXPECT_EQ(checked, 7 + 2 + 3);  // labels, check boxes, radio buttons
+  EXPECT_EQ(checked, 8 + 2 + 3);  // labels, check boxes, radio buttons
 }
 
 TEST_F(TForm1Test, TabGoesThroughTheControlsInTheDesignedOrder) {
@@ -292,8 +296,8 @@ TEST_F(TForm1Test, TabEntersTheSpacingGroupOnItsTickedButton) {
   for (QRadioButton* ticked : {form.SpacingPre, form.SpacingNone, form.SpacingNbsp}) {
     SCOPED_TRACE(ticked->objectName().toStdString());
     ticked->setChecked(true);
-    form.DrawingPrefix->setFocus();
-    QTest::keyClick(form.DrawingPrefix, Qt::Key_Tab);
+    form.Encoding->setFocus();
+    QTest::keyClick(form.Encoding, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), ticked);
     form.ResetHeaderButton->setFocus();
     QTest::keyClick(form.ResetHeaderButton, Qt::Key_Backtab);

@@ -57,10 +57,15 @@ class ScrivletApp {
   // Empties the tick list (the input chooser does so for a path that names no file).
   void ClearTickList();
 
+  // Decides ListedTextSet again for Settings.Encoding (the window's choice changed).
+  void DecideListedTextSet();
+
   ConversionSettings Settings;
   bool HeadChanged = false;
   bool FootChanged = false;
   TPMemoPad PMemoPad1;
+  // The set the listed categories' names are read in, decided when they are listed.
+  TextEncoding ListedTextSet = TextEncoding::kWindows1252;
   // The Memo PLUS backup database looked for beside the archive's folder (or, for the
   // handheld's memo database, in that database's own folder), and whether it was there at
   // start-up (the window then shows its drawing options).

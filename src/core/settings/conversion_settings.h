@@ -9,10 +9,13 @@
 
 namespace scrivlet {
 
-// One item of the category tick list: the name as listed, and its tick.
+// One item of the category tick list: the name as listed, and its tick. Shown is the name as
+// the list shows it (UTF-8, decoded in the input's set), which only the window fills; empty
+// reads Name as the handheld's windows-1252.
 struct CategoryTick {
   std::string Name;
   bool Ticked = false;
+  std::string Shown = {};
 };
 
 // Spacing methods for memo texts, by the numbers the settings file stores.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/text/text_encoding.h"
 #include "core/version.h"
 
 namespace scrivlet {
@@ -45,7 +46,7 @@ const std::vector<ControlDesign> kControls = {
     {I::kHeaderLabel, "Label5", K::kLabel, "Panel1", 319, 2, 35, 13, -1, "Header", ""},
     {I::kHeaderText, "HeadText", K::kMemo, "Panel1", 319, 18, 307, 125, 9, "", ""},
     {I::kFooterLabel, "Label6", K::kLabel, "Panel1", 319, 147, 30, 13, -1, "Footer", ""},
-    {I::kFooterText, "FootText", K::kMemo, "Panel1", 319, 162, 307, 125, 10, "", ""},
+    {I::kFooterText, "FootText", K::kMemo, "Panel1", 319, 162, 307, 100, 10, "", ""},
     {I::kConvertDrawings, "cbDrawings", K::kCheckBox, "pDrawing", 7, 8, 170, 17, 0,
      "Convert Memo PLUS drawings", ""},
     {I::kPrefixLabel, "Label7", K::kLabel, "pDrawing", 11, 32, 87, 13, -1, "Drawing File Prefix",
@@ -53,6 +54,8 @@ const std::vector<ControlDesign> kControls = {
     {I::kDrawingPrefix, "ePrefix", K::kEdit, "pDrawing", 8, 48, 97, 21, 1, "MPD", ""},
     {I::kResetHeader, "Button4", K::kButton, "GroupBox1", 22, 19, 75, 25, 0, "Header", ""},
     {I::kResetFooter, "Button5", K::kButton, "GroupBox1", 22, 53, 75, 25, 1, "Footer", ""},
+    {I::kEncodingLabel, "Label8", K::kLabel, "Panel1", 319, 269, 72, 13, -1, "Text Encoding", ""},
+    {I::kEncoding, "cbEncoding", K::kDropDown, "Panel1", 395, 265, 231, 21, 12, "auto", ""},
 };
 
 bool IsContainer(const ControlDesign& control) {
@@ -133,6 +136,14 @@ bool ShownIn(const ControlDesign& control, bool advanced, bool drawings_found) {
 bool EnabledIn(const ControlDesign& control, bool advanced) {
   if (advanced) return true;
   return ClientPlace(control).Left < kBasicClientWidth;
+}
+
+std::vector<std::string> DropDownItems(ControlId id) {
+  std::vector<std::string> items;
+  if (id == I::kEncoding) {
+    for (const TextEncoding e : ChoosableEncodings()) items.emplace_back(EncodingName(e));
+  }
+  return items;
 }
 
 const std::vector<std::string>& InstructionLines() {
