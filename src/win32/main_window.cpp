@@ -498,10 +498,19 @@ void TForm1::CreateControl(const ControlDesign& control, DWORD extra_style) {
       ex_style = WS_EX_CLIENTEDGE;
       style = kCheckListStyle | WS_VISIBLE | extra_style;
       break;
+    case ControlKind::kDropDown:
+      window_class = "COMBOBOX";
+      style |= CBS_DROPDOWNLIST | WS_VSCROLL;
+      text = "";
+      break;
     case ControlKind::kPanel:
       return;  // drawn by the window itself
   }
-  const RECT place = ScaledPlace(control.Id);
+  RECT place = ScaledPlace(control.Id);
+  // A drop-down list's height is its box's and the list it drops: room for its items.
+  if (control.Kind == ControlKind::kDropDown) {
+    place.bottom = place.top + Scaled(control.Height) * 8;
+  }
   const int id = kFirstControlId + static_cast<int>(control.Id);
   HWND hwnd =
       CreateWindowExA(ex_style, window_class, text, style, place.left, place.top,
@@ -510,6 +519,13 @@ void TForm1::CreateControl(const ControlDesign& control, DWORD extra_style) {
   controls_[static_cast<std::size_t>(control.Id)] = hwnd;
   SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   if (control.Kind == ControlKind::kLabel) FitLabel(hwnd, font_, control.Caption);
+  if (control.Kind == ControlKind::kDropDown) {
+    for (const std::string& item : DropDownItems(control.Id)) {
+      SendMessageA(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    }
+    SendMessageA(hwnd, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                 reinterpret_cast<LPARAM>(control.Caption));
+  }
 }
 
 void TForm1::CreateControls() {
@@ -577,6 +593,13 @@ StartupResult TForm1::Start(std::string_view first_argument) {
 void TForm1::SetText(ControlId control, const std::string& text) {
   HWND hwnd = Control(control);
   if (hwnd == nullptr) return;
+  if (Design(control).Kind == ControlKind::kDropDown) {
+    // The item of that name (the items are ASCII).
+    const LRESULT index = SendMessageA(hwnd, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                       reinterpret_cast<LPARAM>(text.c_str()));
+    if (index != CB_ERR) SendMessageA(hwnd, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    return;
+  }
   const std::wstring wide =
       HoldsPath(control) ? WidePath(text) : WideFrom(DecodeWindows1252(text), CP_UTF8);
   SetWindowTextW(hwnd, wide.c_str());
@@ -584,6 +607,17 @@ void TForm1::SetText(ControlId control, const std::string& text) {
 
 std::string TForm1::Text(ControlId control) const {
   HWND hwnd = Control(control);
+  if (Design(control).Kind == ControlKind::kDropDown) {
+    const LRESULT index = SendMessageA(hwnd, CB_GETCURSEL, 0, 0);
+    if (index == CB_ERR) return {};
+    const LRESULT length = SendMessageA(hwnd, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length <= 0) return {};
+    std::string item(static_cast<std::size_t>(length) + 1, '\0');
+    SendMessageA(hwnd, CB_GETLBTEXT, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(item.data()));
+    item.resize(static_cast<std::size_t>(length));
+    return item;
+  }
   const int length = GetWindowTextLengthW(hwnd);
   std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
   const int copied = GetWindowTextW(hwnd, wide.data(), length + 1);
@@ -763,6 +797,8 @@ void TForm1::OnCommand(int id, int code) {
   } else if (code == EN_CHANGE) {
     if (control == ControlId::kHeaderText) model_.HeaderEdited();
     if (control == ControlId::kFooterText) model_.FooterEdited();
+  } else if (code == CBN_SELCHANGE && control == ControlId::kEncoding) {
+    model_.EncodingChosen();
   }
 }
 
