@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev libfuzzer-14-dev clang-format
   xvfb xauth chromium fonts-dejavu-core nodejs
   desktop-file-utils
+  locales python3
   x11-utils imagemagick fonts-liberation
   dpkg-dev fakeroot lintian file man-db
   openbox xdotool fonts-wine

@@ -1,0 +1,80 @@
+// Scripts and letter case by Unicode's ranges: only the blocks the handheld's sets reach.
+#include "core/text/text_encoding_letters.h"
+
+namespace scrivlet {
+namespace {
+
+LetterKind Letter(LetterScript script, LetterCase letter_case) {
+  LetterKind kind;
+  kind.Script = script;
+  kind.Case = letter_case;
+  return kind;
+}
+
+LetterKind Latin(bool upper) {
+  return Letter(LetterScript::kLatin, upper ? LetterCase::kUpper : LetterCase::kLower);
+}
+
+// Latin Extended-A pairs each capital with its small letter, capital first; the runs from
+// U+0139 and U+0179 start one later.
+LetterKind LatinExtendedA(char32_t c) {
+  if (c == 0x0138 || c == 0x0149 || c == 0x017F) return Latin(false);
+  if (c == 0x0178) return Latin(true);
+  const bool odd_capitals = (c >= 0x0139 && c <= 0x0148) || (c >= 0x0179 && c <= 0x017E);
+  return Latin(((c & 1) != 0) == odd_capitals);
+}
+
+}  // namespace
+
+LetterKind KindOf(char32_t c) {
+  if (c < 0x80) {
+    if (c >= 'A' && c <= 'Z') return Latin(true);
+    if (c >= 'a' && c <= 'z') return Latin(false);
+    return {};
+  }
+  if (c >= 0x00C0 && c <= 0x00FF && c != 0x00D7 && c != 0x00F7) {
+    return Latin(c <= 0x00DE);
+  }
+  if (c >= 0x0100 && c <= 0x017F) return LatinExtendedA(c);
+  if (c >= 0x0180 && c <= 0x024F) return Latin(false);
+  if (c >= 0x0386 && c <= 0x03CE && c != 0x0387) {
+    LetterKind kind =
+        Letter(LetterScript::kGreek,
+               (c <= 0x03AB && c != 0x0390) ? LetterCase::kUpper : LetterCase::kLower);
+    kind.Final = c == 0x03C2;
+    return kind;
+  }
+  if (c >= 0x0400 && c <= 0x045F) {
+    return Letter(LetterScript::kCyrillic, c <= 0x042F ? LetterCase::kUpper : LetterCase::kLower);
+  }
+  if (c == 0x0490 || c == 0x0491) {
+    return Letter(LetterScript::kCyrillic, c == 0x0490 ? LetterCase::kUpper : LetterCase::kLower);
+  }
+  if (c >= 0x05B0 && c <= 0x05C7 && c != 0x05BE && c != 0x05C0 && c != 0x05C3 && c != 0x05C6) {
+    LetterKind kind = Letter(LetterScript::kHebrew, LetterCase::kNone);
+    kind.Mark = true;
+    return kind;
+  }
+  if (c >= 0x05D0 && c <= 0x05F2) {
+    LetterKind kind = Letter(LetterScript::kHebrew, LetterCase::kNone);
+    // ך ם ן ף ץ (U+05DA, 05DD, 05DF, 05E3, 05E5) end words; the letter before each, its
+    // form elsewhere, doesn't.
+    kind.Final = c == 0x05DA || c == 0x05DD || c == 0x05DF || c == 0x05E3 || c == 0x05E5;
+    kind.HasFinal = c == 0x05DB || c == 0x05DE || c == 0x05E0 || c == 0x05E4 || c == 0x05E6;
+    return kind;
+  }
+  if ((c >= 0x0E01 && c <= 0x0E3A) || (c >= 0x0E40 && c <= 0x0E4E)) {
+    return Letter(LetterScript::kThai, LetterCase::kNone);
+  }
+  // No-break space, the general punctuation block (quotes, dashes, the ellipsis, the
+  // directional marks), guillemets and the inverted marks part words as ASCII does.
+  if (c == 0x00A0 || (c >= 0x2000 && c <= 0x206F) || c == 0x00AB || c == 0x00BB || c == 0x00A1 ||
+      c == 0x00BF || c == 0x00B7) {
+    return {};
+  }
+  LetterKind symbol;
+  symbol.Script = LetterScript::kSymbol;
+  return symbol;
+}
+
+}  // namespace scrivlet
