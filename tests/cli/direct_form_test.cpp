@@ -169,7 +169,7 @@ TEST_F(DirectFormTest, DrawingsFoundBesideTheInputAreWrittenBesideThePage) {
   const std::string folder = RunFolder("run");
   const CliResult result = RunCli({"../data/Memopad/Memopad.dat", "-o", "out/p.htm"}, folder, "");
   ASSERT_EQ(result.exit_status, 0) << result.err;
-  EXPECT_EQ(result.out,
+  EXPECT_EQ(testing::WithoutWesternTextLine(result.out),
             "Loading MemoPad File...\nLoading Memo PLUS Drawings...\nStarting Conversion...\n"
             "Conversion Complete.\nout/p.htm has been created.\n");
   std::vector<std::string> names;

@@ -485,6 +485,8 @@ TEST_F(TForm1Test, TheTickListShowsTheHandheldsOwnCharacters) {
                                .Memo({.record_id = 1, .text = "Kite", .category_index = 1})
                                .Build());
   TForm1& form = StartedForm();
+  // A name alone is too little to tell the set by: it is chosen.
+  form.Encoding->setCurrentText("windows-1252");
   dialog_.ChooseNext(Q(Archive()));
   form.ChooseInputButton->click();
   EXPECT_EQ(Ticks(form.Categories),
