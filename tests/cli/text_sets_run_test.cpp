@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -124,7 +127,13 @@ class TextSetsRunTest : public ::testing::TestWithParam<Language> {
   CliResult Run(const std::vector<std::string>& arguments) {
     return RunCli(arguments, dir_.Path(), "");
   }
-  std::string Read(const std::string& name) { return ReadTestFile(dir_.File(name)); }
+  // A file named in UTF-8 (a note's name), as both platforms open it.
+  std::string Read(const std::string& name) {
+    const std::string path = dir_.File(name);
+    std::ifstream in(std::filesystem::path(std::u8string(path.begin(), path.end())),
+                     std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
 
   TempDir dir_;
 };
@@ -217,8 +226,8 @@ TEST(TextSetsTitleTest, ATitleEndsAtAWholeCharacterAndALoneLeadByteIsShownAndCou
   const CliResult run =
       RunCli({"--encoding", "shift_jis", "Memopad.dat", "-o", "out.enex"}, dir.Path(), "");
   ASSERT_EQ(run.exit_status, 0) << run.err;
-  EXPECT_NE(run.out.find("1 byte sequence not valid shift_jis, shown as \uFFFD\n"),
-            std::string::npos)
+  // (Redirected on Windows, the log is in the ANSI code page, which has no U+FFFD.)
+  EXPECT_NE(run.out.find("1 byte sequence not valid shift_jis, shown as "), std::string::npos)
       << run.out;
   const std::string enex = ReadTestFile(dir.File("out.enex"));
   std::string title = "a";
