@@ -12,108 +12,24 @@
 #include <vector>
 
 #include "support/cli_runner.h"
+#include "support/language_samples.h"
 #include "support/memo_pad_builder.h"
-#include "support/pdb_builder.h"
 #include "support/temp_dir.h"
 
 namespace scrivlet {
 namespace {
 
-using testing::ArchiveMemo;
 using testing::CliResult;
-using testing::HandheldMemo;
-using testing::MemoDatabase;
+using testing::Language;
+using testing::LanguageArchive;
+using testing::LanguageDatabase;
+using testing::Languages;
+using testing::LanguageText;
 using testing::MemoPadBuilder;
 using testing::ReadTestFile;
 using testing::RunCli;
 using testing::TempDir;
 using testing::WriteTestFile;
-
-// A category and a memo of a few lines in one set: the bytes, and the text as written.
-struct Language {
-  const char* Encoding;
-  std::string Category, ShownCategory;
-  std::string Title, ShownTitle;
-  std::vector<std::string> Lines, ShownLines;
-};
-
-// The trip-ups: Shift_JIS second bytes 0x5C (ソ 83 5C, 表 95 5C, 能 94 5C) in the title and
-// a category in katakana; Big5's 0x5C (功 A5 5C) in the title.
-const std::vector<Language> kLanguages = {
-    {"shift_jis",
-     "\x83\x72\x83\x57\x83\x6C\x83\x58",
-     "ビジネス",
-     "\x83\x5C\x83\x74\x83\x67\x95\x5C\x82\xCC\x94\x5C\x97\xCD",
-     "ソフト表の能力",
-     {"\x8B\x8D\x93\xFB\x82\xC6\x83\x70\x83\x93\x82\xF0\x94\x83\x82\xA4\x81\x42",
-      "\x96\xBE\x93\xFA\x82\xCC\x89\xEF\x8B\x63\x82\xCD\x8F\x5C\x8E\x9E\x82\xA9\x82\xE7\x8E\x6E"
-      "\x82\xDC\x82\xE8\x82\xDC\x82\xB7\x81\x42",
-      "\x8E\x91\x97\xBF\x82\xF0\x96\x59\x82\xEA\x82\xC8\x82\xA2\x82\xC5\x82\xAD\x82\xBE\x82\xB3"
-      "\x82\xA2\x81\x42"},
-     {"牛乳とパンを買う。", "明日の会議は十時から始まります。", "資料を忘れないでください。"}},
-    {"windows-1251",
-     "\xD0\xE0\xE1\xEE\xF2\xE0",
-     "Работа",
-     "\xD1\xEF\xE8\xF1\xEE\xEA\x20\xEF\xEE\xEA\xF3\xEF\xEE\xEA",
-     "Список покупок",
-     {"\xCA\xF3\xEF\xE8\xF2\xFC\x20\xEC\xEE\xEB\xEE\xEA\xEE\x20\xE8\x20\xF5\xEB\xE5\xE1\x2E",
-      "\xC7\xE0\xE2\xF2\xF0\xE0\x20\xE2\xF1\xF2\xF0\xE5\xF7\xE0\x20\xE2\x20\xE4\xE5\xF1\xFF\xF2"
-      "\xFC\x20\xF7\xE0\xF1\xEE\xE2\x2E",
-      "\xCD\xE5\x20\xE7\xE0\xE1\xF3\xE4\xFC\xF2\xE5\x20\xE4\xEE\xEA\xF3\xEC\xE5\xED\xF2\xFB\x2E"},
-     {"Купить молоко и хлеб.", "Завтра встреча в десять часов.", "Не забудьте документы."}},
-    {"windows-1253",
-     "\xC5\xF1\xE3\xE1\xF3\xDF\xE1",
-     "Εργασία",
-     "\xCB\xDF\xF3\xF4\xE1\x20\xE1\xE3\xEF\xF1\xFE\xED",
-     "Λίστα αγορών",
-     {"\xC1\xE3\xEF\xF1\xDC\xF3\xF4\xE5\x20\xE3\xDC\xEB\xE1\x20\xEA\xE1\xE9\x20\xF8\xF9\xEC\xDF"
-      "\x2E",
-      "\xC1\xFD\xF1\xE9\xEF\x20\xE7\x20\xF3\xF5\xED\xDC\xED\xF4\xE7\xF3\xE7\x20\xE5\xDF\xED\xE1"
-      "\xE9\x20\xF3\xF4\xE9\xF2\x20\xE4\xDD\xEA\xE1\x2E",
-      "\xCC\xE7\xED\x20\xEE\xE5\xF7\xDC\xF3\xE5\xF4\xE5\x20\xF4\xE1\x20\xDD\xE3\xE3\xF1\xE1\xF6"
-      "\xE1\x2E"},
-     {"Αγοράστε γάλα και ψωμί.", "Αύριο η συνάντηση είναι στις δέκα.", "Μην ξεχάσετε τα έγγραφα."}},
-    {"big5",
-     "\xA4\x75\xA7\x40",
-     "工作",
-     "\xA5\x5C\xBD\xD2\xAA\xED",
-     "功課表",
-     {"\xB6\x52\xA4\xFB\xA5\xA4\xA9\x4D\xC4\xD1\xA5\x5D\xA1\x43",
-      "\xA9\xFA\xA4\xD1\xAA\xBA\xB7\x7C\xC4\xB3\xA4\x51\xC2\x49\xB6\x7D\xA9\x6C\xA1\x43",
-      "\xBD\xD0\xA4\xA3\xAD\x6E\xA7\xD1\xB0\x4F\xA4\xE5\xA5\xF3\xA1\x43"},
-     {"買牛奶和麵包。", "明天的會議十點開始。", "請不要忘記文件。"}},
-    {"gbk",
-     "\xB9\xA4\xD7\xF7",
-     "工作",
-     "\xB9\xBA\xCE\xEF\xC7\xE5\xB5\xA5",
-     "购物清单",
-     {"\xC2\xF2\xC5\xA3\xC4\xCC\xBA\xCD\xC3\xE6\xB0\xFC\xA1\xA3",
-      "\xC3\xF7\xCC\xEC\xB5\xC4\xBB\xE1\xD2\xE9\xCA\xAE\xB5\xE3\xBF\xAA\xCA\xBC\xA1\xA3",
-      "\xC7\xEB\xB2\xBB\xD2\xAA\xCD\xFC\xBC\xC7\xCE\xC4\xBC\xFE\xA1\xA3"},
-     {"买牛奶和面包。", "明天的会议十点开始。", "请不要忘记文件。"}},
-};
-
-std::string Joined(const std::string& title, const std::vector<std::string>& lines,
-                   const std::string& line_end) {
-  std::string text = title;
-  for (const std::string& line : lines) text += line_end + line;
-  return text;
-}
-
-std::string Archive(const Language& language) {
-  return MemoPadBuilder()
-      .Category(1, language.Category)
-      .Memo({.record_id = 1,
-             .text = Joined(language.Title, language.Lines, "\r\n"),
-             .category_index = 1})
-      .Build();
-}
-
-std::string Database(const Language& language) {
-  return MemoDatabase(
-      {"Unfiled", language.Category},
-      {{.text = Joined(language.Title, language.Lines, "\n"), .category_index = 1}});
-}
 
 // The ENEX file without its export date, which differs from run to run.
 std::string WithoutDate(std::string enex) {
@@ -141,8 +57,8 @@ class TextSetsRunTest : public ::testing::TestWithParam<Language> {
 TEST_P(TextSetsRunTest, AnArchiveAndADatabaseConvertAsWrittenDetectedOrChosen) {
   const Language& language = GetParam();
   const std::string encoding = language.Encoding;
-  for (const auto& [input, bytes] :
-       {std::pair{"Memopad.dat", Archive(language)}, std::pair{"MemoDB.pdb", Database(language)}}) {
+  for (const auto& [input, bytes] : {std::pair{"Memopad.dat", LanguageArchive(language)},
+                                     std::pair{"MemoDB.pdb", LanguageDatabase(language)}}) {
     SCOPED_TRACE(input);
     WriteTestFile(dir_.File(input), bytes);
     const CliResult detected = Run({input, "-o", "detected.enex"});
@@ -179,10 +95,9 @@ TEST_P(TextSetsRunTest, AnArchiveAndADatabaseConvertAsWrittenDetectedOrChosen) {
 // back, it gives the archive's own export.
 TEST_P(TextSetsRunTest, AMemoDatabaseWrittenFromTheArchiveKeepsItsSet) {
   const Language& language = GetParam();
-  WriteTestFile(dir_.File("Memopad.dat"), Archive(language));
+  WriteTestFile(dir_.File("Memopad.dat"), LanguageArchive(language));
   ASSERT_EQ(Run({"Memopad.dat", "-o", "MemoDB.pdb"}).exit_status, 0);
-  EXPECT_NE(Read("MemoDB.pdb").find(Joined(language.Title, language.Lines, "\n") + '\0'),
-            std::string::npos);
+  EXPECT_NE(Read("MemoDB.pdb").find(LanguageText(language, "\n") + '\0'), std::string::npos);
   ASSERT_EQ(Run({"Memopad.dat", "-o", "archive.enex"}).exit_status, 0);
   ASSERT_EQ(Run({"MemoDB.pdb", "-o", "database.enex"}).exit_status, 0);
   EXPECT_EQ(WithoutDate(Read("database.enex")), WithoutDate(Read("archive.enex")));
@@ -192,7 +107,7 @@ TEST_P(TextSetsRunTest, AMemoDatabaseWrittenFromTheArchiveKeepsItsSet) {
 // Windows writes a redirected list in its ANSI code page; its console gets Unicode.
 TEST_P(TextSetsRunTest, TheListShowsTheDecodedNames) {
   const Language& language = GetParam();
-  WriteTestFile(dir_.File("Memopad.dat"), Archive(language));
+  WriteTestFile(dir_.File("Memopad.dat"), LanguageArchive(language));
   const CliResult list = Run({"--list", "Memopad.dat"});
   ASSERT_EQ(list.exit_status, 0) << list.err;
   EXPECT_EQ(list.out, "Unfiled\t0\n" + language.ShownCategory + "\t1\n");
@@ -203,7 +118,7 @@ TEST_P(TextSetsRunTest, TheListShowsTheDecodedNames) {
 }
 #endif
 
-INSTANTIATE_TEST_SUITE_P(Languages, TextSetsRunTest, ::testing::ValuesIn(kLanguages),
+INSTANTIATE_TEST_SUITE_P(Languages, TextSetsRunTest, ::testing::ValuesIn(Languages()),
                          [](const ::testing::TestParamInfo<Language>& param) {
                            std::string name;
                            for (const char c : std::string(param.param.Encoding)) {
