@@ -34,6 +34,7 @@
 #include "core/version.h"
 #include "core/window/window_design.h"
 #include "gui_doubles.h"
+#include "support/language_samples.h"
 #include "support/memo_pad_builder.h"
 #include "support/pdb_builder.h"
 #include "support/temp_dir.h"
@@ -476,6 +477,27 @@ TEST_F(TForm1Test, ChoosingAnArchiveListsItsCategoriesWithTheStoredTicks) {
   // The dialog leaves the current directory in the folder browsed last.
   EXPECT_EQ(fs::current_path(), fs::path(dir_.File("pilot")));
   EXPECT_TRUE(boxes_.boxes.empty());
+}
+
+// A Japanese archive's category is told from the text and shown as written; picking another
+// set shows the same bytes read in it, and the ticks and the stored names stay the bytes.
+TEST_F(TForm1Test, TheTickListShowsTheNamesReadInTheInputsSet) {
+  const testing::Language& japanese = *testing::FindLanguage("shift_jis");
+  WriteTestFile(Archive(), testing::LanguageArchive(japanese));
+  TForm1& form = StartedForm();
+  dialog_.ChooseNext(Q(Archive()));
+  form.ChooseInputButton->click();
+  EXPECT_EQ(Ticks(form.Categories),
+            (std::vector<Tick>{{"Unfiled", false},
+                               {QString::fromStdString(japanese.ShownCategory), false}}));
+  form.Categories->item(1)->setCheckState(Qt::Checked);
+  form.Encoding->setCurrentText("windows-1252");
+  // 83 72 83 57 83 6C 83 58 as Western text.
+  EXPECT_EQ(Ticks(form.Categories),
+            (std::vector<Tick>{{"Unfiled", false}, {QString::fromUtf8("ƒrƒWƒlƒX"), true}}));
+  form.Model().Go();
+  EXPECT_EQ(form.App().Settings.Encoding, TextEncoding::kWindows1252);
+  EXPECT_EQ(form.App().Settings.CategoryTicks[1].Name, japanese.Category);
 }
 
 TEST_F(TForm1Test, TheTickListShowsTheHandheldsOwnCharacters) {
