@@ -168,6 +168,27 @@ void SetTabKeyUse(HWND editor, bool takes_tabs) {
 
 // Labels size themselves to their text, so a face wider than the designed one doesn't cut
 // or wrap them.
+// A drop-down list's window holds the list it drops too: room for eight items.
+constexpr int kDroppedItems = 8;
+
+// A drop-down list's closed box as tall as its design's place, `height`, where its font
+// allows: the system sizes the box by the font, and no smaller than the font needs.
+void FitDropDown(HWND list, int height) {
+  // The box follows a new field height only once it is sized again, and the field's height
+  // and the box's don't differ by the same on every system: set, size, measure, again.
+  for (int pass = 0; pass < 3; ++pass) {
+    RECT rect;
+    GetWindowRect(list, &rect);
+    const LRESULT field = SendMessageA(list, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    const int missing = height - static_cast<int>(rect.bottom - rect.top);
+    if (field == CB_ERR || missing == 0) return;
+    SendMessageA(list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
+                 std::max(1, static_cast<int>(field) + missing));
+    SetWindowPos(list, nullptr, 0, 0, rect.right - rect.left, height * kDroppedItems,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
 void FitLabel(HWND label, HFONT font, const char* text) {
   HDC dc = GetDC(label);
   HGDIOBJ old = SelectObject(dc, font);
@@ -384,12 +405,15 @@ void TForm1::LayOut() {
     HWND hwnd = Control(control.Id);
     if (hwnd == nullptr) continue;
     const RECT place = ScaledPlace(control.Id);
+    const int height = place.bottom - place.top;
+    const bool drop_down = control.Kind == ControlKind::kDropDown;
     SetWindowPos(hwnd, nullptr, place.left, place.top, place.right - place.left,
-                 place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+                 drop_down ? height * kDroppedItems : height, SWP_NOZORDER | SWP_NOACTIVATE);
     const bool chooser =
         control.Id == ControlId::kChooseInput || control.Id == ControlId::kChooseOutput;
     SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(chooser ? chooser_font_ : font_), TRUE);
     if (control.Kind == ControlKind::kLabel) FitLabel(hwnd, font_, control.Caption);
+    if (drop_down) FitDropDown(hwnd, height);
   }
   SendMessageA(Control(ControlId::kCategories), LB_SETITEMHEIGHT, 0, Scaled(kCheckListItemHeight));
   InvalidateRect(window_, nullptr, TRUE);
@@ -449,7 +473,9 @@ void TForm1::WriteLayout() const {
                  static_cast<int>(rect.left), static_cast<int>(rect.top), width,
                  static_cast<int>(rect.bottom - rect.top), design.Left, design.Top, design.Width,
                  design.Height, text.cx, room,
-                 static_cast<int>(control.Kind == ControlKind::kLabel));
+                 control.Kind == ControlKind::kLabel      ? 1
+                 : control.Kind == ControlKind::kDropDown ? 2
+                                                          : 0);
   }
   std::fclose(out);
 }
@@ -507,10 +533,8 @@ void TForm1::CreateControl(const ControlDesign& control, DWORD extra_style) {
       return;  // drawn by the window itself
   }
   RECT place = ScaledPlace(control.Id);
-  // A drop-down list's height is its box's and the list it drops: room for its items.
-  if (control.Kind == ControlKind::kDropDown) {
-    place.bottom = place.top + Scaled(control.Height) * 8;
-  }
+  const int height = place.bottom - place.top;
+  if (control.Kind == ControlKind::kDropDown) place.bottom = place.top + height * kDroppedItems;
   const int id = kFirstControlId + static_cast<int>(control.Id);
   HWND hwnd =
       CreateWindowExA(ex_style, window_class, text, style, place.left, place.top,
@@ -520,6 +544,7 @@ void TForm1::CreateControl(const ControlDesign& control, DWORD extra_style) {
   SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   if (control.Kind == ControlKind::kLabel) FitLabel(hwnd, font_, control.Caption);
   if (control.Kind == ControlKind::kDropDown) {
+    FitDropDown(hwnd, height);
     for (const std::string& item : DropDownItems(control.Id)) {
       SendMessageA(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
     }
