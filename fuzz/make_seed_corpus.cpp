@@ -1,6 +1,6 @@
 // make_seed_corpus: writes the fuzzers' seed files, built with the tests' byte builders,
-// into OUTPUT/archive, OUTPUT/drawing_db, OUTPUT/memo_db and OUTPUT/profile (the committed
-// corpus is fuzz/corpus).
+// into OUTPUT/archive, OUTPUT/drawing_db, OUTPUT/memo_db, OUTPUT/profile and
+// OUTPUT/text_encoding (the committed corpus is fuzz/corpus).
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -173,6 +173,23 @@ Seeds ProfileSeeds() {
   return seeds;
 }
 
+// The character-set decoder's: a byte naming the set (TextEncoding's order), then its text,
+// with category names before a NUL for the detection.
+Seeds TextEncodingSeeds() {
+  using namespace std::string_literals;
+  Seeds seeds;
+  seeds.emplace_back("shift_jis.txt",
+                     "\x02\x96\xA2\x95\xAA\x97\xDE\x01Work\0\x83\x5C\x83\x74\x83\x67 "
+                     "\x95\x5C\x8E\xA6\r\n\x8B\x8D\x93\xFB\x83"s);
+  seeds.emplace_back("gbk.txt", "\x03Unfiled\0\xD6\xD0\xCE\xC4\x81\x40\x80\xD6 "s);
+  seeds.emplace_back("big5.txt", "\x04\0\xB3\x5C\xA5\x5C\xAF\xE0\xA2\xCC\xA4\n"s);
+  seeds.emplace_back("euc-kr.txt", "\x05\0\xC7\xD1\xB1\xB9\xBE\xEE \x8C\x63"s);
+  seeds.emplace_back("windows-1251.txt", "\x07\xD0\xE0\xE1\xEE\xF2\xE0\0\xCF\xF0\xE8\xE2\xE5\xF2"s);
+  seeds.emplace_back("windows-1252.txt", "\x01Non class\xE9\0Caf\xE9 \x18\x81\x9D\x95"s);
+  seeds.emplace_back("utf-8.txt", "\x0D\xC3\xA9\xC3\x28\xE2\x82\xF0\x9F\x98\x80"s);
+  return seeds;
+}
+
 void WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds) {
   std::filesystem::create_directories(folder);
   for (const auto& [name, bytes] : seeds) {
@@ -193,6 +210,7 @@ int main(int argc, char** argv) {
     WriteSeeds(output / "drawing_db", DrawingDbSeeds());
     WriteSeeds(output / "memo_db", MemoDbSeeds());
     WriteSeeds(output / "profile", ProfileSeeds());
+    WriteSeeds(output / "text_encoding", TextEncodingSeeds());
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;

@@ -35,6 +35,7 @@ packages=(
   cmake ninja-build nasm zip unzip dpkg-dev
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   wine wine64 googletest wixl
+  locales python3
 )
 
 install_missing_packages() {

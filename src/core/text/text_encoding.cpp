@@ -254,27 +254,25 @@ DecodedText DecodeText(std::string_view bytes, TextEncoding e) {
 }
 
 std::size_t WholeCharacterPrefix(std::string_view bytes, std::size_t limit, TextEncoding e) {
-  e = Concrete(e);
   limit = std::min(limit, bytes.size());
-  if (e == TextEncoding::kUtf8) {
-    std::size_t pos = 0;
-    while (pos < limit) {
-      std::size_t next = pos;
-      if (!DecodeUtf8At(bytes, next)) next = pos + 1;
-      if (next > limit) break;
-      pos = next;
-    }
-    return pos;
-  }
-  const DoubleByteSet* set = DoubleByte(e);
-  if (set == nullptr) return limit;
+  if (IsSingleByte(Concrete(e))) return limit;
   std::size_t pos = 0;
   while (pos < limit) {
-    const std::size_t length = CharacterLength(*set, bytes, pos);
-    if (pos + length > limit) break;
-    pos += length;
+    const std::size_t size = CharacterSize(bytes, pos, e);
+    if (pos + size > limit) break;
+    pos += size;
   }
   return pos;
+}
+
+std::size_t CharacterSize(std::string_view bytes, std::size_t pos, TextEncoding e) {
+  e = Concrete(e);
+  if (e == TextEncoding::kUtf8) {
+    std::size_t next = pos;
+    return DecodeUtf8At(bytes, next) ? next - pos : 1;
+  }
+  const DoubleByteSet* set = DoubleByte(e);
+  return set == nullptr ? 1 : CharacterLength(*set, bytes, pos);
 }
 
 std::optional<std::string> EncodeText(std::string_view utf8, TextEncoding e, char32_t* unmapped) {

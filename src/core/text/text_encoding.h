@@ -51,8 +51,10 @@ struct DecodedText {
 
 // The bytes as UTF-8. Line breaks and every other byte below 0x20 are kept as they are (the
 // callers decide about them); windows-1252 is the handheld's own set (HandheldCharacter: its
-// glyphs at 0x18, 0x19, 0x8D, 0x8F, 0x90). A lead byte without a valid trail becomes one
-// U+FFFD and the byte after it is read afresh, so an ASCII byte is never swallowed.
+// glyphs at 0x18, 0x19, 0x8D, 0x8F, 0x90), and auto reads as it. The two-byte sets read as
+// the handheld did: shift_jis as code page 932 (0x5C a backslash), gbk as 936, big5 as 950,
+// euc-kr as 949. A lead byte without a valid trail becomes one U+FFFD and the byte after it
+// is read afresh, so an ASCII byte is never swallowed.
 DecodedText DecodeText(std::string_view bytes, TextEncoding e);
 
 // The same, appended to `out`, `replaced` counting on.
@@ -62,9 +64,13 @@ void AppendDecoded(std::string_view bytes, TextEncoding e, std::string& out, std
 // character (a lead byte whose trail byte lies beyond the limit is left out).
 std::size_t WholeCharacterPrefix(std::string_view bytes, std::size_t limit, TextEncoding e);
 
+// The bytes the character at `pos` (inside `bytes`) takes as DecodeText reads it: two for a
+// pair of a two-byte set, else one (an invalid byte is one U+FFFD); UTF-8's whole sequence.
+std::size_t CharacterSize(std::string_view bytes, std::size_t pos, TextEncoding e);
+
 // UTF-8 back to the set's bytes, for writing a handheld database: nullopt names nothing;
 // `unmapped` receives the first character that has no bytes in the set (U+FFFD for
-// malformed UTF-8).
+// malformed UTF-8). A character two sequences read as is written as Windows writes it.
 std::optional<std::string> EncodeText(std::string_view utf8, TextEncoding e,
                                       char32_t* unmapped = nullptr);
 

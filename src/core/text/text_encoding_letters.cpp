@@ -1,6 +1,8 @@
 // Scripts and letter case by Unicode's ranges: only the blocks the handheld's sets reach.
 #include "core/text/text_encoding_letters.h"
 
+#include <string_view>
+
 namespace scrivlet {
 namespace {
 
@@ -24,6 +26,10 @@ LetterKind LatinExtendedA(char32_t c) {
   return Latin(((c & 1) != 0) == odd_capitals);
 }
 
+// The vowels of the Cyrillic and Greek letters, small and capital.
+constexpr std::u32string_view kVowels =
+    U"аеёиоуыэюяіїєўАЕЁИОУЫЭЮЯІЇЄЎαεηιουωάέήίόύώϊϋΐΰΑΕΗΙΟΥΩΆΈΉΊΌΎΏΪΫ";
+
 }  // namespace
 
 LetterKind KindOf(char32_t c) {
@@ -33,19 +39,30 @@ LetterKind KindOf(char32_t c) {
     return {};
   }
   if (c >= 0x00C0 && c <= 0x00FF && c != 0x00D7 && c != 0x00F7) {
-    return Latin(c <= 0x00DE);
+    LetterKind kind = Latin(c <= 0x00DE);
+    kind.Rare =
+        c == 0x00D0 || c == 0x00F0 || c == 0x00DE || c == 0x00FE || c == 0x00DD || c == 0x00FD;
+    return kind;
   }
-  if (c >= 0x0100 && c <= 0x017F) return LatinExtendedA(c);
+  if (c >= 0x0100 && c <= 0x017F) {
+    LetterKind kind = LatinExtendedA(c);
+    kind.Rare = c == 0x0154 || c == 0x0155 || c == 0x0139 || c == 0x013A;
+    return kind;
+  }
   if (c >= 0x0180 && c <= 0x024F) return Latin(false);
   if (c >= 0x0386 && c <= 0x03CE && c != 0x0387) {
     LetterKind kind =
         Letter(LetterScript::kGreek,
                (c <= 0x03AB && c != 0x0390) ? LetterCase::kUpper : LetterCase::kLower);
     kind.Final = c == 0x03C2;
+    kind.Vowel = kVowels.find(c) != kVowels.npos;
     return kind;
   }
   if (c >= 0x0400 && c <= 0x045F) {
-    return Letter(LetterScript::kCyrillic, c <= 0x042F ? LetterCase::kUpper : LetterCase::kLower);
+    LetterKind kind =
+        Letter(LetterScript::kCyrillic, c <= 0x042F ? LetterCase::kUpper : LetterCase::kLower);
+    kind.Vowel = kVowels.find(c) != kVowels.npos;
+    return kind;
   }
   if (c == 0x0490 || c == 0x0491) {
     return Letter(LetterScript::kCyrillic, c == 0x0490 ? LetterCase::kUpper : LetterCase::kLower);
@@ -64,14 +81,17 @@ LetterKind KindOf(char32_t c) {
     return kind;
   }
   if ((c >= 0x0E01 && c <= 0x0E3A) || (c >= 0x0E40 && c <= 0x0E4E)) {
-    return Letter(LetterScript::kThai, LetterCase::kNone);
+    LetterKind kind = Letter(LetterScript::kThai, LetterCase::kNone);
+    // Vowel signs and tone marks above and below their consonant (ั ิ ี ึ ื ุ ู ฺ, ็ to ๎);
+    // the vowels written before it (เ แ โ ใ ไ); the consonants (ก to ฮ).
+    kind.Mark = c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E3A) || (c >= 0x0E47 && c <= 0x0E4E);
+    kind.Leading = c >= 0x0E40 && c <= 0x0E44;
+    kind.Consonant = c <= 0x0E2E;
+    return kind;
   }
   // No-break space, the general punctuation block (quotes, dashes, the ellipsis, the
-  // directional marks), guillemets and the inverted marks part words as ASCII does.
-  if (c == 0x00A0 || (c >= 0x2000 && c <= 0x206F) || c == 0x00AB || c == 0x00BB || c == 0x00A1 ||
-      c == 0x00BF || c == 0x00B7) {
-    return {};
-  }
+  // directional marks) and guillemets part words as ASCII does.
+  if (c == 0x00A0 || (c >= 0x2000 && c <= 0x206F) || c == 0x00AB || c == 0x00BB) return {};
   LetterKind symbol;
   symbol.Script = LetterScript::kSymbol;
   return symbol;

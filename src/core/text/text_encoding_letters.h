@@ -21,9 +21,16 @@ enum class LetterCase : std::uint8_t { kNone, kUpper, kLower };
 struct LetterKind {
   LetterScript Script = LetterScript::kNone;
   LetterCase Case = LetterCase::kNone;
-  bool Mark = false;      // a combining mark (Hebrew points): never a word's first character
-  bool Final = false;     // a final form (Hebrew ךםןףץ, Greek ς): only a word's last letter
-  bool HasFinal = false;  // a Hebrew letter with a final form: never a word's last letter
+  bool Mark = false;     // a combining mark (Hebrew points, Thai vowel signs): never a word's first
+  bool Leading = false;  // a Thai vowel written before its consonant: one follows
+  bool Consonant = false;  // a Thai consonant
+  bool Vowel = false;      // a Cyrillic or Greek vowel: a word of these scripts has one
+  bool Final = false;      // a final form (Hebrew ךםןףץ, Greek ς): only a word's last letter
+  bool HasFinal = false;   // a Hebrew letter with a final form: never a word's last letter
+  // A letter of few languages (Icelandic ð þ ý, Slovak ŕ ĺ) that another set's common letter
+  // reads as in Western or Central European (Turkish ğ ş ı, Baltic š ž ą): a word with one
+  // says little for the set.
+  bool Rare = false;
 };
 
 LetterKind KindOf(char32_t c);
