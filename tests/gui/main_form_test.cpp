@@ -71,6 +71,19 @@ LineList Lines(const QPlainTextEdit* editor) {
   return SplitLines(editor->toPlainText().toStdString());
 }
 
+// Whether a log line is the one that says the Western archive's text was detected as
+// windows-1252 (its reason is the detection's own wording, which these tests don't hold).
+bool IsWesternTextLine(const std::string& line) {
+  return line.starts_with("Text: windows-1252 (detected");
+}
+
+// The log's lines without that one.
+LineList RunLines(const QPlainTextEdit* log) {
+  LineList lines = Lines(log);
+  std::erase_if(lines, IsWesternTextLine);
+  return lines;
+}
+
 // What the editors hold after a fill: every line followed by a line break.
 QString EditorText(const LineList& lines) {
   QString text;
@@ -376,6 +389,7 @@ TEST_F(TForm1Test, ARunShowsTheWaitCursorAndPaintsEachLogLineAsAdded) {
   std::vector<QString> lines;
   for (const auto& [line, waiting] : watch.painted) {
     EXPECT_TRUE(waiting) << line.toStdString();
+    if (IsWesternTextLine(line.toStdString())) continue;
     if (lines.empty() || lines.back() != line) lines.push_back(line);
   }
   EXPECT_EQ(lines, (std::vector<QString>{"", "Loading MemoPad File...", "Starting Conversion...",
@@ -669,8 +683,8 @@ TEST_F(TForm1Test, GoWritesThePageAndShowsFourLogLines) {
 
   QTest::mouseClick(form.GoButton, Qt::LeftButton);
   EXPECT_TRUE(boxes_.boxes.empty());
-  EXPECT_EQ(Lines(form.Log), (LineList{"Loading MemoPad File...", "Starting Conversion...",
-                                       "Conversion Complete.", page + " has been created."}));
+  EXPECT_EQ(RunLines(form.Log), (LineList{"Loading MemoPad File...", "Starting Conversion...",
+                                          "Conversion Complete.", page + " has been created."}));
   const std::string html = ReadTestFile(page);
   // The title is written in Windows-1252; what it can't hold, as a character reference.
   EXPECT_NE(html.find("<H1>Notes &#12354; caf\xE9</H1>"), std::string::npos) << html;
@@ -784,7 +798,7 @@ TEST_F(TForm1Test, AutomaticModeRunsDuringStartUp) {
     ASSERT_TRUE(startup_.AutoRun.has_value());
     EXPECT_EQ(*startup_.AutoRun, c.outcome);
     EXPECT_EQ(boxes_.boxes.size(), c.boxes);
-    EXPECT_EQ(Lines(form.Log).size(), c.outcome == RunOutcome::kComplete ? 4u : 8u);
+    EXPECT_EQ(RunLines(form.Log).size(), c.outcome == RunOutcome::kComplete ? 4u : 8u);
   }
   EXPECT_TRUE(fs::exists("page.htm"));
 }

@@ -51,8 +51,8 @@ InputTextSet DecideTextSet(const TPMemoPad& memos, TextEncoding choice) {
   set.LogLine += ")";
   if (!guess.Sure) {
     set.LogLine +=
-        "; unsure: if the text reads wrong, choose its set with --encoding (the "
-        "window: Text encoding)";
+        "; unsure: if the text reads wrong, choose its set with --encoding (in the "
+        "window: Text Encoding)";
   }
   return set;
 }
