@@ -4,8 +4,9 @@
 # archive with its drawings by scrivlet-cli.exe under wine64 and by the Linux build: the
 # page, the JPEG files, the templates and the settings file must be byte-identical, the
 # paths in the settings written in each platform's own form; then to an ENEX file and a
-# Markdown folder, byte-identical apart from the ENEX file's export date; the same in a folder
-# named in Greek and Japanese, and a Markdown export past 260 characters. Then it installs,
+# Markdown folder, byte-identical apart from the ENEX file's export date; a Shift_JIS and a
+# Cyrillic archive the same way; the demo in a folder named in Greek and Japanese, and a
+# Markdown export past 260 characters. Then it installs,
 # upgrades and uninstalls the installer package (tests/windows/installer_test.sh) and drives
 # the window (tests/windows/window_test.sh), also at high DPI (tests/windows/dpi_test.sh).
 #
@@ -169,6 +170,35 @@ compare "$demo/linux-undated.enex" "$demo/windows-undated.enex"
 compare "$demo/linux-undated.pdb" "$demo/windows-undated.pdb"
 compare "$demo/linux.markdown-files" "$demo/windows.markdown-files"
 while read -r name; do compare "$demo/linux/$name" "$demo/windows/$name"; done <"$demo/linux.markdown-files"
+
+# --- memos in the handheld's other character sets -----------------------------------------
+
+# A Shift_JIS and a Cyrillic archive (tools/make_language_archive, the tests' samples), each
+# told by its text, to the page, an ENEX file and a Markdown folder on both platforms: the same
+# bytes decode to the same characters, byte for byte in every file.
+language_maker=$(find build/default/tools -type f -name make_language_archive -perm -u+x 2>/dev/null | head -n 1)
+[ -n "$language_maker" ] || fail "make_language_archive is not built (cmake --build --preset default)"
+for text_set in shift_jis windows-1251; do
+  for platform in linux windows; do
+    mkdir -p "$demo/$text_set/$platform"
+    "$language_maker" "$text_set" "$demo/$text_set/$platform/Memopad.dat" || fail "no $text_set archive"
+  done
+  for output in page.htm notes.enex notes.md; do
+    (cd "$demo/$text_set/linux" && "$OLDPWD/$linux_cli" Memopad.dat -o "$output") \
+      >"$demo/$text_set-linux.log" 2>&1 || fail "the Linux $text_set run failed: $(cat "$demo/$text_set-linux.log")"
+    (cd "$demo/$text_set/windows" && "$wine" "$OLDPWD/$out/scrivlet-cli.exe" Memopad.dat -o "$output") \
+      >"$demo/$text_set-windows.log" 2>&1 || fail "the Windows $text_set run failed: $(cat "$demo/$text_set-windows.log")"
+  done
+  grep -q "^Text: $text_set (detected" "$demo/$text_set-linux.log" ||
+    { echo "test-windows: the $text_set archive was not told as $text_set" >&2; status=1; }
+  for platform in linux windows; do
+    sed -i 's/export-date="[0-9]*T[0-9]*Z"/export-date=""/' "$demo/$text_set/$platform/notes.enex"
+    (cd "$demo/$text_set/$platform" && find . -type f | LC_ALL=C sort) >"$demo/$text_set-$platform.files"
+  done
+  compare "$demo/$text_set-linux.files" "$demo/$text_set-windows.files"
+  while read -r name; do compare "$demo/$text_set/linux/$name" "$demo/$text_set/windows/$name"; done \
+    <"$demo/$text_set-linux.files"
+done
 
 # --- names only Unicode can spell, and paths past 260 characters ------------------------------
 

@@ -34,6 +34,7 @@ enum LongOnly : int {
   kPrefix,
   kNotebooks,
   kList,
+  kEncoding,
   kHelp,
   kVersion,
 };
@@ -52,6 +53,7 @@ constexpr std::array<option, 16> kOptions = {{
     {"notebooks", no_argument, nullptr, kNotebooks},
     {"quiet", no_argument, nullptr, 'q'},
     {"list", no_argument, nullptr, kList},
+    {"encoding", required_argument, nullptr, kEncoding},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -108,6 +110,25 @@ std::optional<SpaceModes> SpacingFromWord(std::string_view word) {
   if (EqualsIgnoringAsciiCase(word, "pre")) return SpaceModes::kPre;
   if (EqualsIgnoringAsciiCase(word, "none")) return SpaceModes::kNone;
   return std::nullopt;
+}
+
+// The names --encoding takes, as --help and its problem list them.
+std::string EncodingNames(std::string_view separator) {
+  std::string names;
+  for (const TextEncoding e : ChoosableEncodings()) {
+    if (!names.empty()) names += separator;
+    names += EncodingName(e);
+  }
+  return names;
+}
+
+std::string TakeEncoding(std::string_view name, DirectOptions& options) {
+  const std::optional<TextEncoding> e = EncodingFromName(name);
+  if (!e || *e == TextEncoding::kUtf8) {
+    return "unknown encoding \"" + std::string(name) + "\" (" + EncodingNames(", ") + ")";
+  }
+  options.Encoding = *e;
+  return {};
 }
 
 bool IsBlankText(std::string_view text) {
@@ -212,6 +233,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       case kList:
         options.List = true;
         break;
+      case kEncoding:
+        problem = TakeEncoding(optarg, options);
+        break;
       case kHelp:
         result.Form = CommandLine::Forms::kHelp;
         return result;
@@ -279,6 +303,25 @@ std::string OutputsHelp() {
 
 }  // namespace
 
+// The encodings' names for --help, a few to a line under the options' texts.
+std::string WrappedEncodingNames() {
+  constexpr std::string_view kIndent = "                       ";
+  std::string text;
+  std::string line(kIndent);
+  for (const TextEncoding e : ChoosableEncodings()) {
+    const std::string name =
+        std::string(EncodingName(e)) + (e == ChoosableEncodings().back() ? "" : ",");
+    if (line.size() + name.size() + 1 > 80) {
+      text += line + "\n";
+      line = kIndent;
+    } else if (line.size() > kIndent.size()) {
+      line += ' ';
+    }
+    line += name;
+  }
+  return text + line + "\n";
+}
+
 std::string HelpText() {
   return std::string(
              "Usage: scrivlet-cli [OPTIONS] INPUT -o OUTPUT\n"
@@ -312,6 +355,9 @@ std::string HelpText() {
          "                       take as one notebook each\n"
          "  -q, --quiet          no log lines\n"
          "      --list           print INPUT's categories with their memo counts, and exit\n"
+         "      --encoding NAME  the handheld's character set (default auto: told from\n"
+         "                       the text); NAME is one of\n" +
+         WrappedEncodingNames() +
 #ifdef _WIN32
          "  Example: scrivlet-cli -c Work C:\\Pilot\\Me\\Memopad\\Memopad.dat -o memos.htm\n"
          "  Example: scrivlet-cli C:\\Pilot\\Me\\Memopad\\Memopad.dat -o memos.enex\n"

@@ -26,6 +26,7 @@ struct DirectOptions {
   bool Notebooks = false;
   bool Quiet = false;
   bool List = false;
+  TextEncoding Encoding = TextEncoding::kAuto;
 
   // --header, --footer or --spacing: the page takes the Advanced layout.
   bool AdvancedLayout() const { return HeaderFile || FooterFile || SpaceMode; }

@@ -11,10 +11,12 @@
 #include <optional>
 
 #include "cli/console_front_end.h"
+#include "core/platform/console.h"
 #include "core/platform/file_reader.h"
 #include "core/platform/file_system.h"
 #include "core/readers/pilot_memo_pad.h"
 #include "core/run/conversion.h"
+#include "core/run/text_set.h"
 #include "core/settings/conversion_settings.h"
 #include "core/settings/profile_file.h"
 #include "core/text/text_lines.h"
@@ -22,49 +24,64 @@
 namespace scrivlet {
 namespace {
 
-// One line per listed category: its name, a tab, and how many memos it holds (private ones
-// included; deleted and archived ones, which no page shows, not).
-void PrintCategories(const TPMemoPad& memos) {
+// The category names as the user reads them: decoded in the input's set.
+std::vector<std::string> ShownNames(const TPMemoPad& memos, TextEncoding choice) {
+  return ShownCategoryNames(memos, DecideTextSet(memos, choice).Encoding);
+}
+
+// One line per listed category: its name (UTF-8, which a Windows console shows as
+// Unicode), a tab, and how many memos it holds (private ones included; deleted and archived
+// ones, which no page shows, not).
+void PrintCategories(const TPMemoPad& memos, TextEncoding choice) {
+  const std::vector<std::string> names = ShownNames(memos, choice);
   std::vector<std::int32_t> counts(memos.CategoryList().size(), 0);
   for (const MemoListItem& item : memos.MemoList()) {
     const auto position = static_cast<std::size_t>(item.Memo.Category);
     if (!item.Memo.Omitted && position < counts.size()) ++counts[position];
   }
   for (std::size_t p = 0; p < counts.size(); ++p) {
-    std::cout << memos.CategoryList()[p] << '\t' << counts[p] << '\n';
+    WriteStandardLine(StandardStream::kOutput, names[p] + '\t' + std::to_string(counts[p]));
   }
 }
 
+// Whether a typed name names the category at `p`: as it would match the category's key in
+// the settings file, or as its decoded name reads.
+bool Names(const std::string& name, const TPMemoPad& memos, const std::vector<std::string>& shown,
+           std::size_t p) {
+  return SameProfileName(name, memos.CategoryList()[p]) || SameProfileName(name, shown[p]);
+}
+
 // A tick per listed category: all of them without --category, else those that a name
-// matches as it would match the category's key in the settings file.
+// names.
 std::vector<CategoryTick> ChosenCategories(const TPMemoPad& memos,
-                                           const std::vector<std::string>& names) {
+                                           const std::vector<std::string>& names,
+                                           TextEncoding choice) {
+  const std::vector<std::string> shown =
+      names.empty() ? memos.CategoryList() : ShownNames(memos, choice);
   std::vector<CategoryTick> ticks;
-  for (const std::string& category : memos.CategoryList()) {
+  for (std::size_t p = 0; p < memos.CategoryList().size(); ++p) {
     bool ticked = names.empty();
-    for (const std::string& name : names) ticked = ticked || SameProfileName(name, category);
-    ticks.push_back({category, ticked});
+    for (const std::string& name : names) ticked = ticked || Names(name, memos, shown, p);
+    ticks.push_back({memos.CategoryList()[p], ticked});
   }
   return ticks;
 }
 
-// The first name that matches none of the input's categories.
+// The first name that names none of the input's categories.
 std::optional<std::string> UnknownCategory(const TPMemoPad& memos,
-                                           const std::vector<std::string>& names) {
+                                           const std::vector<std::string>& names,
+                                           const std::vector<std::string>& shown) {
   for (const std::string& name : names) {
-    const auto& categories = memos.CategoryList();
-    if (std::none_of(categories.begin(), categories.end(), [&](const std::string& category) {
-          return SameProfileName(name, category);
-        })) {
-      return name;
-    }
+    bool found = false;
+    for (std::size_t p = 0; p < shown.size() && !found; ++p) found = Names(name, memos, shown, p);
+    if (!found) return name;
   }
   return std::nullopt;
 }
 
-std::string CategoryNames(const TPMemoPad& memos) {
+std::string CategoryNames(const std::vector<std::string>& shown) {
   std::string text;
-  for (const std::string& name : memos.CategoryList()) {
+  for (const std::string& name : shown) {
     if (!text.empty()) text += ", ";
     text += name;
   }
@@ -97,7 +114,7 @@ int ListCategories(const DirectOptions& options, FrontEnd& front_end) {
   TPMemoPad memos;
   memos.SetInputFile(options.InputPath);
   if (!RunGuarded(front_end, [&] { memos.Load(); })) return 2;
-  PrintCategories(memos);
+  PrintCategories(memos, options.Encoding);
   return 0;
 }
 
@@ -110,6 +127,7 @@ int RunDirect(const DirectOptions& options) {
   ConversionSettings settings;
   settings.InputPath = options.InputPath;
   settings.OutputPath = options.OutputPath;
+  settings.Encoding = options.Encoding;
   // The checks of a stored run, in its order; "-" is no file to compare with the inputs.
   // Looking beside an input that is no file would read it (a named pipe waits).
   const std::string drawing_file = options.DrawingsFile ? *options.DrawingsFile
@@ -137,10 +155,13 @@ int RunDirect(const DirectOptions& options) {
     TakeChoices(options, settings);
   });
   if (!ready) return 2;
-  if (const auto unknown = UnknownCategory(memos, options.Categories)) {
-    PrintUsageError(options.InputPath + " has no category \"" + *unknown +
-                    "\" (its categories: " + CategoryNames(memos) + ")");
-    return 2;
+  if (!options.Categories.empty()) {
+    const std::vector<std::string> shown = ShownNames(memos, options.Encoding);
+    if (const auto unknown = UnknownCategory(memos, options.Categories, shown)) {
+      PrintUsageError(options.InputPath + " has no category \"" + *unknown +
+                      "\" (its categories: " + CategoryNames(shown) + ")");
+      return 2;
+    }
   }
 
   // Drawings go with the page when the database is where a run looks for it, or where
@@ -170,7 +191,7 @@ int RunDirect(const DirectOptions& options) {
     ConvertInput(
         settings, memos, drawing_db, drawing_file, front_end,
         [&](const TPMemoPad& loaded) {
-          settings.CategoryTicks = ChosenCategories(loaded, options.Categories);
+          settings.CategoryTicks = ChosenCategories(loaded, options.Categories, options.Encoding);
         },
         target, RunInputFiles(settings, read_files));
   });

@@ -4,6 +4,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -151,6 +152,14 @@ QWidget* TForm1::CreateControl(const ControlDesign& control) {
       group->setFocusPolicy(Qt::NoFocus);
       return group;
     }
+    case ControlKind::kDropDown: {
+      auto* list = Place<QComboBox>(parent, control);
+      for (const std::string& item : DropDownItems(control.Id)) {
+        list->addItem(QString::fromStdString(item));
+      }
+      list->setCurrentText(caption);
+      return list;
+    }
   }
   return nullptr;
 }
@@ -191,6 +200,8 @@ void TForm1::CreateControls() {
   DrawingPrefix = As<QLineEdit>(ControlId::kDrawingPrefix);
   ResetHeaderButton = As<QPushButton>(ControlId::kResetHeader);
   ResetFooterButton = As<QPushButton>(ControlId::kResetFooter);
+  EncodingLabel = As<QLabel>(ControlId::kEncodingLabel);
+  Encoding = As<QComboBox>(ControlId::kEncoding);
   Notebooks = As<QCheckBox>(ControlId::kNotebooks);
 }
 
@@ -252,6 +263,7 @@ void TForm1::ConnectEvents() {
   connect(FooterText, &QPlainTextEdit::textChanged, this, [model] { model->FooterEdited(); });
   connect(ResetHeaderButton, &QPushButton::clicked, this, [model] { model->ResetHeader(); });
   connect(ResetFooterButton, &QPushButton::clicked, this, [model] { model->ResetFooter(); });
+  connect(Encoding, &QComboBox::currentIndexChanged, this, [model] { model->EncodingChosen(); });
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
@@ -272,6 +284,8 @@ void TForm1::SetText(ControlId control, const std::string& text) {
     edit->setText(HoldsFileName(control) ? FromFileName(text) : FromWindows1252(text));
   } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
     button->setText(FromWindows1252(text));
+  } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
+    list->setCurrentText(QString::fromStdString(text));
   }
 }
 
@@ -284,6 +298,7 @@ std::string TForm1::Text(ControlId control) const {
   if (auto* button = qobject_cast<const QAbstractButton*>(widget)) {
     return ToWindows1252(button->text());
   }
+  if (auto* list = qobject_cast<const QComboBox*>(widget)) return list->currentText().toStdString();
   return {};
 }
 
@@ -296,7 +311,9 @@ bool TForm1::Checked(ControlId control) const { return As<QAbstractButton>(contr
 void TForm1::SetTicks(const std::vector<CategoryTick>& ticks) {
   Categories->clear();
   for (const CategoryTick& tick : ticks) {
-    auto* item = new QListWidgetItem(FromHandheldText(tick.Name), Categories);
+    const QString shown =
+        tick.Shown.empty() ? FromHandheldText(tick.Name) : QString::fromStdString(tick.Shown);
+    auto* item = new QListWidgetItem(shown, Categories);
     item->setData(Qt::UserRole, QByteArray::fromStdString(tick.Name));
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setCheckState(tick.Ticked ? Qt::Checked : Qt::Unchecked);

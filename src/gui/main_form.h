@@ -14,6 +14,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -83,6 +84,8 @@ class TForm1 : public QWidget, private WindowView {
   QLineEdit* DrawingPrefix;
   QPushButton* ResetHeaderButton;
   QPushButton* ResetFooterButton;
+  QLabel* EncodingLabel;
+  QComboBox* Encoding;
   QCheckBox* Notebooks;
   OpenDialog* FileChooser;
 

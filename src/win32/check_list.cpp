@@ -80,7 +80,8 @@ void FillCheckList(HWND list, const std::vector<CategoryTick>& ticks) {
   SendMessageA(list, WM_SETREDRAW, FALSE, 0);
   SendMessageA(list, LB_RESETCONTENT, 0, 0);
   for (const CategoryTick& tick : ticks) {
-    const std::wstring name = ShownName(tick.Name);
+    const std::wstring name =
+        tick.Shown.empty() ? ShownName(tick.Name) : WideFrom(tick.Shown, CP_UTF8);
     const LRESULT index =
         SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
     SendMessageA(list, LB_SETITEMDATA, static_cast<WPARAM>(index), tick.Ticked ? 1 : 0);

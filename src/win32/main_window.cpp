@@ -169,6 +169,27 @@ void SetTabKeyUse(HWND editor, bool takes_tabs) {
 
 // Labels size themselves to their text, so a face wider than the designed one doesn't cut
 // or wrap them.
+// A drop-down list's window holds the list it drops too: room for eight items.
+constexpr int kDroppedItems = 8;
+
+// A drop-down list's closed box as tall as its design's place, `height`, where its font
+// allows: the system sizes the box by the font, and no smaller than the font needs.
+void FitDropDown(HWND list, int height) {
+  // The box follows a new field height only once it is sized again, and the field's height
+  // and the box's don't differ by the same on every system: set, size, measure, again.
+  for (int pass = 0; pass < 3; ++pass) {
+    RECT rect;
+    GetWindowRect(list, &rect);
+    const LRESULT field = SendMessageA(list, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    const int missing = height - static_cast<int>(rect.bottom - rect.top);
+    if (field == CB_ERR || missing == 0) return;
+    SendMessageA(list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
+                 std::max(1, static_cast<int>(field) + missing));
+    SetWindowPos(list, nullptr, 0, 0, rect.right - rect.left, height * kDroppedItems,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
 void FitLabel(HWND label, HFONT font, const char* text) {
   HDC dc = GetDC(label);
   HGDIOBJ old = SelectObject(dc, font);
@@ -385,12 +406,15 @@ void TForm1::LayOut() {
     HWND hwnd = Control(control.Id);
     if (hwnd == nullptr) continue;
     const RECT place = ScaledPlace(control.Id);
+    const int height = place.bottom - place.top;
+    const bool drop_down = control.Kind == ControlKind::kDropDown;
     SetWindowPos(hwnd, nullptr, place.left, place.top, place.right - place.left,
-                 place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+                 drop_down ? height * kDroppedItems : height, SWP_NOZORDER | SWP_NOACTIVATE);
     const bool chooser =
         control.Id == ControlId::kChooseInput || control.Id == ControlId::kChooseOutput;
     SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(chooser ? chooser_font_ : font_), TRUE);
     if (control.Kind == ControlKind::kLabel) FitLabel(hwnd, font_, control.Caption);
+    if (drop_down) FitDropDown(hwnd, height);
   }
   SendMessageA(Control(ControlId::kCategories), LB_SETITEMHEIGHT, 0, Scaled(kCheckListItemHeight));
   InvalidateRect(window_, nullptr, TRUE);
@@ -450,7 +474,9 @@ void TForm1::WriteLayout() const {
                  control.Name, static_cast<int>(rect.left), static_cast<int>(rect.top), width,
                  static_cast<int>(rect.bottom - rect.top), design.Left, design.Top, design.Width,
                  design.Height, text.cx, room,
-                 static_cast<int>(control.Kind == ControlKind::kLabel),
+                 control.Kind == ControlKind::kLabel      ? 1
+                 : control.Kind == ControlKind::kDropDown ? 2
+                                                          : 0,
                  static_cast<int>(IsWindowVisible(hwnd) != FALSE));
   }
   std::fclose(out);
@@ -500,10 +526,17 @@ void TForm1::CreateControl(const ControlDesign& control, DWORD extra_style) {
       ex_style = WS_EX_CLIENTEDGE;
       style = kCheckListStyle | WS_VISIBLE | extra_style;
       break;
+    case ControlKind::kDropDown:
+      window_class = "COMBOBOX";
+      style |= CBS_DROPDOWNLIST | WS_VSCROLL;
+      text = "";
+      break;
     case ControlKind::kPanel:
       return;  // drawn by the window itself
   }
-  const RECT place = ScaledPlace(control.Id);
+  RECT place = ScaledPlace(control.Id);
+  const int height = place.bottom - place.top;
+  if (control.Kind == ControlKind::kDropDown) place.bottom = place.top + height * kDroppedItems;
   const int id = kFirstControlId + static_cast<int>(control.Id);
   HWND hwnd =
       CreateWindowExA(ex_style, window_class, text, style, place.left, place.top,
@@ -512,6 +545,14 @@ void TForm1::CreateControl(const ControlDesign& control, DWORD extra_style) {
   controls_[static_cast<std::size_t>(control.Id)] = hwnd;
   SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   if (control.Kind == ControlKind::kLabel) FitLabel(hwnd, font_, control.Caption);
+  if (control.Kind == ControlKind::kDropDown) {
+    FitDropDown(hwnd, height);
+    for (const std::string& item : DropDownItems(control.Id)) {
+      SendMessageA(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    }
+    SendMessageA(hwnd, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                 reinterpret_cast<LPARAM>(control.Caption));
+  }
 }
 
 void TForm1::CreateControls() {
@@ -587,6 +628,13 @@ StartupResult TForm1::Start(std::string_view first_argument) {
 void TForm1::SetText(ControlId control, const std::string& text) {
   HWND hwnd = Control(control);
   if (hwnd == nullptr) return;
+  if (Design(control).Kind == ControlKind::kDropDown) {
+    // The item of that name (the items are ASCII).
+    const LRESULT index = SendMessageA(hwnd, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                       reinterpret_cast<LPARAM>(text.c_str()));
+    if (index != CB_ERR) SendMessageA(hwnd, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    return;
+  }
   const std::wstring wide =
       HoldsPath(control) ? WidePath(text) : WideFrom(DecodeWindows1252(text), CP_UTF8);
   SetWindowTextW(hwnd, wide.c_str());
@@ -594,6 +642,17 @@ void TForm1::SetText(ControlId control, const std::string& text) {
 
 std::string TForm1::Text(ControlId control) const {
   HWND hwnd = Control(control);
+  if (Design(control).Kind == ControlKind::kDropDown) {
+    const LRESULT index = SendMessageA(hwnd, CB_GETCURSEL, 0, 0);
+    if (index == CB_ERR) return {};
+    const LRESULT length = SendMessageA(hwnd, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length <= 0) return {};
+    std::string item(static_cast<std::size_t>(length) + 1, '\0');
+    SendMessageA(hwnd, CB_GETLBTEXT, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(item.data()));
+    item.resize(static_cast<std::size_t>(length));
+    return item;
+  }
   const int length = GetWindowTextLengthW(hwnd);
   std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
   const int copied = GetWindowTextW(hwnd, wide.data(), length + 1);
@@ -775,6 +834,8 @@ void TForm1::OnCommand(int id, int code) {
   } else if (code == EN_CHANGE) {
     if (control == ControlId::kHeaderText) model_.HeaderEdited();
     if (control == ControlId::kFooterText) model_.FooterEdited();
+  } else if (code == CBN_SELCHANGE && control == ControlId::kEncoding) {
+    model_.EncodingChosen();
   }
 }
 

@@ -44,7 +44,7 @@ expect() {
 expect "scrivlet-cli --sp" --spacing
 expect "scrivlet-cli --no" --no-drawings --notebooks
 expect "scrivlet-cli -" -o --output -c --category --private --title --header --footer --spacing \
-  --drawings --no-drawings --prefix --notebooks -q --quiet --list --help --version
+  --drawings --no-drawings --prefix --notebooks -q --quiet --list --encoding --help --version
 expect "scrivlet-cli /" /AUTO
 expect "scrivlet-cli -q /"
 
@@ -52,6 +52,10 @@ expect "scrivlet-cli -q /"
 expect "scrivlet-cli --spacing " nbsp pre none
 expect "scrivlet-cli --spacing n" nbsp none
 expect "scrivlet-cli --spacing = p" pre
+# The encodings' names, never files.
+expect "scrivlet-cli --encoding s" shift_jis
+expect "scrivlet-cli --encoding = windows-125" windows-1252 windows-1250 windows-1251 windows-1253 \
+  windows-1254 windows-1255 windows-1257
 
 # The outputs' extensions after an output name's dot; other output names are files.
 expect "scrivlet-cli in.dat -o memos." memos.htm memos.enex memos.md memos.pdb

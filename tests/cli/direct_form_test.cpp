@@ -112,6 +112,10 @@ std::vector<EquivalenceCase> EquivalenceCases() {
       {.name = "a drawing database named",
        .options = {"--drawings", "../data/Elsewhere/Drawings.pdb", "-c", "Books", "-c", "errands"},
        .stored = "[Categories]\r\nBooks=1\r\nerrands=1\r\n[Memo PLUS]\r\nDoDrawings=1\r\n"},
+      {.name = "a character set chosen",
+       .options = {"--encoding", "WINDOWS-1251", "-c", "Recipes"},
+       .stored = "[Page Settings]\r\nEncoding=windows-1251\r\n"
+                 "[Categories]\r\nRecipes=1\r\n[Memo PLUS]\r\nDoDrawings=1\r\n"},
       {.name = "a memo database with its drawings beside it",
        .input = "Handheld/MemoDB.pdb",
        .options = {"-c", "Business", "-c", "Books", "--private"},
@@ -169,7 +173,7 @@ TEST_F(DirectFormTest, DrawingsFoundBesideTheInputAreWrittenBesideThePage) {
   const std::string folder = RunFolder("run");
   const CliResult result = RunCli({"../data/Memopad/Memopad.dat", "-o", "out/p.htm"}, folder, "");
   ASSERT_EQ(result.exit_status, 0) << result.err;
-  EXPECT_EQ(result.out,
+  EXPECT_EQ(testing::WithoutWesternTextLine(result.out),
             "Loading MemoPad File...\nLoading Memo PLUS Drawings...\nStarting Conversion...\n"
             "Conversion Complete.\nout/p.htm has been created.\n");
   std::vector<std::string> names;

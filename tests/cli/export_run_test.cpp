@@ -58,7 +58,7 @@ TEST_F(ExportRunTest, AnEnexOutputWritesOneFileWithTheDrawingsInside) {
   const std::set<std::string> before = FilesIn(dir_.Path());
   const CliResult result = Run("Demo.ENEX");
   EXPECT_EQ(result.exit_status, 0) << result.err;
-  EXPECT_EQ(result.out,
+  EXPECT_EQ(testing::WithoutWesternTextLine(result.out),
             "Loading MemoPad File...\nLoading Memo PLUS Drawings...\nStarting Conversion...\n"
             "Conversion Complete.\nDemo.ENEX has been created.\n");
   const std::string enex = ReadTestFile(dir_.File("Demo.ENEX"));
@@ -74,7 +74,7 @@ TEST_F(ExportRunTest, AnEnexOutputWritesOneFileWithTheDrawingsInside) {
 TEST_F(ExportRunTest, AMarkdownOutputWritesTheIndexAndTheNotesFolder) {
   const CliResult result = Run("Demo.md");
   EXPECT_EQ(result.exit_status, 0) << result.err;
-  EXPECT_EQ(result.out,
+  EXPECT_EQ(testing::WithoutWesternTextLine(result.out),
             "Loading MemoPad File...\nLoading Memo PLUS Drawings...\nStarting Conversion...\n"
             "Conversion Complete.\nDemo.md has been created.\n");
   EXPECT_EQ(ReadTestFile(dir_.File("Demo.md")).rfind("# Demo Memos\n", 0), 0u);
@@ -149,7 +149,7 @@ TEST_F(ExportRunTest, AMemoDatabaseOutputWritesOneFileAndSaysTheDrawingsAreNotIn
   const std::set<std::string> before = FilesIn(dir_.Path());
   const CliResult result = Run("MemoDB.PDB");
   EXPECT_EQ(result.exit_status, 0) << result.err;
-  EXPECT_EQ(result.out,
+  EXPECT_EQ(testing::WithoutWesternTextLine(result.out),
             "Loading MemoPad File...\nLoading Memo PLUS Drawings...\nStarting Conversion...\n"
             "4 drawings were not written: they belong to the Memo PLUS database, not to the "
             "memo database.\nConversion Complete.\nMemoDB.PDB has been created.\n");

@@ -140,7 +140,7 @@ TEST(MemoDatabaseRunTest, DemoMemoDatabaseGivesTheDemoArchivesPageAndDrawings) {
   ASSERT_EQ(archive.exit_status, 0) << archive.err;
   const CliResult database = demo.Convert("Backup/MemoDB.PDB", "from-database");
   ASSERT_EQ(database.exit_status, 0) << database.err;
-  EXPECT_EQ(database.out,
+  EXPECT_EQ(testing::WithoutWesternTextLine(database.out),
             "Loading MemoPad File...\nLoading Memo PLUS Drawings...\n"
             "Starting Conversion...\nConversion Complete.\n"
             "from-database/page.htm has been created.\n");

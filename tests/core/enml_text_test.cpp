@@ -21,8 +21,9 @@ struct Enml {
 // The rule read one byte at a time: a <div> a line (a CR, an LF, or a CR LF ends one), an
 // empty line <div><br/></div>; a tab then ten fixed blanks; a blank after a blank or at a
 // line's start a fixed blank; markup escaped; every other byte the handheld's character in
-// UTF-8, or U+FFFD (counted) for one XML forbids.
-Enml ByteAtATime(const std::string& text) {
+// UTF-8, or U+FFFD (counted) for one XML forbids; with `utf8` (text the run decoded), a byte
+// from 0x80 itself.
+Enml ByteAtATime(const std::string& text, bool utf8) {
   Enml out;
   out.Text = "<div>";
   std::size_t line_begin = 0;
@@ -44,6 +45,8 @@ Enml ByteAtATime(const std::string& text) {
       out.Text += "&lt;";
     } else if (c == '>') {
       out.Text += "&gt;";
+    } else if (utf8 && static_cast<unsigned char>(c) >= 0x80) {
+      out.Text += c;
     } else {
       const char32_t character = HandheldCharacter(static_cast<unsigned char>(c));
       const bool forbidden = ForbiddenInXml(character);
@@ -61,14 +64,16 @@ class EnmlReadingTest : public ::testing::TestWithParam<TextReading> {};
 TEST_P(EnmlReadingTest, AgreesWithAByteAtATimeReadingAcrossSliceEdges) {
   SCRIVLET_SKIP_UNLESS_THE_READING_IS_BUILT(GetParam());
   const std::string alphabet = std::string("  \r\n\ta<&>\x01\x7F\x80\x95\xA0\xFF") + '\0';
-  for (const std::string& text : testing::TextsAcrossSliceEdges(alphabet)) {
-    const Enml expected = ByteAtATime(text);
-    // A block that holds something already, so the conversion appends after it.
-    std::string out = "kept";
-    std::size_t replaced = 1;
-    AppendEnmlTextBy(GetParam(), out, text, replaced);
-    ASSERT_EQ(out, "kept" + expected.Text) << "length " << text.size();
-    ASSERT_EQ(replaced, 1 + expected.Replaced) << "length " << text.size();
+  for (const bool utf8 : {false, true}) {
+    for (const std::string& text : testing::TextsAcrossSliceEdges(alphabet)) {
+      const Enml expected = ByteAtATime(text, utf8);
+      // A block that holds something already, so the conversion appends after it.
+      std::string out = "kept";
+      std::size_t replaced = 1;
+      AppendEnmlTextBy(GetParam(), out, text, replaced, utf8);
+      ASSERT_EQ(out, "kept" + expected.Text) << "length " << text.size() << " utf8 " << utf8;
+      ASSERT_EQ(replaced, 1 + expected.Replaced) << "length " << text.size() << " utf8 " << utf8;
+    }
   }
 }
 

@@ -24,8 +24,9 @@ bool Escaped(char c) { return std::string_view("\\`*_[]<>&#~|$").find(c) != std:
 // (a CR, an LF or a CR LF) a hard break, an empty line one fixed blank; a blank at a line's
 // start or after a blank a fixed blank, a tab ten; inline syntax escaped, and a block
 // marker at a line's start ("-", "+", "=", or "." or ")" after one to nine digits); every
-// other byte the handheld's character in UTF-8, or U+FFFD (counted) for one XML forbids.
-Markdown ByteAtATime(std::string text) {
+// other byte the handheld's character in UTF-8, or U+FFFD (counted) for one XML forbids;
+// with `utf8` (text the run decoded), a byte from 0x80 itself.
+Markdown ByteAtATime(std::string text, bool utf8) {
   const std::string nbsp = "\u00A0";
   Markdown out;
   while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
@@ -50,6 +51,10 @@ Markdown ByteAtATime(std::string text) {
         const bool marker = (i == 0 && (c == '-' || c == '+' || c == '=')) ||
                             (i == digits && digits > 0 && digits < 10 && (c == '.' || c == ')'));
         if (Escaped(c) || marker) out.Text += '\\';
+        if (utf8 && static_cast<unsigned char>(c) >= 0x80) {
+          out.Text += c;
+          continue;
+        }
         const char32_t character = HandheldCharacter(static_cast<unsigned char>(c));
         const bool forbidden = ForbiddenInXml(character);
         out.Replaced += forbidden;
@@ -74,6 +79,7 @@ TEST_P(MarkdownReadingTest, AgreesWithAByteAtATimeReadingAcrossSliceEdges) {
   const std::string alphabet = std::string("  \r\n\ta1-+=.)*#<&\x01\x19\x80\xA0\xFF") + '\0';
   std::size_t round = 0;
   for (std::string text : testing::TextsAcrossSliceEdges(alphabet)) {
+    const bool utf8 = (round / 3) % 2 == 1;  // a text in two read as decoded UTF-8
     // A line that starts with none to eleven digits and a "." or ")".
     if (text.size() > 20) {
       const std::size_t digits = round % 12;
@@ -81,10 +87,10 @@ TEST_P(MarkdownReadingTest, AgreesWithAByteAtATimeReadingAcrossSliceEdges) {
                    "\n" + std::string("123456789012", digits) + (round % 4 < 2 ? "." : ")"));
     }
     ++round;
-    const Markdown expected = ByteAtATime(text);
+    const Markdown expected = ByteAtATime(text, utf8);
     std::size_t replaced = 1;
-    ASSERT_EQ(MarkdownTextBy(GetParam(), text, replaced), expected.Text)
-        << "length " << text.size();
+    ASSERT_EQ(MarkdownTextBy(GetParam(), text, replaced, utf8), expected.Text)
+        << "length " << text.size() << " utf8 " << utf8;
     ASSERT_EQ(replaced, 1 + expected.Replaced) << "length " << text.size();
   }
 }

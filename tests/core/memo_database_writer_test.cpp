@@ -15,9 +15,11 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "core/run/text_set.h"
 #include "core/writers/page/page_writer.h"
 #include "core/writers/pdb/memo_parts.h"
 #include "support/export_memos.h"
+#include "support/language_samples.h"
 #include "support/memo_pad_builder.h"
 #include "support/pdb_builder.h"
 #include "support/real_samples.h"
@@ -362,6 +364,28 @@ TEST(MemoDatabaseWriterTest, ThePagesChoicesPickTheMemosAndDrawingsAreCounted) {
   EXPECT_EQ(ShownMemos(back, AllMemos(back)), ShownMemos(pad, settings));
   // Every category is kept, ticked or not.
   EXPECT_EQ(back.CategoryList(), pad.CategoryList());
+}
+
+// Unicode text (here the run's decoding of a Shift_JIS archive) goes back into the set the
+// settings name: into Shift_JIS as the archive held it; into a set without its characters as
+// "?" each, named in a notice.
+TEST(MemoDatabaseWriterTest, UnicodeTextIsWrittenInTheSetAndWhatTheSetLacksIsNamed) {
+  const testing::Language& japanese = *testing::FindLanguage("shift_jis");
+  const TPMemoPad read = PadOf(testing::LanguageArchive(japanese));
+  std::size_t replaced = 0;
+  const TPMemoPad unicode = DecodedMemos(read, TextEncoding::kShiftJis, replaced);
+  ConversionSettings settings = AllMemos(unicode);
+  settings.Encoding = TextEncoding::kShiftJis;
+  const TPMemoPad back = PadOf(Written(unicode, settings).Bytes());
+  EXPECT_EQ(back.CategoryList(), read.CategoryList());
+  EXPECT_EQ(VisibleText(back.Memo(0)), VisibleText(read.Memo(0)));
+
+  settings.Encoding = TextEncoding::kWindows1251;
+  const MemoDatabaseFile lacking = Written(unicode, settings);
+  EXPECT_EQ(PadOf(lacking.Bytes()).CategoryName(1), "????");
+  ASSERT_EQ(lacking.Counts.Notices.size(), 1u);
+  EXPECT_THAT(lacking.Counts.Notices[0],
+              HasSubstr(" characters not in windows-1251 written as \"?\": \u30D3 \u30B8"));
 }
 
 }  // namespace

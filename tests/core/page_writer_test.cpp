@@ -14,9 +14,11 @@
 #include <optional>
 
 #include "core/errors.h"
+#include "core/run/text_set.h"
 #include "core/writers/common/file_change_hook.h"
 #include "core/writers/page/page_images.h"
 #include "support/error_text.h"
+#include "support/language_samples.h"
 #include "support/memo_pad_builder.h"
 #include "support/string_line_writer.h"
 #include "support/synthetic_archive.h"
@@ -447,6 +449,33 @@ TEST(PageImageNameTest, KeepsThePrefixsBytesAndMakesPathsPlainNames) {
       {"COM1.", "COM1_.42.jpg"},
   };
   for (const auto& [prefix, name] : cases) EXPECT_EQ(PageImageName(prefix, 42), name) << prefix;
+}
+
+// Text decoded from another set makes a UTF-8 page that says so: in the Basic layout's head,
+// before the Advanced layout's template unless the template names a charset itself; the
+// settings' Windows-1252 text ("Caf\xE9") is then written in UTF-8 too.
+TEST(WritePageTest, APageOfDecodedTextIsUtf8AndSaysSo) {
+  const testing::Language& greek = *testing::FindLanguage("windows-1253");
+  TPMemoPad read;
+  read.LoadFromBytes(testing::LanguageArchive(greek), "input");
+  std::size_t replaced = 0;
+  const TPMemoPad pad = DecodedMemos(read, TextEncoding::kWindows1253, replaced);
+  ConversionSettings settings = Ticks({true, true});
+  settings.PageTitle = "Caf\xE9";
+  std::string page = Page(pad, settings, false);
+  EXPECT_EQ(page.rfind("<HTML>\r\n<HEAD><meta charset=\"utf-8\"></HEAD>\r\n", 0), 0u);
+  EXPECT_NE(page.find("<H1>Caf\u00E9</H1>"), std::string::npos);
+  EXPECT_NE(page.find(greek.ShownTitle), std::string::npos);
+  EXPECT_NE(page.find(greek.ShownLines[1]), std::string::npos);
+
+  settings.AdvancedLayout = true;
+  settings.HeaderLines = {"<HTML><BODY>", "<H1>Caf\xE9</H1>"};
+  page = Page(pad, settings, false);
+  EXPECT_EQ(page.rfind("<meta charset=\"utf-8\">\r\n<HTML><BODY>\r\n<H1>Caf\u00E9</H1>\r\n", 0),
+            0u);
+  settings.HeaderLines = {"<HTML><HEAD><META content=\"text/html; CHARSET=utf-8\"></HEAD>"};
+  page = Page(pad, settings, false);
+  EXPECT_EQ(page.rfind(settings.HeaderLines[0] + "\r\n", 0), 0u);
 }
 
 }  // namespace

@@ -121,6 +121,34 @@ TEST_F(ScrivletAppTest, ACompleteRunLogsFourLinesAndStoresOneKeyPerListedName) {
       << ini;
 }
 
+// A settings file that never chose a character set stays without the key; a choice is
+// stored and restored, and going back to auto is stored over it. A name of no set reads as
+// auto.
+TEST_F(ScrivletAppTest, TheEncodingIsStoredOnceChosenAndRestored) {
+  app_.Startup("");
+  EXPECT_EQ(app_.Settings.Encoding, TextEncoding::kAuto);
+  ASSERT_EQ(app_.RunConversion(), RunOutcome::kComplete);
+  EXPECT_EQ(ReadTestFile("S.INI").find("Encoding"), std::string::npos);
+
+  app_.Settings.Encoding = TextEncoding::kWindows1251;
+  ASSERT_EQ(app_.RunConversion(), RunOutcome::kComplete);
+  EXPECT_NE(ReadTestFile("S.INI").find("\r\nEncoding=windows-1251\r\n"), std::string::npos);
+  ScrivletApp restored(front_end_, "S.INI");
+  restored.Startup("");
+  EXPECT_EQ(restored.Settings.Encoding, TextEncoding::kWindows1251);
+  EXPECT_EQ(restored.ListedTextSet, TextEncoding::kWindows1251);
+
+  restored.Settings.Encoding = TextEncoding::kAuto;
+  ASSERT_EQ(restored.RunConversion(), RunOutcome::kComplete);
+  std::string ini = ReadTestFile("S.INI");
+  EXPECT_NE(ini.find("\r\nEncoding=auto\r\n"), std::string::npos);
+  ini.replace(ini.find("Encoding=auto"), 13, "Encoding=klingon");
+  WriteTestFile("S.INI", ini);
+  ScrivletApp unknown(front_end_, "S.INI");
+  unknown.Startup("");
+  EXPECT_EQ(unknown.Settings.Encoding, TextEncoding::kAuto);
+}
+
 // A run after "Input File Not Found" emptied the tick list: the archive is back, and every
 // category keeps its stored tick, in the settings file and on the page.
 TEST_F(ScrivletAppTest, ARunWithAnEmptiedTickListKeepsTheStoredTicks) {

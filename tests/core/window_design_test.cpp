@@ -47,10 +47,11 @@ TEST(WindowDesignTest, TabVisitsEachParentsControlsInTheirOrder) {
   for (const ControlDesign* control : TabOrder()) names.emplace_back(control->Name);
   EXPECT_EQ(names,
             (std::vector<std::string>{
-                "Memo1",           "Edit1",          "Button2",         "Edit2",     "Button3",
-                "PickCat",         "CheckBox1",      "Edit3",           "ButtonAdv", "Button1",
-                "HeadText",        "FootText",       "cbDrawings",      "ePrefix",   "cbNotebooks",
-                "RadioButtonNbsp", "RadioButtonPRE", "RadioButtonNone", "Button4",   "Button5"}));
+                "Memo1",       "Edit1",           "Button2",        "Edit2",           "Button3",
+                "PickCat",     "CheckBox1",       "Edit3",          "ButtonAdv",       "Button1",
+                "HeadText",    "FootText",        "cbDrawings",     "ePrefix",         "cbEncoding",
+                "cbNotebooks", "RadioButtonNbsp", "RadioButtonPRE", "RadioButtonNone", "Button4",
+                "Button5"}));
 }
 
 TEST(WindowDesignTest, HintsOnlyOnTheFourControlsThatHaveThem) {

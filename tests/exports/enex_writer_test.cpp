@@ -11,11 +11,13 @@
 
 #include "core/errors.h"
 #include "core/platform/md5.h"
+#include "core/run/text_set.h"
 #include "core/text/handheld_text.h"
 #include "core/version.h"
 #include "core/writers/common/drawing_export.h"
 #include "support/error_text.h"
 #include "support/export_memos.h"
+#include "support/language_samples.h"
 #include "support/memo_pad_builder.h"
 #include "support/string_line_writer.h"
 #include "support/temp_dir.h"
@@ -438,6 +440,32 @@ TEST(EnexWriterTest, LongTextsGiveTheSameEnmlAsTheRulesByteByByte) {
 TEST(EnexWriterTest, Md5IsTheStandardDigest) {
   EXPECT_EQ(LowercaseHex(Md5Of("")), "d41d8cd98f00b204e9800998ecf8427e");
   EXPECT_EQ(LowercaseHex(Md5Of("abc")), "900150983cd24fb0d6963f7d28e17f72");
+}
+
+// Each language's archive, decoded as a run decodes it, as libxml2 reads the export back: the
+// title, the tag and every line as written.
+TEST(EnexWriterTest, EachLanguageReadsBackAsWritten) {
+  for (const testing::Language& language : testing::Languages()) {
+    SCOPED_TRACE(language.Encoding);
+    TPMemoPad read;
+    read.LoadFromBytes(testing::LanguageArchive(language), "input");
+    std::size_t replaced = 0;
+    const TPMemoPad pad = DecodedMemos(read, *EncodingFromName(language.Encoding), replaced);
+    EXPECT_EQ(replaced, 0u);
+    ConversionSettings settings = ExportSettings();
+    settings.CategoryTicks = {{"Unfiled", true}, {pad.CategoryName(1), true}};
+    StringLineWriter out;
+    WriteEnex(out, pad, settings, {}, "20270101T000000Z");
+    const Document doc = Parse(out.Text());
+    std::vector<Document> keep;
+    const std::vector<ReadNote> notes = ReadNotes(xmlDocGetRootElement(doc.get()), keep);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].title, language.ShownTitle);
+    EXPECT_EQ(notes[0].tags, std::vector<std::string>{language.ShownCategory});
+    std::vector<std::string> lines = {language.ShownTitle};
+    lines.insert(lines.end(), language.ShownLines.begin(), language.ShownLines.end());
+    EXPECT_EQ(notes[0].lines, lines);
+  }
 }
 
 }  // namespace

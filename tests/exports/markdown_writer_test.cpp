@@ -10,6 +10,8 @@
 #include <atomic>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <stdexcept>
@@ -17,12 +19,14 @@
 
 #include "core/errors.h"
 #include "core/platform/md5.h"
+#include "core/run/text_set.h"
 #include "core/writers/common/drawing_export.h"
 #include "core/writers/common/file_change_hook.h"
 #include "core/writers/markdown/markdown_names.h"
 #include "core/writers/markdown/markdown_text.h"
 #include "core/writers/output_table.h"
 #include "support/export_memos.h"
+#include "support/language_samples.h"
 #include "support/temp_dir.h"
 
 namespace scrivlet {
@@ -391,6 +395,33 @@ TEST(OutputKindTest, TheExtensionPicksTheKind) {
       {"Palm.md.htm", OutputKind::kPage},
   };
   for (const auto& [path, kind] : cases) EXPECT_EQ(OutputKindOf(path), kind) << path;
+}
+
+// Each language's archive, decoded as a run decodes it: its folder and note named as written,
+// and the note as cmark renders it, every line as written.
+TEST(MarkdownWriterTest, EachLanguageIsNamedAndRendersAsWritten) {
+  for (const testing::Language& language : testing::Languages()) {
+    SCOPED_TRACE(language.Encoding);
+    TempDir dir;
+    TPMemoPad read;
+    read.LoadFromBytes(testing::LanguageArchive(language), "input");
+    std::size_t replaced = 0;
+    const TPMemoPad pad = DecodedMemos(read, *EncodingFromName(language.Encoding), replaced);
+    ConversionSettings settings = ExportSettings();
+    settings.CategoryTicks = {{"Unfiled", true}, {pad.CategoryName(1), true}};
+    WriteMarkdownFolder(dir.File("Memos.md"), pad, settings, {});
+    const std::string note = language.ShownCategory + "/" + language.ShownTitle + ".md";
+    EXPECT_EQ(FilesUnder(dir.Path()),
+              (std::set<std::string>{"Memos.md", "Memos/.scrivlet-manifest", "Memos/" + note}));
+    std::string html = "<p>" + language.ShownTitle + "<br />\n";
+    for (const std::string& line : language.ShownLines) html += line + "<br />\n";
+    html.replace(html.size() - 7, 7, "</p>\n");
+    const fs::path path(std::u8string(dir.Path().begin(), dir.Path().end()) + u8"/Memos/" +
+                        std::u8string(note.begin(), note.end()));
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(Rendered({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}),
+              html);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCursor>
 #include <QDir>
 #include <QFrame>
@@ -33,6 +34,7 @@
 #include "core/version.h"
 #include "core/window/window_design.h"
 #include "gui_doubles.h"
+#include "support/language_samples.h"
 #include "support/memo_pad_builder.h"
 #include "support/pdb_builder.h"
 #include "support/temp_dir.h"
@@ -67,6 +69,19 @@ std::string TwoCategoryArchive() {
 // A text's lines as the core counts them: the break after the last line ends it.
 LineList Lines(const QPlainTextEdit* editor) {
   return SplitLines(editor->toPlainText().toStdString());
+}
+
+// Whether a log line is the one that says the Western archive's text was detected as
+// windows-1252 (its reason is the detection's own wording, which these tests don't hold).
+bool IsWesternTextLine(const std::string& line) {
+  return line.starts_with("Text: windows-1252 (detected");
+}
+
+// The log's lines without that one.
+LineList RunLines(const QPlainTextEdit* log) {
+  LineList lines = Lines(log);
+  std::erase_if(lines, IsWesternTextLine);
+  return lines;
 }
 
 // What the editors hold after a fill: every line followed by a line break.
@@ -149,6 +164,7 @@ QString Caption(const QWidget* widget) {
   if (auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
   if (auto* edit = qobject_cast<const QLineEdit*>(widget)) return edit->text();
   if (auto* group = qobject_cast<const QGroupBox*>(widget)) return group->title();
+  if (auto* list = qobject_cast<const QComboBox*>(widget)) return list->currentText();
   return QString();
 }
 
@@ -173,6 +189,8 @@ const char* QtClass(ControlKind kind) {
       return "QRadioButton";
     case ControlKind::kGroupBox:
       return "QGroupBox";
+    case ControlKind::kDropDown:
+      return "QComboBox";
   }
   return "";
 }
@@ -262,7 +280,7 @@ TEST_F(TForm1Test, EveryCaptionFitsItsDesignedPlace) {
     const int needed = widget->fontMetrics().horizontalAdvance(text.replace("&&", "&"));
     EXPECT_LE(needed, room.width()) << widget->objectName().toStdString();
   }
-  EXPECT_EQ(checked, 7 + 3 + 3);  // labels, check boxes, radio buttons
+  EXPECT_EQ(checked, 8 + 3 + 3);  // labels, check boxes, radio buttons
 }
 
 TEST_F(TForm1Test, TabGoesThroughTheControlsInTheDesignedOrder) {
@@ -371,6 +389,7 @@ TEST_F(TForm1Test, ARunShowsTheWaitCursorAndPaintsEachLogLineAsAdded) {
   std::vector<QString> lines;
   for (const auto& [line, waiting] : watch.painted) {
     EXPECT_TRUE(waiting) << line.toStdString();
+    if (IsWesternTextLine(line.toStdString())) continue;
     if (lines.empty() || lines.back() != line) lines.push_back(line);
   }
   EXPECT_EQ(lines, (std::vector<QString>{"", "Loading MemoPad File...", "Starting Conversion...",
@@ -496,6 +515,27 @@ TEST_F(TForm1Test, TheDrawingOptionsShowAndHideWithTheChosenArchive) {
   EXPECT_TRUE(boxes_.boxes.empty());
 }
 
+// A Japanese archive's category is told from the text and shown as written; picking another
+// set shows the same bytes read in it, and the ticks and the stored names stay the bytes.
+TEST_F(TForm1Test, TheTickListShowsTheNamesReadInTheInputsSet) {
+  const testing::Language& japanese = *testing::FindLanguage("shift_jis");
+  WriteTestFile(Archive(), testing::LanguageArchive(japanese));
+  TForm1& form = StartedForm();
+  dialog_.ChooseNext(Q(Archive()));
+  form.ChooseInputButton->click();
+  EXPECT_EQ(Ticks(form.Categories),
+            (std::vector<Tick>{{"Unfiled", false},
+                               {QString::fromStdString(japanese.ShownCategory), false}}));
+  form.Categories->item(1)->setCheckState(Qt::Checked);
+  form.Encoding->setCurrentText("windows-1252");
+  // 83 72 83 57 83 6C 83 58 as Western text.
+  EXPECT_EQ(Ticks(form.Categories),
+            (std::vector<Tick>{{"Unfiled", false}, {QString::fromUtf8("ƒrƒWƒlƒX"), true}}));
+  form.Model().Go();
+  EXPECT_EQ(form.App().Settings.Encoding, TextEncoding::kWindows1252);
+  EXPECT_EQ(form.App().Settings.CategoryTicks[1].Name, japanese.Category);
+}
+
 TEST_F(TForm1Test, TheTickListShowsTheHandheldsOwnCharacters) {
   // 0x8D is the handheld's diamond, which Windows-1252 leaves undefined.
   WriteTestFile(Archive(), MemoPadBuilder()
@@ -503,6 +543,8 @@ TEST_F(TForm1Test, TheTickListShowsTheHandheldsOwnCharacters) {
                                .Memo({.record_id = 1, .text = "Kite", .category_index = 1})
                                .Build());
   TForm1& form = StartedForm();
+  // A name alone is too little to tell the set by: it is chosen.
+  form.Encoding->setCurrentText("windows-1252");
   dialog_.ChooseNext(Q(Archive()));
   form.ChooseInputButton->click();
   EXPECT_EQ(Ticks(form.Categories),
@@ -663,8 +705,8 @@ TEST_F(TForm1Test, GoWritesThePageAndShowsFourLogLines) {
 
   QTest::mouseClick(form.GoButton, Qt::LeftButton);
   EXPECT_TRUE(boxes_.boxes.empty());
-  EXPECT_EQ(Lines(form.Log), (LineList{"Loading MemoPad File...", "Starting Conversion...",
-                                       "Conversion Complete.", page + " has been created."}));
+  EXPECT_EQ(RunLines(form.Log), (LineList{"Loading MemoPad File...", "Starting Conversion...",
+                                          "Conversion Complete.", page + " has been created."}));
   const std::string html = ReadTestFile(page);
   // The title is written in Windows-1252; what it can't hold, as a character reference.
   EXPECT_NE(html.find("<H1>Notes &#12354; caf\xE9</H1>"), std::string::npos) << html;
@@ -778,7 +820,7 @@ TEST_F(TForm1Test, AutomaticModeRunsDuringStartUp) {
     ASSERT_TRUE(startup_.AutoRun.has_value());
     EXPECT_EQ(*startup_.AutoRun, c.outcome);
     EXPECT_EQ(boxes_.boxes.size(), c.boxes);
-    EXPECT_EQ(Lines(form.Log).size(), c.outcome == RunOutcome::kComplete ? 4u : 8u);
+    EXPECT_EQ(RunLines(form.Log).size(), c.outcome == RunOutcome::kComplete ? 4u : 8u);
   }
   EXPECT_TRUE(fs::exists("page.htm"));
 }

@@ -27,6 +27,17 @@ inline CliResult RunCli(const std::vector<std::string>& arguments,
   return RunProgram(SCRIVLET_CLI_PATH, arguments, working_folder, environment);
 }
 
+// The run's log lines without the one that says the Western archive's text was detected as
+// windows-1252 (its reason is the detection's own wording, which these tests don't hold).
+inline std::string WithoutWesternTextLine(std::string out) {
+  const std::size_t start = out.find("Text: windows-1252 (detected");
+  if (start != std::string::npos && (start == 0 || out[start - 1] == '\n')) {
+    const std::size_t end = out.find('\n', start);
+    out.erase(start, end == std::string::npos ? std::string::npos : end - start + 1);
+  }
+  return out;
+}
+
 // A Memo PLUS database's path as a run finds it beside the archive and names it: its folder
 // as given, then the system's own separator before the file's name.
 inline std::string AsFoundBesideTheArchive(std::string path) {

@@ -108,12 +108,12 @@ check() {
   fi
   [ "$advanced" = 1 ] || return
   # Places: each control at the design's place times DPI/96, within a pixel (a label's width
-  # is its text's).
+  # is its text's, a drop-down list's height its font's).
   misplaced=$(awk -v dpi="$dpi" '
       function s(v) { return int((2 * v * dpi + 96) / 192) }
       function off(a, b) { return a - b > 1 || b - a > 1 }
       $1 != "client" && $1 != "icon" {
-        if (off($2, s($7)) || off($3, s($8)) || off($5, s($10)) || ($14 == 0 && off($4, s($9))))
+        if (off($2, s($7)) || off($3, s($8)) || ($14 + 0 != 2 && off($5, s($10))) || ($14 + 0 != 1 && off($4, s($9))))
           print $1 " at " $2 "," $3 " " $4 "x" $5 " not " s($7) "," s($8) " " s($9) "x" s($10)
       }' "$layout")
   if [ -z "$misplaced" ]; then pass "every control where the design times $dpi/96 puts it"

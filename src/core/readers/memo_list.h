@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/platform/byte_buffer.h"
+#include "core/text/text_encoding.h"
 
 namespace scrivlet {
 
@@ -71,8 +72,9 @@ struct TPMemo {
   friend bool operator==(const TPMemo&, const TPMemo&) = default;
 };
 
-// One item of MemoList. The title is always a prefix of the memo's text, at most 50 bytes,
-// so only its length is kept. 28 bytes in a 64-bit build.
+// One item of MemoList. The title is always a prefix of the memo's text, at most 50 bytes of
+// the handheld's (at most 150 once decoded to UTF-8), so only its length is kept. 28 bytes
+// in a 64-bit build.
 struct MemoListItem {
   TPMemo Memo;
   std::uint8_t TitleLength = 0;
@@ -113,6 +115,9 @@ struct MemoContents {
   // By memo, parallel to Memos; empty when the file tells nothing more (an archive, a memo
   // database).
   std::vector<MemoExtras> Extras;
+  // The set the texts and names are in when the file says so (kUtf8: an export whose text
+  // is already Unicode); none for the handheld's bytes, whose set a run decides.
+  std::optional<TextEncoding> KnownEncoding;
 };
 
 inline constexpr std::int8_t kNoCategorySlot = -1;
@@ -139,5 +144,8 @@ std::string MakeTitle(std::string_view text);
 std::uint8_t TitleLength(std::string_view text);
 // The same for the text up to its first NUL, looking at no more than the title's bytes.
 std::uint8_t TitleLengthUpToNul(std::string_view text);
+// A title's length made to end at a whole character of the set: a character that the byte
+// limit cut is left out whole.
+std::uint8_t WholeTitleLength(std::string_view text, std::uint8_t title_length, TextEncoding e);
 
 }  // namespace scrivlet

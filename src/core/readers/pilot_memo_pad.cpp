@@ -245,9 +245,9 @@ const TPMemo& TPMemoPad::Memo(std::int32_t position) const {
 
 void TPMemoPad::Clear() {
   if (archive_identity_.has_value() && !parked_.has_value()) {
-    parked_ = MemoContents{std::move(category_list_), std::move(memo_list_),
+    parked_ = MemoContents{std::move(category_list_),       std::move(memo_list_),
                            std::move(memo_database_texts_), std::move(category_slots_),
-                           std::move(memo_extras_)};
+                           std::move(memo_extras_),         known_encoding_};
   }
   // Otherwise swapped with empty lists so that the memory goes back now, before a Load
   // needs its own (assigning {} would keep it).
@@ -256,6 +256,7 @@ void TPMemoPad::Clear() {
   std::vector<MemoExtras>().swap(memo_extras_);
   memo_database_texts_.reset();
   category_slots_.clear();
+  known_encoding_.reset();
 }
 
 void TPMemoPad::Load() {
@@ -269,6 +270,7 @@ void TPMemoPad::Load() {
       category_slots_ = std::move(parked_->CategorySlots);
       memo_list_ = std::move(parked_->Memos);
       memo_extras_ = std::move(parked_->Extras);
+      known_encoding_ = parked_->KnownEncoding;
       parked_.reset();
       return;
     }
@@ -339,6 +341,13 @@ void TPMemoPad::Install(MemoContents contents, std::shared_ptr<const ByteBuffer>
   is_export_ = false;
   memo_database_texts_ = std::move(contents.Texts);
   category_slots_ = std::move(contents.CategorySlots);
+  known_encoding_ = contents.KnownEncoding;
+}
+
+void TPMemoPad::LoadContents(MemoContents contents) {
+  parked_.reset();
+  archive_identity_.reset();
+  Install(std::move(contents), nullptr, false);
 }
 
 const TPMemo& TPMemoPad::CurrentMemo() const { return Memo(memo_index_); }

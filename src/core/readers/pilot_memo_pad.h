@@ -94,6 +94,8 @@ class TPMemoPad {
     if (memo_extras_.empty()) return nullptr;
     return &memo_extras_[static_cast<std::size_t>(&item - memo_list_.data())];
   }
+  // The set of the texts and names when the file says it (memo_list.h).
+  std::optional<TextEncoding> KnownEncoding() const { return known_encoding_; }
 
   // Reads by position; outside the list they raise "List index out of bounds (%d)".
   std::int32_t CategoryCount() const { return static_cast<std::int32_t>(category_list_.size()); }
@@ -119,6 +121,9 @@ class TPMemoPad {
   // Load, for bytes already in memory (they are copied); name_for_messages stands for the
   // path in errors.
   void LoadFromBytes(std::string_view bytes, const std::string& name_for_messages);
+  // Holds `contents` as a Load would have given them (the run's copy of an input with its
+  // text decoded); InputFile and MemoIndex keep their values.
+  void LoadContents(MemoContents contents);
 
   // Fields of the memo at MemoIndex. The views stay valid until the next Clear or Load.
   std::string_view MemoText() const;  // Text up to its first NUL
@@ -147,6 +152,7 @@ class TPMemoPad {
   MemoItems memo_list_;
   std::vector<MemoExtras> memo_extras_;  // by memo; empty for an archive
   bool is_export_ = false;
+  std::optional<TextEncoding> known_encoding_;
   // The lists Clear took away from a Load of the file; the next Load takes them back while
   // the file is unchanged (start-up lists the archive, and the run loads it again).
   std::optional<MemoContents> parked_;

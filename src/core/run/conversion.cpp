@@ -2,6 +2,7 @@
 #include "core/run/conversion.h"
 
 #include <ctime>
+#include <optional>
 #include <string_view>
 
 #include "core/platform/file_system.h"
@@ -10,6 +11,7 @@
 #include "core/platform/temporary_files.h"
 #include "core/readers/export_kinds.h"
 #include "core/readers/palm_memo_db.h"
+#include "core/run/text_set.h"
 #include "core/writers/output_table.h"
 #include "core/writers/page/page_writer.h"
 
@@ -126,10 +128,24 @@ void ConvertInput(const ConversionSettings& settings, TPMemoPad& memos,
   memos.Clear();
   memos.Load();
   if (after_load) after_load(memos);
+  // The text's set, decided once for the input; every output but the handheld's own file
+  // then takes the text decoded once, in UTF-8. Windows-1252 is the handheld's own set, which
+  // the writers' tables read from the bytes as they are.
+  const InputTextSet text_set = DecideTextSet(memos, settings.Encoding);
+  if (!text_set.LogLine.empty()) front_end.AppendLog(text_set.LogLine);
+  ConversionSettings job_settings = settings;
+  job_settings.Encoding = HandheldSetFor(text_set.Encoding, settings.Encoding);
+  std::optional<TPMemoPad> decoded;
+  if (text_set.Encoding != TextEncoding::kWindows1252 && text_set.Encoding != TextEncoding::kUtf8) {
+    std::size_t not_valid = 0;
+    decoded = DecodedMemos(memos, text_set.Encoding, not_valid);
+    if (not_valid > 0) front_end.AppendLog(NotValidLine(not_valid, text_set.Encoding));
+  }
+  const TPMemoPad& shown = decoded ? *decoded : memos;
   if (target == PageTarget::kStandardOutput) {
     front_end.AppendLog("Starting Conversion...");
     StandardOutputWriter page;
-    WritePage(page, memos, settings);
+    WritePage(page, shown, job_settings);
     page.Flush();
     front_end.AppendLog("Conversion Complete.");
     return;
@@ -148,9 +164,12 @@ void ConvertInput(const ConversionSettings& settings, TPMemoPad& memos,
   if (do_drawings) {
     drawings = [&drawing_db](std::int32_t record_id) { return drawing_db.DrawingFor(record_id); };
   }
+  // The handheld's memo database keeps the bytes as read, in their own set: nothing of them
+  // is lost, not even a sequence the set doesn't hold.
+  const OutputFormat& format = OutputFormatOf(settings.OutputPath);
+  const TPMemoPad& written = format.Kind == OutputKind::kMemoDatabase ? memos : shown;
   const ExportCounts counts =
-      OutputFormatOf(settings.OutputPath)
-          .Write({settings.OutputPath, memos, settings, drawings, std::time(nullptr)});
+      format.Write({settings.OutputPath, written, job_settings, drawings, std::time(nullptr)});
   if (counts.Replaced > 0) {
     front_end.AppendLog(
         std::to_string(counts.Replaced) +

@@ -9,6 +9,7 @@
 #include "core/platform/temporary_files.h"
 #include "core/readers/export_kinds.h"
 #include "core/run/conversion.h"
+#include "core/run/text_set.h"
 #include "core/settings/profile_file.h"
 #include "core/settings/settings_file.h"
 #include "core/text/ascii_case.h"
@@ -82,11 +83,16 @@ void ScrivletApp::LoadCategories() {
   PMemoPad1.SetInputFile(Settings.InputPath);
   PMemoPad1.Clear();
   PMemoPad1.Load();
+  DecideListedTextSet();
   for (std::int32_t p = 0; p < PMemoPad1.CategoryCount(); ++p) {
     const std::string& name = PMemoPad1.CategoryName(p);
     Settings.CategoryTicks.push_back({name, StoredCategoryTick(ini, name)});
   }
   front_end_.TickListChanged();
+}
+
+void ScrivletApp::DecideListedTextSet() {
+  ListedTextSet = DecideTextSet(PMemoPad1, Settings.Encoding).Encoding;
 }
 
 void ScrivletApp::ClearTickList() {

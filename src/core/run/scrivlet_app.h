@@ -61,11 +61,15 @@ class ScrivletApp {
   // the window whenever another archive is chosen or run): sets DrawingFile and
   // DrawingFileFound, and points the drawing reader at the database when it is there.
   void LocateDrawingFile();
+  // Decides ListedTextSet again for Settings.Encoding (the window's choice changed).
+  void DecideListedTextSet();
 
   ConversionSettings Settings;
   bool HeadChanged = false;
   bool FootChanged = false;
   TPMemoPad PMemoPad1;
+  // The set the listed categories' names are read in, decided when they are listed.
+  TextEncoding ListedTextSet = TextEncoding::kWindows1252;
   // The Memo PLUS backup database looked for beside the archive's folder (or, for the
   // handheld's memo database, in that database's own folder), and whether it was there when
   // last looked for (the window then shows its drawing options).

@@ -4,14 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "core/text/text_encoding.h"
 #include "core/text/text_lines.h"
 
 namespace scrivlet {
 
-// One item of the category tick list: the name as listed, and its tick.
+// One item of the category tick list: the name as listed, and its tick. Shown is the name as
+// the list shows it (UTF-8, decoded in the input's set), which only the window fills; empty
+// reads Name as the handheld's windows-1252.
 struct CategoryTick {
   std::string Name;
   bool Ticked = false;
+  std::string Shown = {};
 };
 
 // Spacing methods for memo texts, by the numbers the settings file stores.
@@ -32,6 +36,9 @@ struct ConversionSettings {
   bool Notebooks = false;
   LineList HeaderLines;
   LineList FooterLines;
+  // The handheld's character set: a set, or kAuto to let each run tell it from the input's
+  // text. The writers are given the set the run decided on (kAuto there is windows-1252).
+  TextEncoding Encoding = TextEncoding::kAuto;
 };
 
 // The program's home page, named in the page footers.
@@ -58,6 +65,7 @@ inline constexpr const char* kTitle = "Title";
 inline constexpr const char* kSpaceMode = "SpaceMode";
 inline constexpr const char* kAdvanced = "Advanced";
 inline constexpr const char* kExcludePrivate = "ExcludePrivate";
+inline constexpr const char* kEncoding = "Encoding";
 inline constexpr const char* kCategories = "Categories";
 inline constexpr const char* kMemoPlus = "Memo PLUS";
 inline constexpr const char* kDoDrawings = "DoDrawings";

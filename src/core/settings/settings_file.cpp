@@ -21,6 +21,11 @@ std::int32_t RestoreSettings(const SettingsFiles& files, ConversionSettings& set
   settings.DrawingPrefix = ini.ReadString(keys::kMemoPlus, keys::kPrefix, "MPD");
   settings.DoDrawings = ini.ReadBool(keys::kMemoPlus, keys::kDoDrawings, false);
   settings.Notebooks = ini.ReadBool(keys::kOptions, keys::kNotebooks, false);
+  // Absent (every file written before there was a choice) or a name of no set: auto.
+  const std::optional<TextEncoding> encoding =
+      EncodingFromName(ini.ReadString(keys::kOptions, keys::kEncoding, "auto"));
+  settings.Encoding =
+      encoding && *encoding != TextEncoding::kUtf8 ? *encoding : TextEncoding::kAuto;
   // Any other stored mode leaves the spacing as it stands ("&nbsp;" at start).
   if (space_mode >= static_cast<int>(SpaceModes::kNbsp) &&
       space_mode <= static_cast<int>(SpaceModes::kNone)) {
@@ -76,7 +81,11 @@ ProfileFile StoreSettings(const SettingsFiles& files, const ConversionSettings& 
   for (const auto& [name, value] : kept) ini.WriteString(keys::kCategories, name, value);
   ini.WriteBool(keys::kMemoPlus, keys::kDoDrawings, settings.DoDrawings);
   ini.WriteString(keys::kMemoPlus, keys::kPrefix, settings.DrawingPrefix);
-  // Written once chosen: a settings file that never had the option stays as it was.
+  // The options are written once chosen: a settings file that never had them stays as it was
+  // (auto is stored only over a stored choice).
+  if (settings.Encoding != TextEncoding::kAuto || ini.HasKey(keys::kOptions, keys::kEncoding)) {
+    ini.WriteString(keys::kOptions, keys::kEncoding, EncodingName(settings.Encoding));
+  }
   if (settings.Notebooks || stored.HasKey(keys::kOptions, keys::kNotebooks)) {
     ini.WriteBool(keys::kOptions, keys::kNotebooks, settings.Notebooks);
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/text/text_encoding.h"
 #include "core/version.h"
 
 namespace scrivlet {
@@ -43,9 +44,9 @@ const std::vector<ControlDesign> kControls = {
     {I::kSwitchLayout, "ButtonAdv", K::kButton, "Panel1", 234, 259, 75, 25, 7, kAdvancedCaption,
      ""},
     {I::kHeaderLabel, "Label5", K::kLabel, "Panel1", 319, 2, 35, 13, -1, "Header", ""},
-    {I::kHeaderText, "HeadText", K::kMemo, "Panel1", 319, 18, 307, 125, 9, "", ""},
-    {I::kFooterLabel, "Label6", K::kLabel, "Panel1", 319, 147, 30, 13, -1, "Footer", ""},
-    {I::kFooterText, "FootText", K::kMemo, "Panel1", 319, 162, 307, 104, 10, "", ""},
+    {I::kHeaderText, "HeadText", K::kMemo, "Panel1", 319, 18, 307, 105, 9, "", ""},
+    {I::kFooterLabel, "Label6", K::kLabel, "Panel1", 319, 127, 30, 13, -1, "Footer", ""},
+    {I::kFooterText, "FootText", K::kMemo, "Panel1", 319, 142, 307, 100, 10, "", ""},
     {I::kConvertDrawings, "cbDrawings", K::kCheckBox, "pDrawing", 7, 8, 170, 17, 0,
      "Convert Memo PLUS drawings", ""},
     {I::kPrefixLabel, "Label7", K::kLabel, "pDrawing", 11, 32, 87, 13, -1, "Drawing File Prefix",
@@ -53,7 +54,9 @@ const std::vector<ControlDesign> kControls = {
     {I::kDrawingPrefix, "ePrefix", K::kEdit, "pDrawing", 8, 48, 97, 21, 1, "MPD", ""},
     {I::kResetHeader, "Button4", K::kButton, "GroupBox1", 22, 19, 75, 25, 0, "Header", ""},
     {I::kResetFooter, "Button5", K::kButton, "GroupBox1", 22, 53, 75, 25, 1, "Footer", ""},
-    {I::kNotebooks, "cbNotebooks", K::kCheckBox, "Panel1", 319, 269, 300, 17, 12,
+    {I::kEncodingLabel, "Label8", K::kLabel, "Panel1", 319, 250, 72, 13, -1, "Text Encoding", ""},
+    {I::kEncoding, "cbEncoding", K::kDropDown, "Panel1", 395, 246, 231, 21, 12, "auto", ""},
+    {I::kNotebooks, "cbNotebooks", K::kCheckBox, "Panel1", 319, 270, 300, 17, 13,
      "One notebook per category (ENEX)", ""},
 };
 
@@ -135,6 +138,14 @@ bool ShownIn(const ControlDesign& control, bool advanced, bool drawings_found) {
 bool EnabledIn(const ControlDesign& control, bool advanced) {
   if (advanced) return true;
   return ClientPlace(control).Left < kBasicClientWidth;
+}
+
+std::vector<std::string> DropDownItems(ControlId id) {
+  std::vector<std::string> items;
+  if (id == I::kEncoding) {
+    for (const TextEncoding e : ChoosableEncodings()) items.emplace_back(EncodingName(e));
+  }
+  return items;
 }
 
 const std::vector<std::string>& InstructionLines() {

@@ -43,6 +43,8 @@ enum class ControlId {
   kDrawingPrefix,    // ePrefix
   kResetHeader,      // Button4
   kResetFooter,      // Button5
+  kEncodingLabel,    // Label8
+  kEncoding,         // cbEncoding: the handheld's character set
   kNotebooks,        // cbNotebooks: an ENEX output as one file per category
 };
 inline constexpr int kControlCount = static_cast<int>(ControlId::kNotebooks) + 1;
@@ -57,6 +59,7 @@ enum class ControlKind {
   kCheckBox,
   kRadioButton,
   kGroupBox,  // a captioned frame
+  kDropDown,  // a list of names to pick one of (DropDownItems), its text the picked name
 };
 
 struct ControlDesign {
@@ -116,6 +119,10 @@ bool ShownIn(const ControlDesign& control, bool advanced, bool drawings_found);
 // Whether a control can be used in a layout: what the Basic width cuts off at its right
 // edge can't be reached by the keyboard either.
 bool EnabledIn(const ControlDesign& control, bool advanced);
+
+// The names a drop-down list offers, in order: the encoding choice's are "auto" and the sets'
+// names (text/text_encoding.h).
+std::vector<std::string> DropDownItems(ControlId id);
 
 // The log's lines as the window is created.
 const std::vector<std::string>& InstructionLines();

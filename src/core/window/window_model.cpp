@@ -58,7 +58,8 @@ void WindowModel::SettingsToControls(const StartupResult& startup) {
   view_.SetChecked(ControlId::kConvertDrawings, settings.DoDrawings);
   view_.SetText(ControlId::kDrawingPrefix, settings.DrawingPrefix);
   view_.SetChecked(ControlId::kNotebooks, settings.Notebooks);
-  view_.SetTicks(settings.CategoryTicks);
+  Fill(ControlId::kEncoding, std::string(EncodingName(settings.Encoding)));
+  view_.SetTicks(ShownTicks());
   ShowDrawingPanel(app_.DrawingFileFound);
   // A start-up that ended early leaves the later steps' controls as designed.
   if (startup.LayoutApplied) ShowLayout(settings.AdvancedLayout);
@@ -86,6 +87,8 @@ void WindowModel::ControlsToSettings() {
   settings.DoDrawings = view_.Checked(ControlId::kConvertDrawings);
   settings.DrawingPrefix = view_.Text(ControlId::kDrawingPrefix);
   settings.Notebooks = view_.Checked(ControlId::kNotebooks);
+  settings.Encoding =
+      EncodingFromName(view_.Text(ControlId::kEncoding)).value_or(TextEncoding::kAuto);
   settings.HeaderLines = SplitLines(view_.Text(ControlId::kHeaderText));
   settings.FooterLines = SplitLines(view_.Text(ControlId::kFooterText));
 }
@@ -170,6 +173,21 @@ void WindowModel::FooterEdited() {
   if (!filling_) app_.FootChanged = true;
 }
 
+void WindowModel::EncodingChosen() {
+  if (filling_) return;
+  app_.Settings.CategoryTicks = view_.Ticks();
+  app_.Settings.Encoding =
+      EncodingFromName(view_.Text(ControlId::kEncoding)).value_or(TextEncoding::kAuto);
+  app_.DecideListedTextSet();
+  view_.SetTicks(ShownTicks());
+}
+
+std::vector<CategoryTick> WindowModel::ShownTicks() const {
+  std::vector<CategoryTick> ticks = app_.Settings.CategoryTicks;
+  for (CategoryTick& tick : ticks) tick.Shown = DecodeText(tick.Name, app_.ListedTextSet).Utf8;
+  return ticks;
+}
+
 void WindowModel::MessageBox(const std::string& text) { view_.MessageBox(text); }
 
 void WindowModel::ErrorBox(const std::string& message) { view_.ErrorBox(message); }
@@ -178,7 +196,7 @@ void WindowModel::ClearLog() { view_.ClearLog(); }
 
 void WindowModel::AppendLog(const std::string& line) { view_.AppendLog(line); }
 
-void WindowModel::TickListChanged() { view_.SetTicks(app_.Settings.CategoryTicks); }
+void WindowModel::TickListChanged() { view_.SetTicks(ShownTicks()); }
 
 void WindowModel::DrawingOptionChanged() {
   view_.SetChecked(ControlId::kConvertDrawings, app_.Settings.DoDrawings);

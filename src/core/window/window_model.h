@@ -43,6 +43,8 @@ class WindowModel : private FrontEnd {
   // The user changed an editor's text (the model's own fills don't count).
   void HeaderEdited();
   void FooterEdited();
+  // The user picked another encoding: the tick list shows the names read in it.
+  void EncodingChosen();
 
   bool Advanced() const { return advanced_; }
   // The core behind the window: the settings as last moved there, the change flags, the
@@ -66,6 +68,8 @@ class WindowModel : private FrontEnd {
   void FollowArchive();
   void SettingsToControls(const StartupResult& startup);
   void ControlsToSettings();
+  // The ticks with the names as the list shows them.
+  std::vector<CategoryTick> ShownTicks() const;
   // Puts text into a multi-line box without it counting as the user's edit.
   void Fill(ControlId editor, const std::string& crlf_text);
 

@@ -8,9 +8,9 @@
 
 namespace scrivlet {
 
-std::string SecondTag(const MemoExtras* extras, std::string_view first_tag) {
+std::string SecondTag(const MemoExtras* extras, std::string_view first_tag, bool utf8) {
   if (extras == nullptr || extras->SecondCategory.empty()) return {};
-  std::string tag = TagName(extras->SecondCategory);
+  std::string tag = TagName(extras->SecondCategory, utf8);
   if (SameTag(tag, first_tag)) tag.clear();
   return tag;
 }

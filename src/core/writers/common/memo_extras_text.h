@@ -12,8 +12,8 @@
 namespace scrivlet {
 
 // The second category as a tag (note_names.h, TagName); empty when the memo has none, or it
-// is the first tag again.
-std::string SecondTag(const MemoExtras* extras, std::string_view first_tag);
+// is the first tag again. `utf8` as for TagName.
+std::string SecondTag(const MemoExtras* extras, std::string_view first_tag, bool utf8 = false);
 
 // Seconds since 1970 as a UTC date and time: "20090627T120000Z" when `basic` (as ENEX has
 // its dates), else "2009-06-27T12:00:00Z".

@@ -88,6 +88,14 @@ struct MemoTextTable {
     }
   }
 
+  // Text that is UTF-8 already: every byte from 0x80 copied as it is, the controls below
+  // 0x20 still the handheld's characters.
+  constexpr void PassUtf8() {
+    for (std::size_t b = 0x80; b < 256; ++b) {
+      if (Kinds[b] == ByteKind::kHandheld) Kinds[b] = ByteKind::kPlain;
+    }
+  }
+
   // Runs of blanks kept as the page keeps them: a space after a blank becomes `fixed_blank`,
   // a tab `tab_start` and ten of them.
   constexpr void KeepBlanks(std::string_view fixed_blank, std::string_view tab_start,

@@ -10,6 +10,7 @@
 #include "core/platform/paths.h"
 #include "core/writers/common/managed_folder.h"
 #include "core/writers/common/memo_selection.h"
+#include "core/writers/common/memos_text.h"
 #include "core/writers/common/note_names.h"
 #include "core/writers/common/safe_file_name.h"
 #include "core/writers/enex/enex_writer.h"
@@ -150,8 +151,8 @@ ExportCounts WriteEnexNotebooks(const std::string& enex_path, const TPMemoPad& m
     counts.Notes += written.Notes;
     counts.Drawings += written.Drawings;
     counts.Replaced += written.Replaced;
-    const std::string stem =
-        SafeFileName(NameTitle(memos.CategoryName(static_cast<std::int32_t>(p))));
+    const std::string stem = SafeFileName(
+        NameTitle(memos.CategoryName(static_cast<std::int32_t>(p)), TextIsUtf8(memos)));
     OfferNotebook(folder, names, stem, text.Text(), export_date, counts);
     ++notebooks;
   }

@@ -20,6 +20,7 @@
 #include "core/writers/common/file_output.h"
 #include "core/writers/common/memo_extras_text.h"
 #include "core/writers/common/memo_selection.h"
+#include "core/writers/common/memos_text.h"
 #include "core/writers/common/note_names.h"
 #include "core/writers/common/output_buffer.h"
 #include "core/writers/enex/enml_text.h"
@@ -80,16 +81,18 @@ void AppendNoteDates(std::string& text, const MemoExtras* extras) {
 }
 
 // One note, from <note> to </note>. Characters that can't go in are counted in `replaced`.
+// `utf8`: the memos' text is UTF-8 already (memos_text.h).
 void AppendNote(std::string& text, const MemoListItem& item, const MemoExtras* extras,
-                const std::string& tag, std::size_t& replaced, const NoteDrawing* drawing) {
+                const std::string& tag, std::size_t& replaced, const NoteDrawing* drawing,
+                bool utf8) {
   const TPMemo& memo = item.Memo;
   text += "<note>\n<title>";
-  AppendEscaped(text, NoteTitle(item.Title(), replaced));
+  AppendEscaped(text, NoteTitle(item.Title(), replaced, utf8));
   // The ENML goes straight into one CDATA section: it can't hold "]]>", since the text's
   // own ">" is escaped and no tag written here has "]]" before its ">".
   text += "</title>\n<content><![CDATA[";
   text += kEnmlHead;
-  AppendEnmlText(text, VisibleText(memo), replaced);
+  AppendEnmlText(text, VisibleText(memo), replaced, utf8);
   if (drawing != nullptr) {
     text += "\n<div><en-media type=\"image/jpeg\" hash=\"";
     text += drawing->Hash;
@@ -97,7 +100,7 @@ void AppendNote(std::string& text, const MemoListItem& item, const MemoExtras* e
   }
   text += "</en-note>]]></content>\n";
   AppendNoteDates(text, extras);
-  const std::string second_tag = SecondTag(extras, tag);
+  const std::string second_tag = SecondTag(extras, tag, utf8);
   for (const std::string* name : {&tag, &second_tag}) {
     if (name->empty()) continue;
     text += "<tag>";
@@ -130,14 +133,15 @@ class EnexNotes {
       : memos_(memos),
         settings_(settings),
         drawings_(drawings),
-        with_drawings_(static_cast<bool>(drawings)) {}
+        with_drawings_(static_cast<bool>(drawings)),
+        utf8_(TextIsUtf8(memos)) {}
 
   // Appends the memo's note, its drawing (when it has one) encoded and held as a resource.
   void Add(std::string& text, const MemoListItem& item) {
     const std::string& tag = Tag(item.Memo.Category);
     const MonochromeBitmap* drawing = with_drawings_ ? drawings_(item.Memo.RecordId) : nullptr;
     if (drawing == nullptr) {
-      AppendNote(text, item, memos_.ExtrasOf(item), tag, counts_.Replaced, nullptr);
+      AppendNote(text, item, memos_.ExtrasOf(item), tag, counts_.Replaced, nullptr, utf8_);
     } else {
       NoteDrawing held;
       held.Jpeg = encoder_.Encode(*drawing);
@@ -146,7 +150,7 @@ class EnexNotes {
       held.FileName =
           CleanFileName(DrawingImageName(settings_.DrawingPrefix, item.Memo.RecordId), ignored);
       ++counts_.Drawings;
-      AppendNote(text, item, memos_.ExtrasOf(item), tag, counts_.Replaced, &held);
+      AppendNote(text, item, memos_.ExtrasOf(item), tag, counts_.Replaced, &held, utf8_);
     }
     ++counts_.Notes;
   }
@@ -172,7 +176,7 @@ class EnexNotes {
     const std::string& name = memos_.CategoryName(position);  // raises for a bad position
     const auto p = static_cast<std::size_t>(position);
     if (tags_.size() <= p) tags_.resize(p + 1);
-    if (!tags_[p]) tags_[p] = CategoryTag(position, name);
+    if (!tags_[p]) tags_[p] = CategoryTag(position, name, utf8_);
     return *tags_[p];
   }
 
@@ -180,6 +184,7 @@ class EnexNotes {
   const ConversionSettings& settings_;
   const DrawingLookup& drawings_;
   const bool with_drawings_;
+  const bool utf8_;
   DrawingJpegEncoder encoder_;
   std::vector<std::optional<std::string>> tags_;
   ExportCounts counts_;

@@ -20,15 +20,22 @@ constexpr MemoTextTable EnmlTable() {
 }
 
 constexpr MemoTextTable kEnml = EnmlTable();
+constexpr MemoTextTable EnmlUtf8Table() {
+  MemoTextTable table = EnmlTable();
+  table.PassUtf8();
+  return table;
+}
+constexpr MemoTextTable kEnmlUtf8 = EnmlUtf8Table();
 
 }  // namespace
 
-void AppendEnmlText(std::string& out, std::string_view text, std::size_t& replaced) {
-  AppendEnmlTextBy(kFastestTextReading, out, text, replaced);
+void AppendEnmlText(std::string& out, std::string_view text, std::size_t& replaced, bool utf8) {
+  AppendEnmlTextBy(kFastestTextReading, out, text, replaced, utf8);
 }
 
 void AppendEnmlTextBy(TextReading reading, std::string& out, std::string_view text,
-                      std::size_t& replaced) {
+                      std::size_t& replaced, bool utf8) {
+  if (utf8) return AppendMemoText<kEnmlUtf8>(reading, out, text, replaced);
   AppendMemoText<kEnml>(reading, out, text, replaced);
 }
 

@@ -43,20 +43,31 @@ constexpr MemoTextTable MarkdownTable() {
 }
 
 constexpr MemoTextTable kMarkdown = MarkdownTable();
+constexpr MemoTextTable MarkdownUtf8Table() {
+  MemoTextTable table = MarkdownTable();
+  table.PassUtf8();
+  return table;
+}
+constexpr MemoTextTable kMarkdownUtf8 = MarkdownUtf8Table();
 
 }  // namespace
 
-std::string MarkdownText(std::string_view text, std::size_t& replaced) {
-  return MarkdownTextBy(kFastestTextReading, text, replaced);
+std::string MarkdownText(std::string_view text, std::size_t& replaced, bool utf8) {
+  return MarkdownTextBy(kFastestTextReading, text, replaced, utf8);
 }
 
-std::string MarkdownTextBy(TextReading reading, std::string_view text, std::size_t& replaced) {
+std::string MarkdownTextBy(TextReading reading, std::string_view text, std::size_t& replaced,
+                           bool utf8) {
   // Trailing empty lines show nothing, and a hard break can't end a paragraph.
   const std::size_t end = text.find_last_not_of("\r\n");
   if (end == std::string_view::npos) return "";
   std::string out;
   out.reserve(text.size() + text.size() / 4);
-  AppendMemoText<kMarkdown>(reading, out, text.substr(0, end + 1), replaced);
+  if (utf8) {
+    AppendMemoText<kMarkdownUtf8>(reading, out, text.substr(0, end + 1), replaced);
+  } else {
+    AppendMemoText<kMarkdown>(reading, out, text.substr(0, end + 1), replaced);
+  }
   return out;
 }
 

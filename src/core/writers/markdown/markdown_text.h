@@ -36,8 +36,10 @@ constexpr bool AlwaysEscapedInMarkdown(unsigned char c) {
 // characters that would start Markdown syntax escaped, blank runs and tabs kept with fixed
 // blanks (U+00A0) as the page keeps them, an empty line a line of one fixed blank; trailing
 // empty lines dropped. Characters XML forbids become U+FFFD, counted in `replaced`.
-std::string MarkdownText(std::string_view text, std::size_t& replaced);
+// `utf8`: the text is UTF-8 already (its bytes from 0x80 are copied as they are).
+std::string MarkdownText(std::string_view text, std::size_t& replaced, bool utf8 = false);
 // The same by the given reading.
-std::string MarkdownTextBy(TextReading reading, std::string_view text, std::size_t& replaced);
+std::string MarkdownTextBy(TextReading reading, std::string_view text, std::size_t& replaced,
+                           bool utf8 = false);
 
 }  // namespace scrivlet

@@ -15,6 +15,7 @@
 #include "core/writers/common/managed_folder.h"
 #include "core/writers/common/memo_extras_text.h"
 #include "core/writers/common/memo_selection.h"
+#include "core/writers/common/memos_text.h"
 #include "core/writers/common/note_names.h"
 #include "core/writers/markdown/markdown_names.h"
 #include "core/writers/markdown/markdown_text.h"
@@ -53,11 +54,12 @@ std::string UpdatedLine(const MemoExtras* extras) {
 }
 
 // A note's text: the front matter with its tags, the memo's text, the drawing's link.
+// `utf8`: the memos' text is UTF-8 already (memos_text.h).
 std::string NoteText(const TPMemo& memo, const MemoExtras* extras, std::string_view tag,
                      std::string_view images_folder, const std::string* image,
-                     std::size_t& replaced) {
+                     std::size_t& replaced, bool utf8) {
   std::string text = "---\ntags:";
-  const std::string second_tag = SecondTag(extras, tag);
+  const std::string second_tag = SecondTag(extras, tag, utf8);
   const bool private_tag =
       memo.Private && !SameTag(tag, kPrivateTag) && !SameTag(second_tag, kPrivateTag);
   if (tag.empty() && second_tag.empty() && !private_tag) text += " []";
@@ -67,7 +69,7 @@ std::string NoteText(const TPMemo& memo, const MemoExtras* extras, std::string_v
   if (private_tag) text += "  - " + std::string(kPrivateTag) + "\n";
   text += UpdatedLine(extras);
   text += "---\n\n";
-  text += MarkdownText(VisibleText(memo), replaced);
+  text += MarkdownText(VisibleText(memo), replaced, utf8);
   if (image != nullptr) {
     text += "\n![](../" + PercentEncoded(std::string(images_folder) + "/" + *image) + ")\n";
   }
@@ -141,7 +143,8 @@ FolderNames PlanFolders(const TPMemoPad& memos, const MemoSelection& selection,
     if (!selection.Shown(item.Memo)) continue;
     std::string& category = names.Categories[static_cast<std::size_t>(item.Memo.Category)];
     if (category.empty()) {
-      category = take(SafeFileName(NameTitle(memos.CategoryName(item.Memo.Category))));
+      category =
+          take(SafeFileName(NameTitle(memos.CategoryName(item.Memo.Category), TextIsUtf8(memos))));
     }
   }
   return names;
@@ -153,15 +156,18 @@ std::string IndexText(const std::string& folder_name, const TPMemoPad& memos,
                       const std::vector<std::vector<std::uint32_t>>& shown,
                       const std::vector<std::string>& note_names) {
   std::size_t ignored = 0;
+  const bool utf8 = TextIsUtf8(memos);
   std::string index = "# " + EscapedInline(SettingText(settings.PageTitle)) + "\n";
   for (std::size_t p = 0; p < shown.size(); ++p) {
     if (shown[p].empty()) continue;
-    index += "\n## " +
-             EscapedInline(NoteTitle(memos.CategoryName(static_cast<std::int32_t>(p)), ignored)) +
-             "\n\n";
+    index +=
+        "\n## " +
+        EscapedInline(NoteTitle(memos.CategoryName(static_cast<std::int32_t>(p)), ignored, utf8)) +
+        "\n\n";
     for (const std::uint32_t position : shown[p]) {
       index +=
-          "- [" + EscapedInline(NoteTitle(memos.MemoList()[position].Title(), ignored)) + "](" +
+          "- [" + EscapedInline(NoteTitle(memos.MemoList()[position].Title(), ignored, utf8)) +
+          "](" +
           PercentEncoded(folder_name + "/" + folders.Categories[p] + "/" + note_names[position]) +
           ")\n";
     }
@@ -225,6 +231,7 @@ ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad&
   // Every name is checked against the archive before anything is written: a position the
   // archive doesn't list raises here.
   const FolderNames folders = PlanFolders(memos, selection, folder);
+  const bool utf8 = TextIsUtf8(memos);
   const MemoItems& list = memos.MemoList();
   std::vector<std::vector<std::uint32_t>> shown(folders.Categories.size());
   std::vector<UniqueNames> names(folders.Categories.size());
@@ -237,7 +244,7 @@ ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad&
     const TPMemo& memo = list[position].Memo;
     if (!selection.Shown(memo)) continue;
     const auto p = static_cast<std::size_t>(memo.Category);
-    if (!tags[p]) tags[p] = CategoryTag(memo.Category, memos.CategoryName(memo.Category));
+    if (!tags[p]) tags[p] = CategoryTag(memo.Category, memos.CategoryName(memo.Category), utf8);
     const MonochromeBitmap* drawing =
         shown_drawings != nullptr ? (*shown_drawings)(memo.RecordId) : nullptr;
     std::optional<std::string> image;
@@ -250,10 +257,10 @@ ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad&
       ++counts.Drawings;
     }
     note_names[position] =
-        run.Place(folders.Categories[p], names[p], SafeFileName(NameTitle(list[position].Title())),
-                  kNoteExtension,
+        run.Place(folders.Categories[p], names[p],
+                  SafeFileName(NameTitle(list[position].Title(), utf8)), kNoteExtension,
                   NoteText(memo, memos.ExtrasOf(list[position]), *tags[p], folders.Images,
-                           image ? &*image : nullptr, counts.Replaced));
+                           image ? &*image : nullptr, counts.Replaced, utf8));
     shown[p].push_back(static_cast<std::uint32_t>(position));
     ++counts.Notes;
   }

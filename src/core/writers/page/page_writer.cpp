@@ -1,13 +1,17 @@
 // Writes the HTML page from the loaded archive and the conversion settings.
 #include "core/writers/page/page_writer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
 #include "core/errors.h"
 #include "core/platform/paths.h"
+#include "core/text/ascii_case.h"
+#include "core/text/handheld_text.h"
 #include "core/writers/common/file_output.h"
 #include "core/writers/common/memo_selection.h"
+#include "core/writers/common/memos_text.h"
 #include "core/writers/common/output_buffer.h"
 #include "core/writers/page/memo_sections.h"
 #include "core/writers/page/page_images.h"
@@ -18,9 +22,25 @@ namespace {
 
 constexpr std::string_view kIndent = "&nbsp;&nbsp;&nbsp;";
 
-void WriteFooter(LineWriter& page, const ConversionSettings& settings) {
+// A line of the settings' text (the title, a template's line) as the page holds it.
+std::string PageLine(const std::string& line, bool utf8) { return utf8 ? SettingText(line) : line; }
+
+// Whether a header's lines declare the page's character set themselves.
+bool DeclaresCharset(const LineList& lines) {
+  constexpr std::string_view kCharset = "charset";
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+    for (std::size_t i = 0; i + kCharset.size() <= line.size(); ++i) {
+      if (EqualsIgnoringAsciiCase(std::string_view(line).substr(i, kCharset.size()), kCharset)) {
+        return true;
+      }
+    }
+    return false;
+  });
+}
+
+void WriteFooter(LineWriter& page, const ConversionSettings& settings, bool utf8) {
   if (settings.AdvancedLayout) {
-    for (const std::string& line : settings.FooterLines) page.WriteLine(line);
+    for (const std::string& line : settings.FooterLines) page.WriteLine(PageLine(line, utf8));
     return;
   }
   page.WriteLine(
@@ -38,8 +58,9 @@ void WriteWholePage(LineWriter& out, const TPMemoPad& memos, const ConversionSet
   const auto category_count = static_cast<std::size_t>(memos.CategoryCount());
   OutputBuffer page(out);
   std::string& text = page.Text();
+  const bool utf8 = TextIsUtf8(memos);
 
-  WriteHeader(page, settings);
+  WriteHeader(page, settings, utf8);
   page.WriteLine("<h2><a name=\"Categories\"> Categories </a></h2><h3>");
   // The index lists "Unfiled" (position 0) after the archive's own categories.
   auto write_index_line = [&](std::size_t p) {
@@ -59,7 +80,7 @@ void WriteWholePage(LineWriter& out, const TPMemoPad& memos, const ConversionSet
 
   AppendTitleLists(page, memos, selection);
   AppendMemoSections(page, memos, selection, SpacingInForce(settings), images);
-  WriteFooter(page, settings);
+  WriteFooter(page, settings, utf8);
   page.Flush();
 }
 
@@ -69,14 +90,18 @@ SpaceModes SpacingInForce(const ConversionSettings& settings) {
   return settings.AdvancedLayout ? settings.SpaceMode : SpaceModes::kNbsp;
 }
 
-void WriteHeader(LineWriter& page, const ConversionSettings& settings) {
+void WriteHeader(LineWriter& page, const ConversionSettings& settings, bool utf8) {
+  // A browser takes a page without a charset for its own locale's set: a page that is not
+  // the handheld's Western bytes says it is UTF-8.
   if (settings.AdvancedLayout) {
-    for (const std::string& line : settings.HeaderLines) page.WriteLine(line);
+    if (utf8 && !DeclaresCharset(settings.HeaderLines)) page.WriteLine("<meta charset=\"utf-8\">");
+    for (const std::string& line : settings.HeaderLines) page.WriteLine(PageLine(line, utf8));
     return;
   }
   page.WriteLine("<HTML>");
+  if (utf8) page.WriteLine("<HEAD><meta charset=\"utf-8\"></HEAD>");
   page.WriteLine("<Body bgcolor=\"#F3F4C1\" text=\"#000080\"><FONT FACE=\"Arial\">");
-  page.WriteLine("<Center><H1>" + settings.PageTitle + "</H1></Center><BR>");
+  page.WriteLine("<Center><H1>" + PageLine(settings.PageTitle, utf8) + "</H1></Center><BR>");
 }
 
 void WritePage(LineWriter& page, const TPMemoPad& memos, const ConversionSettings& settings) {

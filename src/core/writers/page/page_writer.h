@@ -15,9 +15,13 @@ namespace scrivlet {
 SpaceModes SpacingInForce(const ConversionSettings& settings);
 
 // The header lines: the Basic header around PageTitle, or HeaderLines in the Advanced layout.
-void WriteHeader(LineWriter& page, const ConversionSettings& settings);
+// `utf8`: the page is UTF-8 (memos_text.h), and says so in its head, the Advanced layout's
+// only when its lines name no charset; the settings' text is then read as UTF-8 or else
+// Windows-1252.
+void WriteHeader(LineWriter& page, const ConversionSettings& settings, bool utf8 = false);
 
-// Writes the whole page for the archive loaded in `memos`, without drawings. Raises
+// Writes the whole page for the archive loaded in `memos`, without drawings. The page is
+// the handheld's bytes as they are for its windows-1252 text, UTF-8 for text decoded to it. Raises
 // ListIndexError for the first category position that has no tick.
 void WritePage(LineWriter& page, const TPMemoPad& memos, const ConversionSettings& settings);
 

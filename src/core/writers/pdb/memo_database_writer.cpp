@@ -10,9 +10,11 @@
 
 #include "core/errors.h"
 #include "core/readers/palm_database.h"
-#include "core/text/handheld_text.h"
+#include "core/text/text_encoding.h"
+#include "core/text/utf8.h"
 #include "core/writers/common/file_output.h"
 #include "core/writers/common/memo_selection.h"
+#include "core/writers/common/memos_text.h"
 #include "core/writers/pdb/memo_parts.h"
 
 namespace scrivlet {
@@ -58,8 +60,68 @@ struct CategorySlots {
   std::vector<std::string> Merged;
 };
 
-CategorySlots PlaceCategories(const TPMemoPad& memos) {
-  const std::vector<std::string>& names = memos.CategoryList();
+// The handheld's text of the job: the memos' bytes as they are when they are in the handheld's
+// set already (the lossless choice: a sequence the set doesn't hold goes back as it came),
+// else their UTF-8 encoded into it, each character it has no bytes for written as "?" and
+// named once in the notices.
+class HandheldText {
+ public:
+  explicit HandheldText(const OutputJob& job)
+      : set_(job.Settings.Encoding == TextEncoding::kAuto ||
+                     job.Settings.Encoding == TextEncoding::kUtf8
+                 ? TextEncoding::kWindows1252
+                 : job.Settings.Encoding),
+        utf8_(TextIsUtf8(job.Memos)) {}
+
+  TextEncoding Set() const { return set_; }
+
+  std::string Of(std::string_view text) {
+    if (!utf8_) return std::string(text);
+    if (std::optional<std::string> bytes = EncodeText(text, set_)) return std::move(*bytes);
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+      const std::size_t start = i;
+      if (!DecodeUtf8At(text, i)) ++i;
+      char32_t unmapped = 0;
+      if (std::optional<std::string> bytes =
+              EncodeText(text.substr(start, i - start), set_, &unmapped)) {
+        out += *bytes;
+      } else {
+        out += '?';
+        if (std::find(unmapped_.begin(), unmapped_.end(), unmapped) == unmapped_.end()) {
+          unmapped_.push_back(unmapped);
+        }
+      }
+    }
+    return out;
+  }
+
+  // The text as the log shows it.
+  std::string Quoted(std::string_view text) const {
+    return "\"" + (utf8_ ? std::string(text) : DecodeText(text, set_).Utf8) + "\"";
+  }
+
+  // The notice for the characters that had no bytes in the set; empty when none.
+  std::string UnmappedNotice() const {
+    if (unmapped_.empty()) return {};
+    std::string characters;
+    for (const char32_t c : unmapped_) {
+      if (!characters.empty()) characters += " ";
+      AppendUtf8(characters, c);
+    }
+    return std::to_string(unmapped_.size()) + " character" + (unmapped_.size() == 1 ? "" : "s") +
+           " not in " + std::string(EncodingName(set_)) + " written as \"?\": " + characters;
+  }
+
+ private:
+  TextEncoding set_;
+  bool utf8_;
+  std::vector<char32_t> unmapped_;
+};
+
+CategorySlots PlaceCategories(const TPMemoPad& memos, HandheldText& handheld) {
+  std::vector<std::string> names;
+  for (const std::string& name : memos.CategoryList()) names.push_back(handheld.Of(name));
   const std::vector<std::int8_t>& file_slots = memos.CategorySlots();
   CategorySlots placed;
   placed.ByPosition.assign(names.size(), 0);
@@ -69,11 +131,11 @@ CategorySlots PlaceCategories(const TPMemoPad& memos) {
     const int slot = file_slots.size() == names.size() ? file_slots[p] : static_cast<int>(p);
     const auto s = static_cast<std::size_t>(slot);
     if (slot > 0 && s < kSlotCount && placed.Names[s].empty() && !names[p].empty()) {
-      // Single-byte text: 15 bytes end at a whole character.
-      placed.Names[s] = names[p].substr(0, kNameField - 1);
+      placed.Names[s] =
+          names[p].substr(0, WholeCharacterPrefix(names[p], kNameField - 1, handheld.Set()));
       placed.ByPosition[p] = static_cast<std::uint8_t>(s);
     } else {
-      placed.Merged.push_back(names[p]);
+      placed.Merged.push_back(memos.CategoryList()[p]);
     }
   }
   return placed;
@@ -131,10 +193,6 @@ std::string CountWas(std::size_t count, const std::string& noun) {
   return std::to_string(count) + " " + noun + (count == 1 ? " was" : "s were");
 }
 
-std::string Quoted(std::string_view handheld_bytes) {
-  return "\"" + DecodeHandheldText(handheld_bytes) + "\"";
-}
-
 void AppendHeader(std::string& out, std::uint32_t now, std::uint32_t seed, std::size_t count) {
   std::string name = "MemoDB";
   name.resize(32, '\0');
@@ -186,7 +244,8 @@ std::uint32_t HandheldTime(std::time_t time) {
 MemoDatabaseFile MakeMemoDatabase(const OutputJob& job) {
   const TPMemoPad& memos = job.Memos;
   const MemoSelection selection(job.Settings);
-  const CategorySlots slots = PlaceCategories(memos);
+  HandheldText handheld(job);
+  const CategorySlots slots = PlaceCategories(memos, handheld);
   MemoDatabaseFile file;
   std::vector<std::string>& notices = file.Counts.Notices;
 
@@ -198,9 +257,11 @@ MemoDatabaseFile MakeMemoDatabase(const OutputJob& job) {
     if (job.Drawings && job.Drawings(item.Memo.RecordId) != nullptr) ++drawings;
     std::uint8_t attributes = slots.ByPosition[static_cast<std::size_t>(item.Memo.Category)];
     if (item.Memo.Private) attributes |= kSecretBit;
-    const std::vector<std::string> parts = MemoParts(HandheldLineEnds(VisibleText(item.Memo)));
+    const std::vector<std::string> parts =
+        MemoParts(HandheldLineEnds(handheld.Of(VisibleText(item.Memo))), handheld.Set());
     if (parts.size() > 1) {
-      notices.push_back(Quoted(item.Title()) + " was split into " + std::to_string(parts.size()) +
+      notices.push_back(handheld.Quoted(item.Title()) + " was split into " +
+                        std::to_string(parts.size()) +
                         " memos: the handheld holds 4,096 bytes a memo.");
     }
     for (const std::string& part : parts) {
@@ -234,9 +295,12 @@ MemoDatabaseFile MakeMemoDatabase(const OutputJob& job) {
   if (!slots.Merged.empty()) {
     std::string names;
     for (const std::string& name : slots.Merged)
-      names += (names.empty() ? "" : ", ") + Quoted(name);
+      names += (names.empty() ? "" : ", ") + handheld.Quoted(name);
     notices.push_back("The handheld's 16 categories have no place for " + names +
                       ": their memos are filed under Unfiled.");
+  }
+  if (std::string unmapped = handheld.UnmappedNotice(); !unmapped.empty()) {
+    notices.push_back(std::move(unmapped));
   }
   if (new_ids > 0) {
     notices.push_back(CountWas(new_ids, "record") +

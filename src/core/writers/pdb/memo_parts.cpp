@@ -10,20 +10,26 @@ constexpr std::size_t kLongestPart = kHandheldMemoLimit - 1;
 // As the page's title: the first line when it lies within the first 50 bytes.
 constexpr std::size_t kLongestHeading = 50;
 
-std::string_view Heading(std::string_view text) {
+// The longest prefix of at most `limit` bytes that ends at a whole character.
+std::size_t WholePrefix(std::string_view text, std::size_t limit, TextEncoding e) {
+  return IsSingleByte(e) ? limit : WholeCharacterPrefix(text, limit, e);
+}
+
+std::string_view Heading(std::string_view text, TextEncoding e) {
   const std::size_t line_end = text.find('\n');
-  return text.substr(0, std::min({line_end, kLongestHeading, text.size()}));
+  if (line_end < kLongestHeading) return text.substr(0, line_end);
+  return text.substr(0, WholePrefix(text, std::min(kLongestHeading, text.size()), e));
 }
 
 }  // namespace
 
-std::vector<std::string> MemoParts(std::string_view text) {
+std::vector<std::string> MemoParts(std::string_view text, TextEncoding e) {
   std::vector<std::string> parts;
   if (text.size() <= kLongestPart) {
     parts.emplace_back(text);
     return parts;
   }
-  const std::string_view heading = Heading(text);
+  const std::string_view heading = Heading(text, e);
   std::string_view rest = text;
   while (!rest.empty()) {
     std::string part;
@@ -41,7 +47,12 @@ std::vector<std::string> MemoParts(std::string_view text) {
     std::size_t next = end + 1;
     if (end == std::string_view::npos || end == 0) {
       const std::size_t blank = rest.substr(0, room).rfind(' ');
-      end = blank == std::string_view::npos || blank == 0 ? room : blank + 1;
+      if (blank == std::string_view::npos || blank == 0) {
+        end = WholePrefix(rest, room, e);
+        if (end == 0) end = room;  // not one whole character: the bytes as they come
+      } else {
+        end = blank + 1;
+      }
       next = end;
     }
     part.append(rest.substr(0, end));
