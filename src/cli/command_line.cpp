@@ -39,7 +39,7 @@ enum LongOnly : int {
   kVersion,
 };
 
-constexpr std::array<option, 16> kOptions = {{
+constexpr std::array<option, 17> kOptions = {{
     {"output", required_argument, nullptr, 'o'},
     {"category", required_argument, nullptr, 'c'},
     {"private", no_argument, nullptr, kPrivate},

@@ -114,8 +114,8 @@ std::vector<EquivalenceCase> EquivalenceCases() {
        .stored = "[Categories]\r\nBooks=1\r\nerrands=1\r\n[Memo PLUS]\r\nDoDrawings=1\r\n"},
       {.name = "a character set chosen",
        .options = {"--encoding", "WINDOWS-1251", "-c", "Recipes"},
-       .stored = "[Page Settings]\r\nEncoding=windows-1251\r\n"
-                 "[Categories]\r\nRecipes=1\r\n[Memo PLUS]\r\nDoDrawings=1\r\n"},
+       .stored = "[Categories]\r\nRecipes=1\r\n[Memo PLUS]\r\nDoDrawings=1\r\n"
+                 "[Options]\r\nEncoding=windows-1251\r\n"},
       {.name = "a memo database with its drawings beside it",
        .input = "Handheld/MemoDB.pdb",
        .options = {"-c", "Business", "-c", "Books", "--private"},

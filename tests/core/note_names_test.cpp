@@ -68,31 +68,33 @@ TEST(NoteNamesTest, TitlesNamesAndTagsByTheSameRulesWhateverTheyHold) {
 }
 
 // Text the run decoded to UTF-8: its characters count as one each, the handheld's controls
-// are read as ever, and a malformed byte (an export's) is one counted U+FFFD.
-TEST(NoteNamesTest, Utf8TitlesAndTagsByTheSameRules) {
+// are read as ever (U+FFFD in a title, dropped from a name, a blank in a tag), and a malformed
+// byte (an export's) is one counted U+FFFD everywhere.
+TEST(NoteNamesTest, Utf8TitlesNamesAndTagsByTheSameRules) {
   struct Case {
     std::string text;
     std::string title;
+    std::string name;
     std::string tag;
     std::size_t replaced;
   };
   const Case cases[] = {
-      {"  ソフト表, 能力  ", "ソフト表, 能力", "ソフト表\u201A 能力", 0},
-      {"\u00A0Работа\u2007\t", "Работа", "Работа", 0},
-      {"Wait\x18 a\x01z", "Wait\u2026 a\uFFFDz", "Wait\u2026 a\uFFFDz", 1},
+      {"  ソフト表, 能力  ", "ソフト表, 能力", "ソフト表, 能力", "ソフト表\u201A 能力", 0},
+      {"\u00A0Работа\u2007\t", "Работа", "Работа", "Работа", 0},
+      {"Wait\x18 a\x01z", "Wait\u2026 a\uFFFDz", "Wait\u2026 az", "Wait\u2026 a z", 1},
       {"\xFF"
        "ab\xE3\x81",
-       "\uFFFDab\uFFFD\uFFFD", "\uFFFDab\uFFFD\uFFFD", 3},
-      {Repeat("あ", 300), Repeat("あ", 255), Repeat("あ", 100), 0},
+       "\uFFFDab\uFFFD\uFFFD", "\uFFFDab\uFFFD\uFFFD", "\uFFFDab\uFFFD\uFFFD", 3},
+      {"\x01\x02", "\uFFFD\uFFFD", "Untitled", "", 2},
+      {Repeat("あ", 300), Repeat("あ", 255), Repeat("あ", 255), Repeat("あ", 100), 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::size_t replaced = 0;
     EXPECT_EQ(NoteTitle(c.text, replaced, true), c.title);
     EXPECT_EQ(replaced, c.replaced);
-    replaced = 0;
-    EXPECT_EQ(TagName(c.text, replaced, true), c.tag);
-    EXPECT_EQ(replaced, c.replaced);
+    EXPECT_EQ(NameTitle(c.text, true), c.name);
+    EXPECT_EQ(TagName(c.text, true), c.tag);
   }
 }
 

@@ -101,6 +101,15 @@ TPMemoPad DecodedMemos(const TPMemoPad& memos, TextEncoding e, std::size_t& repl
     contents.Memos[i].Memo.Text = all.substr(places[i].Start, places[i].Size);
   }
   contents.Texts = std::move(held);
+  // An export's dates and second categories go with its memos, the names decoded as the
+  // first categories are.
+  for (const MemoListItem& item : list) {
+    const MemoExtras* extras = memos.ExtrasOf(item);
+    if (extras == nullptr) break;
+    MemoExtras& copy = contents.Extras.emplace_back();
+    copy.Modified = extras->Modified;
+    AppendDecoded(extras->SecondCategory, e, copy.SecondCategory, replaced);
+  }
   TPMemoPad decoded;
   decoded.SetInputFile(memos.InputFile());
   decoded.LoadContents(std::move(contents));
