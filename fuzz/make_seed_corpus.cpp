@@ -1,6 +1,6 @@
 // make_seed_corpus: writes the fuzzers' seed files, built with the tests' byte builders,
-// into OUTPUT/archive, OUTPUT/drawing_db, OUTPUT/memo_db, OUTPUT/profile and
-// OUTPUT/text_encoding (the committed corpus is fuzz/corpus).
+// into OUTPUT/archive, OUTPUT/drawing_db, OUTPUT/memo_db, OUTPUT/profile, OUTPUT/text_encoding
+// and OUTPUT/manifest (the committed corpus is fuzz/corpus).
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/platform/file_writer.h"
+#include "core/platform/md5.h"
 #include "support/memo_pad_builder.h"
 #include "support/pdb_builder.h"
 
@@ -199,6 +200,21 @@ Seeds TextEncodingSeeds() {
   return seeds;
 }
 
+// Manifests of a managed folder: this version's (digests, one a stopped run was about to
+// write), an earlier version's (none), and lines that lead outside.
+Seeds ManifestSeeds() {
+  const std::string one = scrivlet::LowercaseHex(scrivlet::Md5Of("one"));
+  const std::string two = scrivlet::LowercaseHex(scrivlet::Md5Of("two"));
+  Seeds seeds;
+  seeds.emplace_back("digests.txt", "# the files\n../index.md\t" + one + "\nBooks/a.md\t" + one +
+                                        "\nBooks/b.md\t" + two + "\t+" + one + "\n");
+  seeds.emplace_back("earlier.txt", "# the files\nBooks/a.md\r\nBooks/b.md\r\n");
+  seeds.emplace_back("outside.txt", "../mine.md\t" + one +
+                                        "\n../../x.md\n/abs.md\nBooks\\..\\x.md\n" +
+                                        "Books/a.md/c.md\t" + one + "\n");
+  return seeds;
+}
+
 void WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds) {
   std::filesystem::create_directories(folder);
   for (const auto& [name, bytes] : seeds) {
@@ -220,6 +236,7 @@ int main(int argc, char** argv) {
     WriteSeeds(output / "memo_db", MemoDbSeeds());
     WriteSeeds(output / "profile", ProfileSeeds());
     WriteSeeds(output / "text_encoding", TextEncodingSeeds());
+    WriteSeeds(output / "manifest", ManifestSeeds());
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;

@@ -15,7 +15,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 
 readonly all_stages=(setup format default sanitize fuzz browser package windows)
-readonly fuzz_targets=(archive drawing_db memo_db profile text_encoding)
+readonly fuzz_targets=(archive drawing_db memo_db profile text_encoding manifest)
 readonly fuzz_seconds="${FUZZ_SECONDS:-60}"
 
 # What a sanitizer prints when it finds something; any of it fails the sanitize stage, also

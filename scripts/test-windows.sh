@@ -6,7 +6,8 @@
 # paths in the settings written in each platform's own form; then to an ENEX file and a
 # Markdown folder, byte-identical apart from the ENEX file's export date; a Shift_JIS and a
 # Cyrillic archive the same way; the demo in a folder named in Greek and Japanese, and a
-# Markdown export past 260 characters. Then it installs,
+# Markdown export past 260 characters; a Markdown refresh past symbolic links
+# (tests/windows/markdown_links_test.sh). Then it installs,
 # upgrades and uninstalls the installer package (tests/windows/installer_test.sh) and drives
 # the window (tests/windows/window_test.sh), also at high DPI (tests/windows/dpi_test.sh).
 #

@@ -159,7 +159,9 @@ void ManagedFolder::ReadManifest() {
       at = next;
     }
     if (damaged) continue;
-    Digests& listed = earlier_[std::string(entry)];
+    Entry& earlier = entries_[std::string(entry)];
+    earlier.Listed = true;
+    Digests& listed = earlier.Earlier;
     for (const Md5Digest& digest : digests.Written) AddOnce(listed.Written, digest);
     for (const Md5Digest& digest : digests.Pending) AddOnce(listed.Pending, digest);
   }
@@ -190,26 +192,28 @@ ManagedFolder::Action ManagedFolder::Offer(const std::string& entry, std::string
   if (!FoldersUsable(entry)) return Action::kTaken;
   const std::string path = NativePath(entry);
   const PathKind kind = KindOfPath(path);
-  const auto earlier = earlier_.find(entry);
-  const Digests* listed = earlier == earlier_.end() ? nullptr : &earlier->second;
+  const auto found = entries_.find(entry);
+  const Digests* listed =
+      found != entries_.end() && found->second.Listed ? &found->second.Earlier : nullptr;
   // A listed entry with no digests comes from an earlier manifest: what was written there
   // is not known. Whether the memo changed is told by what was written alone: what a
   // stopped run was about to write may never have been.
   const bool known = listed != nullptr && !listed->Written.empty();
   const Md5Digest digest = Md5Of(bytes);
 
+  const auto want = [&]() -> Entry& {
+    Entry& wanted = found != entries_.end() ? found->second : entries_[entry];
+    wanted.Wanted = true;
+    return wanted;
+  };
   const auto keep = [&](Action action) {
-    Wanted& wanted = wanted_[entry];
-    wanted.Listed = *listed;
-    wanted.Final = *listed;
+    want();
     if (action != Action::kStayDeleted) kept_offered_.push_back(entry);
     return action;
   };
   const auto write = [&](bool changes) {
-    Wanted& wanted = wanted_[entry];
-    if (listed != nullptr) wanted.Listed = *listed;
-    if (!Holds(wanted.Listed.Written, digest)) AddOnce(wanted.Listed.Pending, digest);
-    wanted.Final.Written = {digest};
+    Entry& wanted = want();
+    wanted.Written = digest;
     if (changes) {
       pending_bytes_ += bytes.size();
       wanted.Bytes = std::move(bytes);
@@ -257,6 +261,12 @@ void ManagedFolder::WriteManifest(bool with_unwanted) const {
   out.SetSyncOnCommit(false);
   out.Write(head_);
   std::string line;
+  const auto add_written = [&](const std::string& entry, const Md5Digest& digest) {
+    line.assign(entry) += '\t';
+    line += LowercaseHex(digest);
+    line += '\n';
+    out.Write(line);
+  };
   const auto add = [&](const std::string& entry, const Digests& digests) {
     line.assign(entry);
     for (const Md5Digest& digest : digests.Written) {
@@ -270,28 +280,28 @@ void ManagedFolder::WriteManifest(bool with_unwanted) const {
     line += '\n';
     out.Write(line);
   };
-  // Both maps are sorted; merged, each entry once.
-  auto earlier = earlier_.begin();
-  for (const auto& [entry, wanted] : wanted_) {
-    for (; with_unwanted && earlier != earlier_.end() && earlier->first < entry; ++earlier) {
-      if (!earlier->first.starts_with(kOutsidePrefix) || outside_.contains(earlier->first)) {
-        add(earlier->first, earlier->second);
-      }
-    }
-    if (with_unwanted && earlier != earlier_.end() && earlier->first == entry) ++earlier;
-    add(entry, with_unwanted ? wanted.Listed : wanted.Final);
-  }
-  for (; with_unwanted && earlier != earlier_.end(); ++earlier) {
-    if (!earlier->first.starts_with(kOutsidePrefix) || outside_.contains(earlier->first)) {
-      add(earlier->first, earlier->second);
+  for (const auto& [entry, state] : entries_) {
+    if (!state.Wanted && !with_unwanted) continue;
+    // What the manifest names outside the folder, unless the run names it too, goes.
+    if (!state.Wanted && entry.starts_with(kOutsidePrefix) && !outside_.contains(entry)) continue;
+    if (state.Written && !with_unwanted) {
+      add_written(entry, *state.Written);
+    } else if (state.Written && !Holds(state.Earlier.Written, *state.Written) &&
+               !Holds(state.Earlier.Pending, *state.Written)) {
+      Digests listed = state.Earlier;
+      listed.Pending.push_back(*state.Written);
+      add(entry, listed);
+    } else {
+      add(entry, state.Earlier);
     }
   }
   out.Commit();
 }
 
 void ManagedFolder::RemoveUnwanted() {
-  for (const auto& [entry, digests] : earlier_) {
-    if (wanted_.contains(entry)) continue;
+  for (const auto& [entry, state] : entries_) {
+    if (state.Wanted || !state.Listed) continue;
+    const Digests& digests = state.Earlier;
     if (entry.starts_with(kOutsidePrefix) && !outside_.contains(entry)) continue;
     if (!FoldersUsable(entry)) continue;
     const std::string path = NativePath(entry);
@@ -322,7 +332,7 @@ void ManagedFolder::WritePending() {
   // Whatever is written from here on is listed first, with the digest it will have.
   WriteManifest(true);
   for (const std::string& entry : order_) {
-    Wanted& wanted = wanted_.at(entry);
+    Entry& wanted = entries_.at(entry);
     const std::string path = NativePath(entry);
     if (!outside_.contains(entry)) {
       for (const std::string_view folder : FoldersOf(entry)) {
@@ -355,8 +365,8 @@ void ManagedFolder::Commit() {
     started_ = true;
   }
   // What killed runs left: in each folder this run wants a file in, written or not.
-  for (const auto& [entry, wanted] : wanted_) {
-    if (outside_.contains(entry)) continue;
+  for (const auto& [entry, state] : entries_) {
+    if (!state.Wanted || outside_.contains(entry)) continue;
     for (const std::string_view folder : FoldersOf(entry)) CleanFolder(folder);
   }
   WritePending();

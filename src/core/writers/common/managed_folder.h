@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -100,10 +101,13 @@ class ManagedFolder {
     std::vector<Md5Digest> Pending;
     bool Holds(const Md5Digest& digest) const;  // either
   };
-  struct Wanted {
-    Digests Listed;     // in the manifest while this run goes on
-    Digests Final;      // in the manifest after it
-    std::string Bytes;  // to write, for a kWrite that changes the file
+  // An entry of the earlier manifest, of this run, or both.
+  struct Entry {
+    Digests Earlier;                   // as the earlier manifest lists it
+    bool Listed = false;               // by the earlier manifest
+    bool Wanted = false;               // by this run
+    std::optional<Md5Digest> Written;  // for a kWrite: what the file holds after the run
+    std::string Bytes;                 // to write, for a kWrite that changes the file
   };
 
   void ReadManifest();
@@ -121,8 +125,7 @@ class ManagedFolder {
   std::vector<std::string> extensions_;
   std::string head_;
   std::map<std::string, std::string, std::less<>> outside_;  // entry: native path
-  std::map<std::string, Digests, std::less<>> earlier_;      // the earlier manifest
-  std::map<std::string, Wanted, std::less<>> wanted_;        // this run's
+  std::map<std::string, Entry, std::less<>> entries_;
   std::vector<std::string> order_;  // the entries waiting to be written, in order
   std::size_t pending_bytes_ = 0;   // their bytes
   bool started_ = false;            // the folder made, what killed runs left there removed
