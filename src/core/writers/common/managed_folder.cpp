@@ -247,8 +247,9 @@ ManagedFolder::Action ManagedFolder::Offer(const std::string& entry, std::string
 }
 
 bool ManagedFolder::LastRunWrote(std::string_view entry, std::string_view bytes) const {
-  const auto earlier = earlier_.find(entry);
-  return earlier != earlier_.end() && Holds(earlier->second.Written, Md5Of(bytes));
+  const auto found = entries_.find(entry);
+  return found != entries_.end() && found->second.Listed &&
+         Holds(found->second.Earlier.Written, Md5Of(bytes));
 }
 
 void ManagedFolder::WriteManifest(bool with_unwanted) const {
