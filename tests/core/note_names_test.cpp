@@ -141,6 +141,26 @@ TEST(MarkdownNamesTest, NamesAreUniqueLetterCaseAsideAndStayShort) {
   EXPECT_EQ(PercentEncoded("A b/é#?.md"), "A%20b/%C3%A9%23%3F.md");
 }
 
+// Windows tells names apart letter case aside in every script the handheld's sets hold: two
+// notes of one folder whose titles differ only so must not be one file there.
+TEST(MarkdownNamesTest, NamesDifferingOnlyInLetterCaseAreOneNameInEveryScript) {
+  const std::pair<std::string, std::string> pairs[] = {
+      {"Список", "СПИСОК"},  {"Ёлка", "ёлка"},     {"Ґанок", "ґанок"},
+      {"Λίστα", "ΛΊΣΤΑ"},    {"Ωμέγας", "ωμέγαΣ"}, {"Łódź Żółć", "łÓdŹ żÓŁĆ"},
+      {"İı Ğ", "İı ğ"},      {"Ｐａｌｍ", "ｐＡＬＭ"}, {"Œuvre Ÿ", "œuvre ÿ"},
+  };
+  for (const auto& [first, second] : pairs) {
+    SCOPED_TRACE(first);
+    EXPECT_EQ(FoldedName(first), FoldedName(second));
+    UniqueNames names;
+    EXPECT_EQ(names.Take(first, ".md"), first + ".md");
+    EXPECT_EQ(names.Take(second, ".md"), second + " 2.md");
+  }
+  // Letters of no case, and those whose small forms differ, stay apart.
+  EXPECT_NE(FoldedName("ビジネス"), FoldedName("ピジネス"));
+  EXPECT_NE(FoldedName("ı"), FoldedName("i"));
+}
+
 TEST(MarkdownNamesTest, ANumberGoesToTheFirstNameNoOtherFileHas) {
   // Memos titled like a numbered name take that name first; a later same-titled memo
   // goes past it. Each is what trying 2, 3 ... from the start would give.
