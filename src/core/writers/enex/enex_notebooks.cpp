@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "core/platform/file_system.h"
 #include "core/platform/paths.h"
+#include "core/writers/common/folder_offers.h"
 #include "core/writers/common/managed_folder.h"
 #include "core/writers/common/memo_selection.h"
 #include "core/writers/common/memos_text.h"
@@ -63,53 +64,13 @@ std::string NotebookBytes(const ManagedFolder& folder, const std::string& entry,
   return text;
 }
 
-// Offers a notebook's document under its name, or the next free one where a file the run
-// didn't write is in the way; when the user changed the notebook's file, its new version
-// goes beside it as "<name> (from Palm).enex", found the same way. The log says which.
-void OfferNotebook(ManagedFolder& folder, UniqueNames& names, std::string_view stem,
-                   const std::string& text, std::string_view date, ExportCounts& counts) {
-  std::string name = names.Take(stem, kExtension);
-  for (;;) {
-    switch (folder.Offer(name, NotebookBytes(folder, name, text, date))) {
-      case ManagedFolder::Action::kTaken: {
-        const std::string taken = name;
-        name = names.Take(stem, kExtension);
-        counts.Notices.push_back(folder.NativePath(taken) +
-                                 " is not one the last run wrote: it is left as it is, and "
-                                 "the notebook's file is " +
-                                 name + ".");
-        continue;
-      }
-      case ManagedFolder::Action::kKeepWriteBeside: {
-        const std::string kept = name;
-        name = names.Take(BesideStem(name, kExtension), kExtension);
-        counts.Notices.push_back(folder.NativePath(kept) +
-                                 " was changed since the last run: it is kept, and the "
-                                 "notebook's new notes are in " +
-                                 name + ".");
-        continue;
-      }
-      case ManagedFolder::Action::kKeep:
-        counts.Notices.push_back(folder.NativePath(name) +
-                                 " was changed since the last run: it is kept.");
-        return;
-      case ManagedFolder::Action::kWrite:
-      case ManagedFolder::Action::kStayDeleted:
-        return;
-    }
-  }
-}
+// How the log names a notebook.
+constexpr OfferWords kNotebookWords{"notebook", "new notes are", "category"};
 
 }  // namespace
 
 std::string NotebookFolderOf(const std::string& enex_path) {
-  const std::size_t name_start = FolderPart(enex_path).size();
-  std::string folder = enex_path;
-  const std::size_t dot = folder.rfind('.');
-  if (dot != std::string::npos && dot >= name_start) folder.erase(dot);
-  // "/notes/.enex" has no name to take the folder's from.
-  if (folder.size() == name_start) folder += "notebooks";
-  return folder;
+  return FolderOfOutput(enex_path, "notebooks");
 }
 
 ExportCounts WriteEnexNotebooks(const std::string& enex_path, const TPMemoPad& memos,
@@ -153,7 +114,12 @@ ExportCounts WriteEnexNotebooks(const std::string& enex_path, const TPMemoPad& m
     counts.Replaced += written.Replaced;
     const std::string stem = SafeFileName(
         NameTitle(memos.CategoryName(static_cast<std::int32_t>(p)), TextIsUtf8(memos)));
-    OfferNotebook(folder, names, stem, text.Text(), export_date, counts);
+    OfferUnderFreeName(
+        folder, names, "", stem, kExtension,
+        [&](const std::string& entry) {
+          return NotebookBytes(folder, entry, text.Text(), export_date);
+        },
+        kNotebookWords, counts.Notices);
     ++notebooks;
   }
   folder.Commit();
@@ -162,17 +128,7 @@ ExportCounts WriteEnexNotebooks(const std::string& enex_path, const TPMemoPad& m
   counts.Notices.insert(counts.Notices.begin(), std::to_string(notebooks) +
                                                     (notebooks == 1 ? " notebook" : " notebooks") +
                                                     ", one ENEX file per category.");
-  for (const std::string& entry : folder.KeptUnwanted()) {
-    counts.Notices.push_back(folder.NativePath(entry) +
-                             " was changed since the last run: it is kept, though no category "
-                             "writes it any more.");
-  }
-  const std::size_t kept = folder.KeptOffered().size() + folder.KeptUnwanted().size();
-  if (kept > 0) {
-    counts.Notices.push_back(std::to_string(kept) + (kept == 1 ? " file" : " files") +
-                             " changed since the last run " + (kept == 1 ? "was" : "were") +
-                             " kept as " + (kept == 1 ? "it is" : "they are") + ".");
-  }
+  TellKept(folder, kNotebookWords, counts.Notices);
   counts.Created = folder_path;
   return counts;
 }

@@ -12,6 +12,7 @@
 #include "core/text/handheld_text.h"
 #include "core/writers/common/drawing_export.h"
 #include "core/writers/common/file_output.h"
+#include "core/writers/common/folder_offers.h"
 #include "core/writers/common/managed_folder.h"
 #include "core/writers/common/memo_extras_text.h"
 #include "core/writers/common/memo_selection.h"
@@ -76,50 +77,8 @@ std::string NoteText(const TPMemo& memo, const MemoExtras* extras, std::string_v
   return text;
 }
 
-// Where a run's files go and what it tells of those it kept.
-class NotesRun {
- public:
-  NotesRun(ManagedFolder& folder, ExportCounts& counts) : folder_(folder), counts_(counts) {}
-
-  // Offers the file `name` (made unique by `names`, from `base`) in `subfolder` until the
-  // folder takes it; the name the memo's file has, where the user's edit may be kept.
-  std::string Place(std::string_view subfolder, UniqueNames& names, std::string_view base,
-                    std::string_view extension, std::string bytes) {
-    std::string name = names.Take(base, extension);
-    std::string primary = name;
-    for (;;) {
-      const std::string entry = std::string(subfolder) + "/" + name;
-      switch (folder_.Offer(entry, std::move(bytes))) {
-        case ManagedFolder::Action::kTaken:
-          name = names.Take(base, extension);
-          counts_.Notices.push_back(folder_.NativePath(entry) +
-                                    " is not one the last run wrote: it is left as it is, and "
-                                    "the memo's file is " +
-                                    name + ".");
-          primary = name;
-          continue;
-        case ManagedFolder::Action::kKeepWriteBeside:
-          name = names.Take(BesideStem(name, extension), extension);
-          counts_.Notices.push_back(folder_.NativePath(entry) +
-                                    " was changed since the last run: it is kept, and the "
-                                    "memo's new text is in " +
-                                    name + ".");
-          continue;
-        case ManagedFolder::Action::kKeep:
-          counts_.Notices.push_back(folder_.NativePath(entry) +
-                                    " was changed since the last run: it is kept.");
-          return primary;
-        case ManagedFolder::Action::kWrite:
-        case ManagedFolder::Action::kStayDeleted:
-          return primary;
-      }
-    }
-  }
-
- private:
-  ManagedFolder& folder_;
-  ExportCounts& counts_;
-};
+// How the log names a note.
+constexpr OfferWords kNoteWords{"memo", "new text is", "memo"};
 
 // The folders' names: the images' first, then a category's as its first shown memo comes,
 // each one a folder can have (not a link, not a file).
@@ -175,31 +134,10 @@ std::string IndexText(const std::string& folder_name, const TPMemoPad& memos,
   return index;
 }
 
-// What the log says of the files kept for the user's changes.
-void TellKept(const ManagedFolder& folder, ExportCounts& counts) {
-  for (const std::string& entry : folder.KeptUnwanted()) {
-    counts.Notices.push_back(folder.NativePath(entry) +
-                             " was changed since the last run: it is kept, though no memo "
-                             "writes it any more.");
-  }
-  const std::size_t kept = folder.KeptOffered().size() + folder.KeptUnwanted().size();
-  if (kept > 0) {
-    counts.Notices.push_back(std::to_string(kept) + (kept == 1 ? " file" : " files") +
-                             " changed since the last run " + (kept == 1 ? "was" : "were") +
-                             " kept as " + (kept == 1 ? "it is" : "they are") + ".");
-  }
-}
-
 }  // namespace
 
 std::string MarkdownFolderOf(const std::string& index_path) {
-  const std::size_t name_start = FolderPart(index_path).size();
-  std::string folder = index_path;
-  const std::size_t dot = folder.rfind('.');
-  if (dot != std::string::npos && dot >= name_start) folder.erase(dot);
-  // "/notes/.md" has no name to take the folder's from.
-  if (folder.size() == name_start) folder += "notes";
-  return folder;
+  return FolderOfOutput(index_path, "notes");
 }
 
 ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad& memos,
@@ -239,7 +177,14 @@ ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad&
   std::vector<std::string> note_names(list.size());
   UniqueNames image_names;
   std::optional<DrawingJpegEncoder> encoder;
-  NotesRun run(folder, counts);
+  // Each file under the next free name in its folder; a note's bytes are offered again
+  // under another name when the folder doesn't take them.
+  const auto place = [&](std::string_view subfolder, UniqueNames& taken, std::string_view base,
+                         std::string_view extension, const std::string& bytes) {
+    return OfferUnderFreeName(
+        folder, taken, subfolder, base, extension, [&bytes](const std::string&) { return bytes; },
+        kNoteWords, counts.Notices);
+  };
   for (std::size_t position = 0; position < list.size(); ++position) {
     const TPMemo& memo = list[position].Memo;
     if (!selection.Shown(memo)) continue;
@@ -251,16 +196,16 @@ ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad&
     if (drawing != nullptr) {
       if (!encoder) encoder.emplace();
       const std::string name = SettingText(DrawingImageName(settings.DrawingPrefix, memo.RecordId));
-      image = run.Place(folders.Images, image_names,
-                        SafeFileName(name.substr(0, name.size() - kImageExtension.size())),
-                        kImageExtension, std::string(encoder->Encode(*drawing)));
+      image = place(folders.Images, image_names,
+                    SafeFileName(name.substr(0, name.size() - kImageExtension.size())),
+                    kImageExtension, std::string(encoder->Encode(*drawing)));
       ++counts.Drawings;
     }
     note_names[position] =
-        run.Place(folders.Categories[p], names[p],
-                  SafeFileName(NameTitle(list[position].Title(), utf8)), kNoteExtension,
-                  NoteText(memo, memos.ExtrasOf(list[position]), *tags[p], folders.Images,
-                           image ? &*image : nullptr, counts.Replaced, utf8));
+        place(folders.Categories[p], names[p],
+              SafeFileName(NameTitle(list[position].Title(), utf8)), kNoteExtension,
+              NoteText(memo, memos.ExtrasOf(list[position]), *tags[p], folders.Images,
+                       image ? &*image : nullptr, counts.Replaced, utf8));
     shown[p].push_back(static_cast<std::uint32_t>(position));
     ++counts.Notes;
   }
@@ -290,7 +235,7 @@ ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad&
       break;
   }
   folder.Commit();
-  TellKept(folder, counts);
+  TellKept(folder, kNoteWords, counts.Notices);
   return counts;
 }
 
