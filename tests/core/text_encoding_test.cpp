@@ -324,6 +324,11 @@ TEST(TextEncodingTest, WesternUnlessSomethingStandsOut) {
   guess = Detect(kEnglishCategories, {"Grocery list\n\x95 milk\n\x95 bread \x96 two"});
   EXPECT_EQ(guess.Encoding, E::kWindows1252) << guess.Reason;
 
+  // A word or two that every Latin set reads the same way leaves no doubt to tell.
+  guess = Detect(kEnglishCategories, {"Caf\xE9 plan\r\nsay \"hello\"", "Loose note"});
+  EXPECT_EQ(guess.Encoding, E::kWindows1252) << guess.Reason;
+  EXPECT_TRUE(guess.Sure) << guess.Reason;
+
   guess = Detect(kEnglishCategories, {Bytes({0x81, 0xFF, 0x9D, 0xFE, 0x80})});
   EXPECT_EQ(guess.Encoding, E::kWindows1252) << guess.Reason;
   EXPECT_FALSE(guess.Sure);

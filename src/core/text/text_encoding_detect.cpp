@@ -395,6 +395,22 @@ EncodingGuess DetectEncoding(std::span<const std::string_view> category_names,
   for (const std::size_t i : consistent) {
     if (i != pick && singles[i].Own > 0) sure = false;
   }
+  // Western text is what every run read before there was a choice: no doubt is worth telling
+  // where every reading as plausible as it gives the same characters ("Café" is the same in
+  // every Latin set).
+  if (!sure && pick == 0) {
+    const auto decoded = [&all](TextEncoding e) {
+      std::string out;
+      std::size_t ignored = 0;
+      for (const std::string_view text : all) AppendDecoded(text, e, out, ignored);
+      return out;
+    };
+    const std::string picked = decoded(kSingleByteSets[pick]);
+    sure = std::all_of(near.begin(), near.end(), [&](std::size_t i) {
+      return i == pick || singles[i].Plausible < chosen.Plausible ||
+             decoded(kSingleByteSets[i]) == picked;
+    });
+  }
   const std::string name(EncodingName(kSingleByteSets[pick]));
   if (pick == 0) {
     return {TextEncoding::kWindows1252, sure,
