@@ -479,6 +479,18 @@ void TForm1::WriteLayout() const {
                                                           : 0,
                  static_cast<int>(IsWindowVisible(hwnd) != FALSE));
   }
+  // The tick list's items as it shows them: "tick", the tick (1 or 0), the text in UTF-8.
+  HWND list = Control(ControlId::kCategories);
+  const LRESULT count = list != nullptr ? SendMessageW(list, LB_GETCOUNT, 0, 0) : 0;
+  for (LRESULT i = 0; i < count; ++i) {
+    const auto item = static_cast<WPARAM>(i);
+    std::wstring text(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, item, 0)) + 1,
+                      L'\0');
+    text.resize(static_cast<std::size_t>(
+        SendMessageW(list, LB_GETTEXT, item, reinterpret_cast<LPARAM>(text.data()))));
+    std::fprintf(out, "tick %d %s\n", SendMessageW(list, LB_GETITEMDATA, item, 0) != 0 ? 1 : 0,
+                 Utf8FromWide(text).c_str());
+  }
   std::fclose(out);
 }
 
@@ -673,6 +685,8 @@ bool TForm1::Checked(ControlId control) const {
 void TForm1::SetTicks(const std::vector<CategoryTick>& ticks) {
   filled_ticks_ = ticks;
   FillCheckList(Control(ControlId::kCategories), ticks);
+  // Once shown, the test aid's layout tells the new items too.
+  if (IsWindowVisible(window_)) WriteLayout();
 }
 
 std::vector<CategoryTick> TForm1::Ticks() const {

@@ -75,9 +75,10 @@ class TForm1 : private WindowView {
   // at another.
   SIZE OuterSize(int client_width, int client_height) const;
   SIZE OuterSize(int client_width, int client_height, UINT dpi) const;
-  // A test aid: with SCRIVLET_LAYOUT_FILE set, the client area and each control's place,
-  // caption width and visibility are written to that file once the window shows, and again
-  // whenever the drawing options show or hide.
+  // A test aid: with SCRIVLET_LAYOUT_FILE set, the client area, each control's place,
+  // caption width and visibility, and the tick list's items are written to that file once
+  // the window shows, and again whenever the drawing options show or hide or the tick list
+  // is filled.
   void WriteLayout() const;
   // A test aid: with SCRIVLET_MOVE_TO_DPI set, the window is told once it shows that it
   // moved to a screen of that DPI, with the rectangle Windows suggests for it, as a move

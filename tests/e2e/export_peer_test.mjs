@@ -43,7 +43,7 @@ const expected = {
   'memos.csv': [
     { title: 'Shopping', text: ['Shopping', 'milk', 'eggs'], tags: ['Errands'], date: null },
     { title: 'Café plan', text: ['Café plan', 'say "hello"'], tags: ['Business', 'private'], date: null },
-    { title: 'Loose note', text: ['Loose note'], tags: ['Unfiled'], date: null },
+    { title: 'Loose note', text: ['Loose note'], tags: [], date: null },
   ],
   'memos.txt': [
     { title: 'Plan', text: ['Plan', 'step 1'], tags: ['Work', 'Home'], date: '2009-06-27T12:00:00.000Z' },

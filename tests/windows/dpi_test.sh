@@ -112,13 +112,13 @@ check() {
   misplaced=$(awk -v dpi="$dpi" '
       function s(v) { return int((2 * v * dpi + 96) / 192) }
       function off(a, b) { return a - b > 1 || b - a > 1 }
-      $1 != "client" && $1 != "icon" {
+      $1 != "client" && $1 != "icon" && $1 != "tick" {
         if (off($2, s($7)) || off($3, s($8)) || ($14 + 0 != 2 && off($5, s($10))) || ($14 + 0 != 1 && off($4, s($9))))
           print $1 " at " $2 "," $3 " " $4 "x" $5 " not " s($7) "," s($8) " " s($9) "x" s($10)
       }' "$layout")
   if [ -z "$misplaced" ]; then pass "every control where the design times $dpi/96 puts it"
   else fail "controls out of place: $misplaced"; fi
-  clipped=$(awk '$1 != "client" && $1 != "icon" && $13 >= 0 && $12 > $13 { print $1 " (" $12 " > " $13 ")" }' "$layout")
+  clipped=$(awk '$1 != "client" && $1 != "icon" && $1 != "tick" && $13 >= 0 && $12 > $13 { print $1 " (" $12 " > " $13 ")" }' "$layout")
   if [ -z "$clipped" ]; then pass "no caption clipped"
   else fail "captions clipped: $clipped"; fi
   # The window's icons in the system's sizes for that DPI: 32 and 16 pixels at 96 DPI.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Tests scrivlet.exe under wine on a virtual X display with a window manager: the window's
 # title and client sizes in both layouts, the keyboard, the drawing options following the
-# chosen archive, a run driven with xdotool that writes the same page as scrivlet-cli.exe,
-# each message box, and "/AUTO" without a window.
+# chosen archive, the tick list's names read in the input's set, a run driven with xdotool
+# that writes the same page as scrivlet-cli.exe, each message box, and "/AUTO" without a
+# window.
 #
 # Nothing waits for a fixed time: each step waits, for tens of seconds at most, for what it
 # can observe: the window manager on the root window, the X focus, the control that has the
@@ -241,6 +242,26 @@ else
   fail "the window appears for the drawing options"
 fi
 stop
+
+echo "window_test: the tick list shows the names read in the input's set"
+# A Japanese archive, from the tests' language samples (the Linux build's tool writes it).
+language_maker=$(find "$root/build/default/tools" -type f -name make_language_archive -perm -u+x 2>/dev/null | head -n 1)
+ticks_show() { tr -d '\r' <"$layout_file" 2>/dev/null | grep -qx "tick 0 $1"; }
+if [ -z "$language_maker" ]; then
+  echo "  skipped: make_language_archive is not built (cmake --build --preset default)"
+elif ! "$language_maker" shift_jis "$work/japanese.dat"; then
+  fail "make_language_archive wrote no Japanese archive"
+else
+  write_ini "$work/j.ini" "$(winpath "$work/japanese.dat")" "$(winpath "$work/site/japanese.htm")"
+  start "$work/j.ini"
+  if wait_started >/dev/null; then
+    check "the Shift_JIS category shows as ビジネス" settle "the tick list's names" ticks_show "ビジネス"
+    check "Unfiled shows as it is" ticks_show "Unfiled"
+  else
+    fail "the window did not start with the Japanese archive"
+  fi
+  stop
+fi
 
 echo "window_test: the spacing buttons by the keyboard"
 write_ini "$work/s.ini" "$input" "$(winpath "$work/site/spacing.htm")" "[Page Settings]" "Advanced=0" \
