@@ -145,9 +145,9 @@ TEST(MarkdownNamesTest, NamesAreUniqueLetterCaseAsideAndStayShort) {
 // notes of one folder whose titles differ only so must not be one file there.
 TEST(MarkdownNamesTest, NamesDifferingOnlyInLetterCaseAreOneNameInEveryScript) {
   const std::pair<std::string, std::string> pairs[] = {
-      {"Список", "СПИСОК"},  {"Ёлка", "ёлка"},     {"Ґанок", "ґанок"},
-      {"Λίστα", "ΛΊΣΤΑ"},    {"Ωμέγας", "ωμέγαΣ"}, {"Łódź Żółć", "łÓdŹ żÓŁĆ"},
-      {"İı Ğ", "İı ğ"},      {"Ｐａｌｍ", "ｐＡＬＭ"}, {"Œuvre Ÿ", "œuvre ÿ"},
+      {"Список", "СПИСОК"}, {"Ёлка", "ёлка"},         {"Ґанок", "ґанок"},
+      {"Λίστα", "ΛΊΣΤΑ"},   {"Ωμέγας", "ωμέγαΣ"},     {"Łódź Żółć", "łÓdŹ żÓŁĆ"},
+      {"İı Ğ", "İı ğ"},     {"Ｐａｌｍ", "ｐＡＬＭ"}, {"Œuvre Ÿ", "œuvre ÿ"},
   };
   for (const auto& [first, second] : pairs) {
     SCOPED_TRACE(first);
