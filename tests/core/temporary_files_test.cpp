@@ -136,9 +136,8 @@ TEST(TemporaryFilesTest, ASignalDuringAWriteRemovesTheTemporaryFileAndSetsTheSta
   }
 }
 
-// A page's images wait staged, closed, until the page is done: far more at once than the
-// handler's fixed slots, and a signal removes each of them, the files dropped and taken
-// again before it too.
+// A page's images wait staged, closed, until the page is done: hundreds of records at once,
+// and a signal removes each of them, the files dropped and taken again before it too.
 TEST(TemporaryFilesTest, ASignalRemovesEveryStagedFileHoweverMany) {
   TempDir dir;
   constexpr int kStaged = 300;

@@ -20,10 +20,9 @@ std::string TemporaryNameStart(std::string_view name);
 bool IsTemporaryName(std::string_view file_name, unsigned long& process);
 
 // A temporary file that exists now, removed by the interrupt handler should a signal (on
-// Windows a console event) stop the run. The handler has fixed slots for the few files
-// most runs have at once; past them (a page's staged images, thousands at a time) each
-// file takes a record of its own, made outside the handler and kept for the next file. A
-// path longer than the system takes is only left for a later run to remove.
+// Windows a console event) stop the run. Each file takes a record the handler walks
+// (tracked_records.h), made outside the handler and kept for the next file, so that a
+// page's thousands of staged images cost one record each only once.
 class TrackedTemporaryFile {
  public:
   // `handle`: on Windows the file's open HANDLE, closed before the file is deleted.
@@ -33,8 +32,7 @@ class TrackedTemporaryFile {
   TrackedTemporaryFile& operator=(const TrackedTemporaryFile&) = delete;
 
  private:
-  int slot_ = -1;
-  void* overflow_ = nullptr;  // the record past the slots, when it has one
+  void* record_ = nullptr;  // the handler's record of it (tracked_records.h)
 };
 
 // From then on SIGINT, SIGTERM and SIGHUP remove the tracked temporary files and end the

@@ -1,68 +1,23 @@
 // The temporary files' tracking and the console handler: the Windows implementation.
 #include "core/platform/temporary_files.h"
 
-#include <algorithm>
-#include <atomic>
 #include <cstring>
-#include <mutex>
-#include <vector>
 
+#include "core/platform/tracked_records.h"
 #include "core/platform/wide_text.h"
 #include "core/platform/windows_api.h"
 
 namespace scrivlet {
 namespace {
 
-// What the handler reads: fixed slots, each free (0), being filled (1) or holding a live
-// temporary file (2). The handler runs on a thread of its own while the run goes on.
-constexpr int kSlots = 32;
-constexpr std::size_t kMostPath = 32768;
-struct Slot {
-  std::atomic<int> State{0};
+// Beside a record's path, the writer's open handle, which the handler closes first.
+struct OpenFile {
   HANDLE File = INVALID_HANDLE_VALUE;
-  wchar_t Path[kMostPath];
 };
-Slot slots[kSlots];
-
-// Past the slots: records in a list the handler walks, each free (0), taken (1) or live (2)
-// as a slot is. Records are never freed, only kept for the next file.
-struct Overflow {
-  std::atomic<int> State{0};
-  Overflow* Next = nullptr;
-  HANDLE File = INVALID_HANDLE_VALUE;
-  std::size_t Capacity = 0;  // in wide characters
-  wchar_t* Path = nullptr;
-};
-std::atomic<Overflow*> overflow{nullptr};
-
-// The free records, for the writers only.
-std::mutex& SpareMutex() {
-  static auto* mutex = new std::mutex;
-  return *mutex;
-}
-std::vector<Overflow*>& Spare() {
-  static auto* spare = new std::vector<Overflow*>;
-  return *spare;
-}
-
-Overflow* TakeOverflow(std::size_t size) {
-  const std::lock_guard lock(SpareMutex());
-  std::vector<Overflow*>& spare = Spare();
-  if (!spare.empty() && spare.back()->Capacity >= size) {
-    Overflow* reused = spare.back();
-    spare.pop_back();
-    return reused;
-  }
-  auto* made = new Overflow;
-  made->Capacity = std::max<std::size_t>(size, 256);
-  made->Path = new wchar_t[made->Capacity];
-  made->Next = overflow.load();
-  overflow.store(made);
-  return made;
-}
+using Record = TrackedRecord<wchar_t, OpenFile>;
+using Records = TrackedRecords<Record>;
 
 // Takes a live file from the writer and removes it; the writer then must not close it too.
-template <typename Record>
 void Remove(Record& record) {
   int live = 2;
   if (!record.State.compare_exchange_strong(live, 1)) return;
@@ -92,8 +47,7 @@ BOOL WINAPI RemoveAndExit(DWORD event) {
     default:
       return FALSE;
   }
-  for (Slot& slot : slots) Remove(slot);
-  for (Overflow* record = overflow.load(); record != nullptr; record = record->Next) {
+  for (Record* record = Records::First(); record != nullptr; record = record->Next) {
     Remove(*record);
   }
   ExitProcess(status);
@@ -103,30 +57,17 @@ BOOL WINAPI RemoveAndExit(DWORD event) {
 
 TrackedTemporaryFile::TrackedTemporaryFile(const std::string& path, void* handle) {
   const std::wstring wide = FileApiPath(path);
-  if (wide.size() >= kMostPath) return;
-  for (int i = 0; i < kSlots; ++i) {
-    int free = 0;
-    if (!slots[i].State.compare_exchange_strong(free, 1)) continue;
-    std::memcpy(slots[i].Path, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
-    slots[i].File = handle != nullptr ? static_cast<HANDLE>(handle) : INVALID_HANDLE_VALUE;
-    slots[i].State.store(2);
-    slot_ = i;
-    return;
-  }
-  Overflow* record = TakeOverflow(wide.size() + 1);
+  Record* record = Records::Take(wide.size() + 1);
   std::memcpy(record->Path, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
   record->File = handle != nullptr ? static_cast<HANDLE>(handle) : INVALID_HANDLE_VALUE;
   record->State.store(2);
-  overflow_ = record;
+  record_ = record;
 }
 
 TrackedTemporaryFile::~TrackedTemporaryFile() {
-  if (slot_ >= 0) Release(slots[slot_].State);
-  if (overflow_ == nullptr) return;
-  auto* record = static_cast<Overflow*>(overflow_);
+  auto* record = static_cast<Record*>(record_);
   Release(record->State);
-  const std::lock_guard lock(SpareMutex());
-  Spare().push_back(record);
+  Records::Give(record);
 }
 
 void RemoveTemporaryFilesOnInterrupt() { SetConsoleCtrlHandler(RemoveAndExit, TRUE); }
