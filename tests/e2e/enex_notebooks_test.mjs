@@ -10,10 +10,8 @@
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { installReader, kReader, readNotes } from './enex_peer/read_notes.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const kReader = '@notesnook-importer/enex@2.3.5';
 
 const options = {};
 const argv = process.argv.slice(2);
@@ -40,34 +38,15 @@ execFileSync(options.cli, ['/AUTO'], { cwd: demo, env: { ...process.env, SCRIVLE
 const folder = path.join(demo, 'Demo');
 check(!fs.existsSync(path.join(demo, 'Demo.enex')), 'a single Demo.enex was written too');
 
-const reader = path.join(work, 'reader');
-if (!fs.existsSync(path.join(reader, 'node_modules', '@notesnook-importer', 'enex'))) {
-  fs.mkdirSync(reader, { recursive: true });
-  execFileSync('npm', ['install', '--no-audit', '--no-fund', '--prefix', reader, kReader], { stdio: 'inherit' });
-}
-const entry = path.join(reader, 'node_modules', '@notesnook-importer', 'enex', 'dist', 'index.js');
+const entry = installReader(path.join(work, 'reader'));
 // Each file as the importer reads it: the notebook named after the file, its notes.
-const listing = execFileSync(process.execPath, [
-  '--import', pathToFileURL(path.join(here, 'enex_peer', 'register.mjs')).href,
-  '--input-type=module', '-e', `
-    import { parse } from ${JSON.stringify(pathToFileURL(entry).href)};
-    import fs from 'node:fs';
-    import path from 'node:path';
-    const folder = ${JSON.stringify(folder)};
-    const notebooks = [];
-    for (const name of fs.readdirSync(folder).sort()) {
-      if (path.extname(name).toLowerCase() !== '.enex') continue;
-      const notes = [];
-      for await (const batch of parse(fs.readFileSync(path.join(folder, name), 'utf8'))) {
-        for (const note of batch) {
-          notes.push({ title: note.title, tags: note.tags, resources: note.resources.length });
-        }
-      }
-      notebooks.push({ notebook: path.basename(name, path.extname(name)), notes });
-    }
-    process.stdout.write(JSON.stringify(notebooks));`,
-], { maxBuffer: 64 << 20, encoding: 'utf8' });
-const notebooks = JSON.parse(listing);
+const notebooks = fs.readdirSync(folder).sort()
+  .filter((name) => path.extname(name).toLowerCase() === '.enex')
+  .map((name) => ({
+    notebook: path.basename(name, path.extname(name)),
+    notes: readNotes(entry, path.join(folder, name))
+      .map((note) => ({ title: note.title, tags: note.tags, resources: note.resources.length })),
+  }));
 
 // The demo's shown memos in the page's "All" order, shared out by category: a notebook per
 // category, Unfiled's notes without a category tag.

@@ -9,10 +9,8 @@ import { execFileSync } from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { installReader, kReader, readNotes } from './enex_peer/read_notes.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const kReader = '@notesnook-importer/enex@2.3.5';
 
 const options = {};
 const argv = process.argv.slice(2);
@@ -38,34 +36,7 @@ for (const ini of ['SCRIVLET.INI', 'Enex.INI']) {
   execFileSync(options.cli, ['/AUTO'], { cwd: demo, env: { ...process.env, SCRIVLET_INI: path.join(demo, ini) } });
 }
 
-const reader = path.join(work, 'reader');
-if (!fs.existsSync(path.join(reader, 'node_modules', '@notesnook-importer', 'enex'))) {
-  fs.mkdirSync(reader, { recursive: true });
-  execFileSync('npm', ['install', '--no-audit', '--no-fund', '--prefix', reader, kReader], { stdio: 'inherit' });
-}
-// The reader's module, loaded with the extension hook in place.
-const entry = path.join(reader, 'node_modules', '@notesnook-importer', 'enex', 'dist', 'index.js');
-const listing = execFileSync(process.execPath, [
-  '--import', pathToFileURL(path.join(here, 'enex_peer', 'register.mjs')).href,
-  '--input-type=module', '-e', `
-    import { parse } from ${JSON.stringify(pathToFileURL(entry).href)};
-    import fs from 'node:fs';
-    const notes = [];
-    for await (const batch of parse(fs.readFileSync(${JSON.stringify(path.join(demo, 'Demo.enex'))}, 'utf8'))) {
-      for (const note of batch) {
-        notes.push({
-          title: note.title, tags: note.tags, content: note.content,
-          created: note.created ?? null, updated: note.updated ?? null,
-          resources: note.resources.map((r) => ({
-            filename: r.filename, mime: r.mime, width: r.width, height: r.height, hash: r.hash,
-            data: Buffer.from(r.data ?? []).toString('base64'),
-          })),
-        });
-      }
-    }
-    process.stdout.write(JSON.stringify(notes));`,
-], { maxBuffer: 64 << 20, encoding: 'utf8' });
-const notes = JSON.parse(listing);
+const notes = readNotes(installReader(path.join(work, 'reader')), path.join(demo, 'Demo.enex'));
 
 // The demo's shown memos in the page's "All" order (private and _Archive left out).
 const expected = [
