@@ -8,7 +8,8 @@
 # Nothing waits for a fixed time: each step waits, for tens of seconds at most, for what it
 # can observe: the window manager on the root window, the X focus, the control that has the
 # keyboard focus (the window's test aid SCRIVLET_FOCUS_FILE names it), the controls shown
-# (SCRIVLET_LAYOUT_FILE), the window's size and place, the files a run writes.
+# (SCRIVLET_LAYOUT_FILE), the window's size and place, the files a run writes. A wait that
+# gives up says what it waited for; a window that never starts also shows what wine printed.
 #
 #   xvfb-run -a -n 170 tests/windows/window_test.sh [BUILD_FOLDER]   (default build/windows)
 # WINEPREFIX defaults to BUILD_FOLDER/wine-window. Exits non-zero when a check failed.
@@ -64,7 +65,8 @@ until_true() {
 settle() {
   local what=$1; shift
   until_true "$@" && return 0
-  echo "  (gave up after $((patience / 10)) s waiting for $what)"
+  # To standard error: a caller inside $(...) keeps its standard output for what it returns.
+  echo "  (gave up after $((patience / 10)) s waiting for $what)" >&2
   return 1
 }
 
@@ -92,6 +94,7 @@ click() { # click ID X Y: a left click at client coordinates; callers wait for i
 # The window's test aids write here: the control with the keyboard focus, and the layout.
 focus_file="$work/focus.txt"
 layout_file="$work/layout.txt"
+wine_log="$work/wine.log"  # what wine printed for the window started last
 focused() { tr -d '\r\n' <"$focus_file" 2>/dev/null; }
 focus_is() { [ "$(focused)" = "$1" ]; }
 wait_focus() { # wait_focus NAME: until the control of that design name has the focus
@@ -131,16 +134,35 @@ winpath() { echo "Z:${1//\//\\}"; }
 start() { # start INI [ARG]: scrivlet.exe with that settings file, in the work folder
   rm -f "$focus_file" "$layout_file"
   (cd "$work" && SCRIVLET_INI="$(winpath "$1")" SCRIVLET_FOCUS_FILE="$(winpath "$focus_file")" \
-    SCRIVLET_LAYOUT_FILE="$(winpath "$layout_file")" exec wine "$exe" "${@:2}") >/dev/null 2>&1 &
+    SCRIVLET_LAYOUT_FILE="$(winpath "$layout_file")" exec wine "$exe" "${@:2}") >"$wine_log" 2>&1 &
   app_pid=$!
 }
 # The window, once shown and laid out, its keyboard focus placed by start-up; its id.
 wait_started() {
   local id
-  id="$(wait_window "$title")" || return 1
-  settle "the window's layout file" test -s "$layout_file" || return 1
-  settle "the first focus" test -s "$focus_file" || return 1
+  if ! id="$(wait_window "$title")"; then
+    # Say what there was instead: the process gone, or which windows were shown.
+    if exited; then echo "  (scrivlet.exe ended without showing its window)" >&2; fi
+    echo "  (no window titled \"$title\" after $((patience / 10)) s; shown:" \
+      "$(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' '|'))" >&2
+    said_by_wine >&2
+    return 1
+  fi
+  settle "the window's layout file" test -s "$layout_file" || { said_by_wine >&2; return 1; }
+  settle "the first focus" test -s "$focus_file" || { said_by_wine >&2; return 1; }
   echo "$id"
+}
+said_by_wine() { [ -s "$wine_log" ] && sed 's/^/  (wine) /' "$wine_log" | tail -n 20; }
+# open_window INI [ARG]: start, and the window's id in $id once it has started. A start that
+# shows no window within the patience is said, with what wine printed, and tried once more:
+# the run can't go on without a window, and wine under Xvfb has been seen to lose one.
+open_window() {
+  start "$@"
+  id="$(wait_started)" && return 0
+  echo "  (the window did not start; starting it once more)"
+  stop
+  start "$@"
+  id="$(wait_started)"
 }
 stop() {
   [ -n "$app_pid" ] || return 0
@@ -179,8 +201,7 @@ input="$(winpath "$work/Palm/Memopad/Memopad.dat")"
 
 echo "window_test: the window, its layouts and the keyboard"
 write_ini "$work/a.ini" "$input" "$(winpath "$work/site/memos.htm")"
-start "$work/a.ini"
-if id="$(wait_started)"; then
+if open_window "$work/a.ini"; then
   pass "the window appears titled \"$title\""
   check "the Basic layout's client area is 313x389" wait_size "$id" 313x389
   # A click on the log puts the focus there whatever start-up's activation has done by then.
@@ -229,8 +250,7 @@ choose_input() {
   settle "the file dialog to close" window_gone Open
 }
 write_ini "$work/r.ini" "$input" "$(winpath "$work/site/r.htm")"
-start "$work/r.ini"
-if id="$(wait_started)"; then
+if open_window "$work/r.ini"; then
   check "an archive without a Memo PLUS backup: no drawing options" drawing_options_shown 0
   choose_input "$drawn"
   check "choosing one with its backup shows them at once" \
@@ -253,8 +273,7 @@ elif ! "$language_maker" shift_jis "$work/japanese.dat"; then
   fail "make_language_archive wrote no Japanese archive"
 else
   write_ini "$work/j.ini" "$(winpath "$work/japanese.dat")" "$(winpath "$work/site/japanese.htm")"
-  start "$work/j.ini"
-  if wait_started >/dev/null; then
+  if open_window "$work/j.ini"; then
     check "the Shift_JIS category shows as ビジネス" settle "the tick list's names" ticks_show "ビジネス"
     check "Unfiled shows as it is" ticks_show "Unfiled"
   else
@@ -266,8 +285,7 @@ fi
 echo "window_test: the spacing buttons by the keyboard"
 write_ini "$work/s.ini" "$input" "$(winpath "$work/site/spacing.htm")" "[Page Settings]" "Advanced=0" \
   "[Categories]" "Business=1"
-start "$work/s.ini"
-if id="$(wait_started)"; then
+if open_window "$work/s.ini"; then
   # Back from the log: Button5, Button4, then the spacing group on its ticked button, where
   # Down ticks the next one. Go! then stores the mode. A click on the log first puts the focus
   # there whatever start-up's activation has done by then.
@@ -285,8 +303,7 @@ stop
 
 echo "window_test: Tab in the header and footer editors"
 write_ini "$work/t.ini" "$input" "$(winpath "$work/site/tabs.htm")" "[Page Settings]" "Advanced=0"
-start "$work/t.ini"
-if id="$(wait_started)"; then
+if open_window "$work/t.ini"; then
   # In the header editor Tab types a tab; Ctrl+Tab moves on to the footer editor and
   # Ctrl+Shift+Tab back to the header editor.
   activate "$id" && click "$id" 420 60
@@ -312,8 +329,7 @@ position_of() { # X Y of the window's X window: its client area's top left on th
   echo "$X $Y"
 }
 write_ini "$work/p.ini" "$input" "$(winpath "$work/site/p.htm")" "[Window]" "Place=300,200"
-start "$work/p.ini"
-if id="$(wait_started)"; then
+if open_window "$work/p.ini"; then
   # The client area lies inside the frame stored, a border and a title bar from its corner.
   placed_at() { # placed_at ID LEFT TOP: the client area within that much of the corner
     read -r x y <<<"$(position_of "$1")"
@@ -336,8 +352,7 @@ else
 fi
 stop
 write_ini "$work/q.ini" "$input" "$(winpath "$work/site/q.htm")" "[Window]" "Place=5000,4000"
-start "$work/q.ini"
-if id="$(wait_started)"; then
+if open_window "$work/q.ini"; then
   # Wine's frame is a little shorter than openbox's, which may push the client area down by
   # the difference.
   on_screen() {
@@ -353,8 +368,7 @@ stop
 
 echo "window_test: a run driven with the mouse writes the page scrivlet-cli.exe writes"
 write_ini "$work/b.ini" "$input" "$(winpath "$work/site/memos.htm")" "[Categories]" "Unfiled=0"
-start "$work/b.ini"
-if id="$(wait_started)"; then
+if open_window "$work/b.ini"; then
   # PickCat's second item's box (the list at 5,103 inside its 2-pixel edge, items 13 high),
   # then "Go!".
   activate "$id" && click "$id" 13 $((103 + 2 + 13 + 6))
@@ -375,11 +389,12 @@ echo "window_test: the message boxes"
 # box NAME INI CAPTION [CLICK_GO]: the box appears captioned so, and OK closes it.
 box() {
   local what=$1 ini=$2 caption=$3 go=${4:-}
-  start "$ini"
   local id box_id
   if [ -n "$go" ]; then
-    if ! id="$(wait_started)"; then fail "$what: the window appears"; stop; return; fi
+    if ! open_window "$ini"; then fail "$what: the window appears"; stop; return; fi
     activate "$id" && click "$id" 154 271
+  else
+    start "$ini"
   fi
   if box_id="$(wait_window "$caption")"; then
     pass "$what: a box captioned \"$caption\""
