@@ -96,11 +96,13 @@ std::string BesideName(std::string_view name, std::string_view extension) {
 }
 
 ManagedFolder::ManagedFolder(std::string folder, std::string manifest_name,
-                             std::vector<std::string> extensions, std::string head)
+                             std::vector<std::string> extensions, std::string head,
+                             DigestFunction digest_of)
     : folder_(std::move(folder)),
       manifest_name_(std::move(manifest_name)),
       extensions_(std::move(extensions)),
-      head_(std::move(head)) {
+      head_(std::move(head)),
+      digest_of_(digest_of) {
   ReadManifest();
 }
 
@@ -199,7 +201,7 @@ ManagedFolder::Action ManagedFolder::Offer(const std::string& entry, std::string
   // is not known. Whether the memo changed is told by what was written alone: what a
   // stopped run was about to write may never have been.
   const bool known = listed != nullptr && !listed->Written.empty();
-  const Md5Digest digest = Md5Of(bytes);
+  const Md5Digest digest = digest_of_(bytes);
 
   const auto want = [&]() -> Entry& {
     Entry& wanted = found != entries_.end() ? found->second : entries_[entry];
@@ -240,16 +242,10 @@ ManagedFolder::Action ManagedFolder::Offer(const std::string& entry, std::string
   // Most files of a refresh hold what it would write: compared, not digested.
   if (held && *held == bytes) return write(false);
   if (listed == nullptr) return write(true);
-  if (held && listed->Holds(Md5Of(*held))) return write(true);
+  if (held && listed->Holds(digest_of_(*held))) return write(true);
   // Changed since the last run wrote it, or not known to be what it wrote.
   if (known && Holds(listed->Written, digest)) return keep(Action::kKeep);
   return keep(Action::kKeepWriteBeside);
-}
-
-bool ManagedFolder::LastRunWrote(std::string_view entry, std::string_view bytes) const {
-  const auto found = entries_.find(entry);
-  return found != entries_.end() && found->second.Listed &&
-         Holds(found->second.Earlier.Written, Md5Of(bytes));
 }
 
 void ManagedFolder::WriteManifest(bool with_unwanted) const {
@@ -308,7 +304,7 @@ void ManagedFolder::RemoveUnwanted() {
     const std::string path = NativePath(entry);
     if (KindOfPath(path) != PathKind::kFile) continue;
     const std::optional<std::string> held = ReadFileNotFollowed(path, kMostManagedFileBytes);
-    if (held && digests.Holds(Md5Of(*held))) {
+    if (held && digests.Holds(digest_of_(*held))) {
       BeforeFileChange(path);
       RemoveFileAndEmptyFolder(path);
     } else {

@@ -57,11 +57,16 @@ class ManagedFolder {
                // written again when deleted; an edit is kept all the same
   };
 
+  // What the manifest records of a file's bytes: by default their MD5 digest. A caller whose
+  // files carry the date of the run that wrote them digests the rest, so that a file is the
+  // same file whatever run wrote it, also once it is deleted.
+  using DigestFunction = Md5Digest (*)(std::string_view bytes);
+
   // Reads the manifest `manifest_name` in `folder` (a native path; the folder itself may be
   // a link). `extensions` (".md", ".jpg") are the only kinds of file a manifest line may name;
   // `head` is the manifest's comment, lines that start with "#".
   ManagedFolder(std::string folder, std::string manifest_name, std::vector<std::string> extensions,
-                std::string head);
+                std::string head, DigestFunction digest_of = &Md5Of);
 
   // A file beside the folder that runs manage too: `entry` ("../Palm.md") is how the
   // manifest names it, `native_path` where it is. Only such entries lead out.
@@ -76,9 +81,6 @@ class ManagedFolder {
   // Commit; any other answer leaves them with the caller, to offer under another name. Each
   // entry is offered once.
   Action Offer(const std::string& entry, std::string&& bytes, Unlisted unlisted = Unlisted::kTaken);
-
-  // Whether the last run wrote `bytes` at `entry`, as its manifest says.
-  bool LastRunWrote(std::string_view entry, std::string_view bytes) const;
 
   // Steps 1 to 4 above. Raises the system's reason when a file or the manifest can't be
   // written; what was written by then stays, and the manifest lists it.
@@ -124,6 +126,7 @@ class ManagedFolder {
   std::string manifest_name_;
   std::vector<std::string> extensions_;
   std::string head_;
+  DigestFunction digest_of_;
   std::map<std::string, std::string, std::less<>> outside_;  // entry: native path
   std::map<std::string, Entry, std::less<>> entries_;
   std::vector<std::string> order_;  // the entries waiting to be written, in order

@@ -23,9 +23,12 @@ namespace {
 const std::string_view kExtension = OutputFormatFor(OutputKind::kEnex).Extension;
 
 constexpr std::string_view kManifestHead =
-    "# The notebooks the last run wrote here, each with the digest of what it wrote. The\n"
-    "# next run replaces or removes only a file that still holds that; no other file is\n"
-    "# ever touched.\n";
+    "# The notebooks the last run wrote here, each with the MD5 digest of what it wrote but\n"
+    "# its export date. The next run replaces or removes only a file that still holds that;\n"
+    "# no other file is ever touched.\n";
+
+// Where a notebook's export date stands: first in the document, as the ENEX writer puts it.
+constexpr std::string_view kDateStart = "<en-export export-date=\"";
 
 // A file larger than this at a notebook's name is not one a run wrote.
 constexpr std::size_t kMostNotebookBytes = std::size_t{64} << 20;
@@ -44,24 +47,33 @@ class TextWriter final : public LineWriter {
   std::string text_;
 };
 
+// A notebook's digest leaves out its export date, which each run writes anew: a file whose
+// notes are as a run wrote them is that run's, whatever its date. So a notebook the user
+// deleted stays deleted, and one the user changed is kept, while its notes stay as they were.
+Md5Digest DigestButDate(std::string_view bytes) {
+  const std::size_t start = bytes.find(kDateStart);
+  const std::size_t end =
+      start == std::string_view::npos ? start : bytes.find('"', start + kDateStart.size());
+  if (end == std::string_view::npos) return Md5Of(bytes);
+  std::string rest(bytes.substr(0, start + kDateStart.size()));
+  rest += bytes.substr(end);
+  return Md5Of(rest);
+}
+
 // A notebook's bytes at `entry`: `text`, whose export date (`date`) stands where the
-// document first holds it, or `text` with the date of the file there when that keeps the
-// notebook what it was, so the refresh's rules see an unchanged notebook as unchanged: the
-// file there is `text` but for its date (left as it is, times and all), or the user changed
-// a file whose notes are as the last run wrote them (kept, nothing written beside it).
+// document first holds it, or the file there when it is `text` but for its date: left as it
+// is, times and all.
 std::string NotebookBytes(const ManagedFolder& folder, const std::string& entry, std::string text,
                           std::string_view date) {
   const std::size_t at = text.find(date);
   if (at == std::string::npos) return text;
-  const std::optional<std::string> held =
+  std::optional<std::string> held =
       ReadFileNotFollowed(folder.NativePath(entry), kMostNotebookBytes);
-  if (!held || held->size() < at + date.size() || held->compare(0, at, text, 0, at) != 0) {
+  if (!held || held->size() != text.size() || held->compare(0, at, text, 0, at) != 0 ||
+      held->compare(at + date.size(), std::string::npos, text, at + date.size()) != 0) {
     return text;
   }
-  std::string earlier = text;
-  earlier.replace(at, date.size(), *held, at, date.size());
-  if (earlier == *held || folder.LastRunWrote(entry, earlier)) return earlier;
-  return text;
+  return std::move(*held);
 }
 
 // How the log names a notebook.
@@ -100,7 +112,7 @@ ExportCounts WriteEnexNotebooks(const std::string& enex_path, const TPMemoPad& m
     throw ScrivletError("The notebooks' folder is not a folder: " + folder_path);
   }
   ManagedFolder folder(folder_path, kNotebookManifestName, {std::string(kExtension)},
-                       std::string(kManifestHead));
+                       std::string(kManifestHead), &DigestButDate);
   UniqueNames names;
   ExportCounts counts;
   std::size_t notebooks = 0;
