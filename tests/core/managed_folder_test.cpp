@@ -135,6 +135,24 @@ TEST(ManagedFolderTest, AKeptEditStaysKeptOverRuns) {
   EXPECT_EQ(ReadTestFile(dir.File("f/Books/a.md")), "mine");
 }
 
+// A large file (a notebook of thousands of memos with their drawings) is known as the run's
+// as a small one is: left when unchanged, replaced when its memos changed, removed when no
+// run wants it.
+TEST(ManagedFolderTest, ALargeFileIsKnownAsTheRunsOwn) {
+  TempDir dir;
+  const std::string folder = dir.File("f");
+  const std::string large(std::size_t{65} << 20, 'a');
+  const std::string changed = large + "b";
+  ASSERT_EQ(RunOnce(folder, {{"Books/a.md", large}}), std::vector<Action>{Action::kWrite});
+  EXPECT_EQ(RunOnce(folder, {{"Books/a.md", large}}), std::vector<Action>{Action::kWrite});
+  EXPECT_EQ(RunOnce(folder, {{"Books/a.md", changed}}), std::vector<Action>{Action::kWrite});
+  EXPECT_EQ(fs::file_size(dir.File("f/Books/a.md")), changed.size());
+  ManagedFolder managed(folder, ".manifest", {".md"}, kHead);
+  managed.Commit();
+  EXPECT_FALSE(fs::exists(dir.File("f/Books/a.md")));
+  EXPECT_TRUE(managed.KeptUnwanted().empty());
+}
+
 // What no offer wants any more goes only while it holds what was written; an edited one is
 // kept and told.
 TEST(ManagedFolderTest, WhatNoRunWantsGoesOnlyWhenUnchanged) {

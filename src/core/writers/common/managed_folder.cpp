@@ -22,8 +22,9 @@ namespace {
 constexpr char kNativeSeparator = kNativePathStyle == PathStyle::kWindows ? '\\' : '/';
 constexpr std::string_view kOutsidePrefix = "../";
 constexpr std::string_view kBesideSuffix = " (from Palm)";
-// No note or image is this large: a larger file at a note's path is no run's.
-constexpr std::size_t kMostManagedFileBytes = std::size_t{64} << 20;
+// No file a run writes is this large (100,000 memos in one ENEX notebook take 130 MB): a
+// larger one at a path the last run wrote is no run's, and is never read whole.
+constexpr std::size_t kMostManagedFileBytes = std::size_t{1} << 30;
 // What waits to be written at most, before the manifest lists it and it is written.
 constexpr std::size_t kMostPendingBytes = std::size_t{16} << 20;
 // A manifest larger than this is not one a run wrote (100,000 notes take 10 MB).

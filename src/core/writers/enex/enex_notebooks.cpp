@@ -30,9 +30,6 @@ constexpr std::string_view kManifestHead =
 // Where a notebook's export date stands: first in the document, as the ENEX writer puts it.
 constexpr std::string_view kDateStart = "<en-export export-date=\"";
 
-// A file larger than this at a notebook's name is not one a run wrote.
-constexpr std::size_t kMostNotebookBytes = std::size_t{64} << 20;
-
 // An ENEX document collected whole: the managed folder takes a file's bytes at once.
 class TextWriter final : public LineWriter {
  public:
@@ -67,8 +64,8 @@ std::string NotebookBytes(const ManagedFolder& folder, const std::string& entry,
                           std::string_view date) {
   const std::size_t at = text.find(date);
   if (at == std::string::npos) return text;
-  std::optional<std::string> held =
-      ReadFileNotFollowed(folder.NativePath(entry), kMostNotebookBytes);
+  // Only a file of the same size can be `text` but for its date.
+  std::optional<std::string> held = ReadFileNotFollowed(folder.NativePath(entry), text.size());
   if (!held || held->size() != text.size() || held->compare(0, at, text, 0, at) != 0 ||
       held->compare(at + date.size(), std::string::npos, text, at + date.size()) != 0) {
     return text;
