@@ -14,11 +14,11 @@
 namespace {
 
 // The options that are text rather than paths, as the program holds such text
-// (ArgumentText).
+// (ArgumentText). Category names stay UTF-8: they are matched against the names as they
+// read, decoded in the input's set, which the ANSI code page may not spell.
 void TakeAsText(scrivlet::DirectOptions& options) {
   if (options.Title) options.Title = scrivlet::ArgumentText(*options.Title);
   if (options.Prefix) options.Prefix = scrivlet::ArgumentText(*options.Prefix);
-  for (std::string& category : options.Categories) category = scrivlet::ArgumentText(category);
 }
 
 }  // namespace

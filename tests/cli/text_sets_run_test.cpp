@@ -111,12 +111,18 @@ TEST_P(TextSetsRunTest, TheListShowsTheDecodedNames) {
   const CliResult list = Run({"--list", "Memopad.dat"});
   ASSERT_EQ(list.exit_status, 0) << list.err;
   EXPECT_EQ(list.out, "Unfiled\t0\n" + language.ShownCategory + "\t1\n");
-  // And --category takes the name as it reads.
+}
+#endif
+
+// --category takes the name as it reads, on Windows too, where the argument comes from the
+// wide command line: a name the ANSI code page can't spell still names its category.
+TEST_P(TextSetsRunTest, ACategoryIsNamedAsItReads) {
+  const Language& language = GetParam();
+  WriteTestFile(dir_.File("Memopad.dat"), LanguageArchive(language));
   const CliResult one = Run({"-c", language.ShownCategory, "Memopad.dat", "-o", "one.enex"});
   ASSERT_EQ(one.exit_status, 0) << one.err;
   EXPECT_NE(Read("one.enex").find("<note>"), std::string::npos);
 }
-#endif
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextSetsRunTest, ::testing::ValuesIn(Languages()),
                          [](const ::testing::TestParamInfo<Language>& param) {
