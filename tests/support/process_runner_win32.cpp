@@ -77,6 +77,18 @@ std::optional<std::wstring> WideFromUtf8(const std::string& text) {
   return wide;
 }
 
+// Start-up information (STARTUPINFOA or STARTUPINFOW) that hands the child these streams.
+template <typename StartupInfo>
+StartupInfo WithStreams(HANDLE in, HANDLE out, HANDLE err) {
+  StartupInfo startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = in;
+  startup.hStdOutput = out;
+  startup.hStdError = err;
+  return startup;
+}
+
 // Starts the program as a shell would: a command line that is UTF-8 goes as its Unicode
 // text (a Windows user types any script), any other bytes as the ANSI code page's.
 BOOL StartProcess(const std::string& program, std::string command_line,
@@ -86,21 +98,11 @@ BOOL StartProcess(const std::string& program, std::string command_line,
   std::optional<std::wstring> wide_line = WideFromUtf8(command_line);
   const std::optional<std::wstring> wide_folder = WideFromUtf8(working_folder);
   if (wide_program && wide_line && wide_folder) {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = in;
-    startup.hStdOutput = out;
-    startup.hStdError = err;
+    STARTUPINFOW startup = WithStreams<STARTUPINFOW>(in, out, err);
     return CreateProcessW(wide_program->c_str(), wide_line->data(), nullptr, nullptr, TRUE, 0,
                           nullptr, wide_folder->c_str(), &startup, &process);
   }
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = in;
-  startup.hStdOutput = out;
-  startup.hStdError = err;
+  STARTUPINFOA startup = WithStreams<STARTUPINFOA>(in, out, err);
   return CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                         working_folder.c_str(), &startup, &process);
 }
