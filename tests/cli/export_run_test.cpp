@@ -135,8 +135,11 @@ TEST_F(ExportRunTest, ARefreshOfTheMarkdownFolderKeepsWhatTheUserWrote) {
   EXPECT_EQ(Count(ReadTestFile(dir_.File("Demo/errands/Shopping (from Palm).md")), "!["), 0u);
   EXPECT_EQ(Count(ReadTestFile(dir_.File("Demo/Books/Books to read 2.md")), "!["), 0u);
   EXPECT_FALSE(fs::exists(dir_.File("Demo/attachments")));
-  EXPECT_NE(ReadTestFile(dir_.File("Demo.md")).find("(Demo/Books/Books%20to%20read%202.md)"),
-            std::string::npos);
+  const std::string index = ReadTestFile(dir_.File("Demo.md"));
+  EXPECT_NE(index.find("(Demo/Books/Books%20to%20read%202.md)"), std::string::npos);
+  // The deleted note is listed by its title alone: no link leads to a file that isn't there.
+  EXPECT_NE(index.find("\n- Phone numbers\n"), std::string::npos) << index;
+  EXPECT_EQ(index.find("Phone%20numbers.md"), std::string::npos) << index;
 
   // Once more with nothing changed: the same is told, and nothing written.
   const std::string manifest = ReadTestFile(dir_.File("Demo/.scrivlet-manifest"));

@@ -354,9 +354,10 @@ TEST(MarkdownWriterTest, ARefreshKeepsTheUsersEditsAndPutsTheMemosNewTextBeside)
   EXPECT_EQ(ReadTestFile(note), "my list");
   EXPECT_EQ(ReadTestFile(dir.File("Palm/Books/List (from Palm).md")),
             "---\ntags:\n  - \"Bo oks\"\n---\n\nList\\\ntwo\n");
-  // The index lists the same title: kept, with nothing beside it.
+  // The index is kept; the new one beside it lists the deleted note by its title alone.
   EXPECT_EQ(ReadTestFile(index), "my index");
-  EXPECT_FALSE(fs::exists(dir.File("Palm (from Palm).md")));
+  EXPECT_EQ(ReadTestFile(dir.File("Palm (from Palm).md")),
+            "# Pilot Memo Pad\n\n## Bo\uFFFDoks\uFFFD\n\n- [List](Palm/Books/List.md)\n- Stays\n");
   EXPECT_FALSE(fs::exists(dir.File("Palm/Books/Stays.md")));
   EXPECT_EQ(counts.Notices.back(), "2 files changed since the last run were kept as they are.");
 

@@ -14,7 +14,7 @@ std::string FolderOfOutput(const std::string& output_path, std::string_view fall
   return folder;
 }
 
-std::string OfferUnderFreeName(ManagedFolder& folder, UniqueNames& names,
+OfferedFile OfferUnderFreeName(ManagedFolder& folder, UniqueNames& names,
                                std::string_view subfolder, std::string_view base,
                                std::string_view extension,
                                const std::function<std::string(const std::string&)>& bytes_for,
@@ -41,10 +41,11 @@ std::string OfferUnderFreeName(ManagedFolder& folder, UniqueNames& names,
       case ManagedFolder::Action::kKeep:
         notices.push_back(folder.NativePath(entry) +
                           " was changed since the last run: it is kept.");
-        return own;
+        return {own};
       case ManagedFolder::Action::kWrite:
+        return {own};
       case ManagedFolder::Action::kStayDeleted:
-        return own;
+        return {own, true};
     }
   }
 }

@@ -24,12 +24,18 @@ struct OfferWords {
   std::string_view Writer;
 };
 
+// Where an offered file is: its own name (the user's where it was kept), and whether it
+// stays deleted, the user having deleted it while its content stayed as it was.
+struct OfferedFile {
+  std::string Name;
+  bool StaysDeleted = false;
+};
+
 // Offers the file `names` makes of `base` in `subfolder` (empty: the folder itself) until
 // the folder takes it: under the next free name while something the last run didn't write
 // is in the way, and beside as "<name> (from Palm)" when the user changed it. `bytes_for`
-// makes the file's bytes for each entry tried. Returns the file's own name (the user's
-// where it was kept); the notices say what was done.
-std::string OfferUnderFreeName(ManagedFolder& folder, UniqueNames& names,
+// makes the file's bytes for each entry tried. The notices say what was done.
+OfferedFile OfferUnderFreeName(ManagedFolder& folder, UniqueNames& names,
                                std::string_view subfolder, std::string_view base,
                                std::string_view extension,
                                const std::function<std::string(const std::string&)>& bytes_for,

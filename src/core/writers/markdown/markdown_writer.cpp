@@ -109,7 +109,8 @@ FolderNames PlanFolders(const TPMemoPad& memos, const MemoSelection& selection,
   return names;
 }
 
-// The index note, a list of links by category.
+// The index note, a list of links by category. `note_names` holds each shown memo's note
+// by its list position, empty for a note the user deleted.
 std::string IndexText(const std::string& folder_name, const TPMemoPad& memos,
                       const ConversionSettings& settings, const FolderNames& folders,
                       const std::vector<std::vector<std::uint32_t>>& shown,
@@ -124,9 +125,15 @@ std::string IndexText(const std::string& folder_name, const TPMemoPad& memos,
         EscapedInline(NoteTitle(memos.CategoryName(static_cast<std::int32_t>(p)), ignored, utf8)) +
         "\n\n";
     for (const std::uint32_t position : shown[p]) {
+      const std::string title =
+          EscapedInline(NoteTitle(memos.MemoList()[position].Title(), ignored, utf8));
+      // A note the user deleted is listed by its title alone: a link would lead nowhere.
+      if (note_names[position].empty()) {
+        index += "- " + title + "\n";
+        continue;
+      }
       index +=
-          "- [" + EscapedInline(NoteTitle(memos.MemoList()[position].Title(), ignored, utf8)) +
-          "](" +
+          "- [" + title + "](" +
           PercentEncoded(folder_name + "/" + folders.Categories[p] + "/" + note_names[position]) +
           ")\n";
     }
@@ -196,16 +203,19 @@ ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad&
     if (drawing != nullptr) {
       if (!encoder) encoder.emplace();
       const std::string name = SettingText(DrawingImageName(settings.DrawingPrefix, memo.RecordId));
+      // A drawing the user deleted keeps its link: the note stays as the memo is.
       image = place(folders.Images, image_names,
                     SafeFileName(name.substr(0, name.size() - kImageExtension.size())),
-                    kImageExtension, std::string(encoder->Encode(*drawing)));
+                    kImageExtension, std::string(encoder->Encode(*drawing)))
+                  .Name;
       ++counts.Drawings;
     }
-    note_names[position] =
+    const OfferedFile note =
         place(folders.Categories[p], names[p],
               SafeFileName(NameTitle(list[position].Title(), utf8)), kNoteExtension,
               NoteText(memo, memos.ExtrasOf(list[position]), *tags[p], folders.Images,
                        image ? &*image : nullptr, counts.Replaced, utf8));
+    if (!note.StaysDeleted) note_names[position] = note.Name;
     shown[p].push_back(static_cast<std::uint32_t>(position));
     ++counts.Notes;
   }
