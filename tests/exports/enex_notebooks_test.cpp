@@ -188,6 +188,18 @@ ConversionSettings SmallSettings(bool home_ticked = true) {
   return settings;
 }
 
+// The log counts the notebooks there are, and says that one the user deleted stays so.
+TEST(EnexNotebooksTest, TheLogCountsANotebookTheUserDeletedApart) {
+  TempDir dir;
+  WriteEnexNotebooks(dir.File("Memos.enex"), SmallMemos(false), SmallSettings(), {}, kFirstDate);
+  fs::remove(dir.File("Memos/Home.enex"));
+  const ExportCounts counts = WriteEnexNotebooks(dir.File("Memos.enex"), SmallMemos(false),
+                                                 SmallSettings(), {}, kLaterDate);
+  EXPECT_EQ(counts.Notices, std::vector<std::string>{
+                                "1 notebook, one ENEX file per category (1 deleted since the last "
+                                "run stays deleted)."});
+}
+
 TEST(EnexNotebooksTest, ARefreshReplacesOnlyWhatTheLastRunWroteAndKeepsTheUsersChanges) {
   // The user's edit: a comment added, the rest of the file (its date too) as it was.
   const std::string kEdited = "edited";

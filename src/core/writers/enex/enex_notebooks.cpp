@@ -115,6 +115,7 @@ ExportCounts WriteEnexNotebooks(const std::string& enex_path, const TPMemoPad& m
   UniqueNames names;
   ExportCounts counts;
   std::size_t notebooks = 0;
+  std::size_t deleted = 0;  // by the user, and staying so
   for (std::size_t p = 0; p < shown.size(); ++p) {
     if (shown[p].empty()) continue;
     TextWriter text;
@@ -125,20 +126,27 @@ ExportCounts WriteEnexNotebooks(const std::string& enex_path, const TPMemoPad& m
     counts.Replaced += written.Replaced;
     const std::string stem = SafeFileName(
         NameTitle(memos.CategoryName(static_cast<std::int32_t>(p)), TextIsUtf8(memos)));
-    OfferUnderFreeName(
+    const OfferedFile notebook = OfferUnderFreeName(
         folder, names, "", stem, kExtension,
         [&](const std::string& entry) {
           return NotebookBytes(folder, entry, text.Text(), export_date);
         },
         kNotebookWords, counts.Notices);
-    ++notebooks;
+    if (notebook.StaysDeleted) {
+      ++deleted;
+    } else {
+      ++notebooks;
+    }
   }
   folder.Commit();
 
   // First, before what the offers said.
-  counts.Notices.insert(counts.Notices.begin(), std::to_string(notebooks) +
-                                                    (notebooks == 1 ? " notebook" : " notebooks") +
-                                                    ", one ENEX file per category.");
+  std::string said = std::to_string(notebooks) + (notebooks == 1 ? " notebook" : " notebooks") +
+                     ", one ENEX file per category";
+  if (deleted > 0) {
+    said += " (" + std::to_string(deleted) + " deleted since the last run stays deleted)";
+  }
+  counts.Notices.insert(counts.Notices.begin(), said + ".");
   TellKept(folder, kNotebookWords, counts.Notices);
   counts.Created = folder_path;
   return counts;
