@@ -144,7 +144,8 @@ ExportCounts WriteEnexNotebooks(const std::string& enex_path, const TPMemoPad& m
   std::string said = std::to_string(notebooks) + (notebooks == 1 ? " notebook" : " notebooks") +
                      ", one ENEX file per category";
   if (deleted > 0) {
-    said += " (" + std::to_string(deleted) + " deleted since the last run stays deleted)";
+    said += " (" + std::to_string(deleted) + " deleted since the last run " +
+            (deleted == 1 ? "stays" : "stay") + " deleted)";
   }
   counts.Notices.insert(counts.Notices.begin(), said + ".");
   TellKept(folder, kNotebookWords, counts.Notices);
