@@ -11,26 +11,14 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { installReader, kReader, readNotes } from './enex_peer/read_notes.mjs';
+import { collectChecks, freshDemo, parseOptions } from './test_run.mjs';
 
-
-const options = {};
-const argv = process.argv.slice(2);
-for (let i = 0; i + 1 < argv.length; i += 2) options[argv[i].replace(/^--/, '')] = path.resolve(argv[i + 1]);
-for (const required of ['cli', 'demo', 'out']) {
-  if (!options[required]) throw new Error(`--${required} is required`);
-}
-
-const failures = [];
-function check(condition, message) {
-  if (!condition) failures.push(message);
-}
+const options = parseOptions(['cli', 'demo', 'out']);
+const { check, finish } = collectChecks('enex_notebooks_test');
 
 // The demo converted with the stored settings, its output an ENEX file, notebooks chosen.
 const work = path.join(options.out, 'enex-notebooks');
-fs.rmSync(path.join(work, 'demo'), { recursive: true, force: true });
-fs.mkdirSync(work, { recursive: true });
-fs.cpSync(options.demo, path.join(work, 'demo'), { recursive: true });
-const demo = path.join(work, 'demo');
+const demo = freshDemo(options.demo, work);
 const settings = fs.readFileSync(path.join(demo, 'SCRIVLET.INI'), 'latin1');
 fs.writeFileSync(path.join(demo, 'Notebooks.INI'),
   settings.replace(/^Output=.*$/m, 'Output=Demo.enex') + '[Options]\r\nNotebooks=1\r\n', 'latin1');
@@ -79,8 +67,4 @@ check(JSON.stringify(others) === JSON.stringify(['.scrivlet-manifest']), `also i
 for (const { notebook, notes } of notebooks) {
   console.log(`notebook ${JSON.stringify(notebook)}: ${notes.map((n) => `${n.title} [${n.tags.join(', ')}]`).join('; ')}`);
 }
-if (failures.length > 0) {
-  console.error(`enex_notebooks_test: ${failures.length} failures:\n  ${failures.join('\n  ')}`);
-  process.exit(1);
-}
-console.log(`enex_notebooks_test: ${kReader} reads ${notebooks.length} notebooks, one per category, with their notes and tags`);
+finish(`${kReader} reads ${notebooks.length} notebooks, one per category, with their notes and tags`);

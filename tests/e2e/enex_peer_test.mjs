@@ -10,26 +10,14 @@ import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { installReader, kReader, readNotes } from './enex_peer/read_notes.mjs';
+import { collectChecks, freshDemo, parseOptions } from './test_run.mjs';
 
-
-const options = {};
-const argv = process.argv.slice(2);
-for (let i = 0; i + 1 < argv.length; i += 2) options[argv[i].replace(/^--/, '')] = path.resolve(argv[i + 1]);
-for (const required of ['cli', 'demo', 'out']) {
-  if (!options[required]) throw new Error(`--${required} is required`);
-}
-
-const failures = [];
-function check(condition, message) {
-  if (!condition) failures.push(message);
-}
+const options = parseOptions(['cli', 'demo', 'out']);
+const { check, finish } = collectChecks('enex_peer_test');
 
 // The demo converted twice: to its page (with the JPEG files) and to an ENEX file.
 const work = path.join(options.out, 'enex-peer');
-fs.rmSync(path.join(work, 'demo'), { recursive: true, force: true });
-fs.mkdirSync(work, { recursive: true });
-fs.cpSync(options.demo, path.join(work, 'demo'), { recursive: true });
-const demo = path.join(work, 'demo');
+const demo = freshDemo(options.demo, work);
 const settings = fs.readFileSync(path.join(demo, 'SCRIVLET.INI'), 'latin1');
 fs.writeFileSync(path.join(demo, 'Enex.INI'), settings.replace(/^Output=.*$/m, 'Output=Demo.enex'), 'latin1');
 for (const ini of ['SCRIVLET.INI', 'Enex.INI']) {
@@ -72,8 +60,4 @@ expected.forEach(([title, tags, image], i) => {
   check(note.content.includes(`<en-media type="image/jpeg" hash="${md5}"/>`), `note ${i}: the text doesn't show the image`);
 });
 
-if (failures.length > 0) {
-  console.error(`enex_peer_test: ${failures.length} failures:\n  ${failures.join('\n  ')}`);
-  process.exit(1);
-}
-console.log(`enex_peer_test: ${kReader} reads ${notes.length} notes with their titles, tags and images`);
+finish(`${kReader} reads ${notes.length} notes with their titles, tags and images`);

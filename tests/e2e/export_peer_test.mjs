@@ -9,18 +9,10 @@ import fs from 'node:fs';
 import path from 'node:path';
 
 import { installReader, kReader, readNotes } from './enex_peer/read_notes.mjs';
+import { collectChecks, parseOptions } from './test_run.mjs';
 
-const options = {};
-const argv = process.argv.slice(2);
-for (let i = 0; i + 1 < argv.length; i += 2) options[argv[i].replace(/^--/, '')] = path.resolve(argv[i + 1]);
-for (const required of ['cli', 'out']) {
-  if (!options[required]) throw new Error(`--${required} is required`);
-}
-
-const failures = [];
-function check(condition, message) {
-  if (!condition) failures.push(message);
-}
+const options = parseOptions(['cli', 'out']);
+const { check, finish } = collectChecks('export_peer_test');
 
 const work = path.join(options.out, 'export-peer');
 fs.rmSync(path.join(work, 'exports'), { recursive: true, force: true });
@@ -81,8 +73,4 @@ for (const [name, notes] of Object.entries(expected)) {
   });
 }
 
-if (failures.length > 0) {
-  console.error(`export_peer_test: ${failures.length} failures:\n  ${failures.join('\n  ')}`);
-  process.exit(1);
-}
-console.log(`export_peer_test: ${kReader} reads the ${read} notes of both exports with their titles, texts, tags and dates`);
+finish(`${kReader} reads the ${read} notes of both exports with their titles, texts, tags and dates`);

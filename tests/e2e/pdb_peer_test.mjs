@@ -10,20 +10,12 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
+import { collectChecks, parseOptions } from './test_run.mjs';
 
 const kReader = 'palm-pdb@1.0.2';
 
-const options = {};
-const argv = process.argv.slice(2);
-for (let i = 0; i + 1 < argv.length; i += 2) options[argv[i].replace(/^--/, '')] = path.resolve(argv[i + 1]);
-for (const required of ['cli', 'facts', 'demo', 'out']) {
-  if (!options[required]) throw new Error(`--${required} is required`);
-}
-
-const failures = [];
-function check(condition, message) {
-  if (!condition) failures.push(message);
-}
+const options = parseOptions(['cli', 'facts', 'demo', 'out']);
+const { check, finish } = collectChecks('pdb_peer_test');
 
 const work = path.join(options.out, 'pdb-peer');
 fs.mkdirSync(work, { recursive: true });
@@ -79,9 +71,5 @@ expected.forEach(([position, slot, secret], i) => {
   check(!attributes.delete && !attributes.dirty, `record ${i}: deleted or dirty`);
 });
 
-if (failures.length > 0) {
-  console.error(`pdb_peer_test: ${failures.length} failures:\n  ${failures.join('\n  ')}`);
-  process.exit(1);
-}
-console.log(`pdb_peer_test: ${kReader} reads MemoDB (DATA, memo), ${labels.length} categories and ` +
+finish(`${kReader} reads MemoDB (DATA, memo), ${labels.length} categories and ` +
   `${db.records.length} memos with their texts, categories and secret bits`);
