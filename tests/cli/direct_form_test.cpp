@@ -15,22 +15,13 @@ namespace scrivlet {
 namespace {
 
 using testing::CliResult;
+using testing::FilesUnder;
 using testing::ReadTestFile;
 using testing::RunCli;
 using testing::TempDir;
 using testing::WriteTestFile;
 
 constexpr const char* kSynopsis = "Usage: scrivlet-cli [OPTIONS] INPUT -o OUTPUT\n";
-
-// Every file under a folder with its bytes, by its path relative to the folder.
-std::map<std::string, std::string> FilesUnder(const std::string& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    const std::string name = std::filesystem::relative(entry.path(), folder).generic_string();
-    files[name] = entry.is_regular_file() ? ReadTestFile(entry.path().string()) : "<folder>";
-  }
-  return files;
-}
 
 // "/" as typed on POSIX; on Windows also "\", which the program must take the same.
 std::string Typed(std::string path, bool backslashes) {

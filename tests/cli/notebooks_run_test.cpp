@@ -23,13 +23,9 @@ using testing::WriteTestFile;
 // The files under a folder by their paths inside it, export dates left out, and the
 // manifest's digests of the files that hold them: the two runs may be seconds apart.
 std::map<std::string, std::string> Notebooks(const std::string& folder) {
-  std::map<std::string, std::string> files;
+  std::map<std::string, std::string> files = testing::FilesUnder(folder);
   const std::regex dated("export-date=\"[0-9T]+Z\"|\t[0-9a-f]{32}");
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    files[entry.path().lexically_relative(folder).generic_string()] =
-        entry.is_regular_file() ? std::regex_replace(ReadTestFile(entry.path().string()), dated, "")
-                                : "<folder>";
-  }
+  for (auto& [name, bytes] : files) bytes = std::regex_replace(bytes, dated, "");
   return files;
 }
 

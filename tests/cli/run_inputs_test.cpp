@@ -21,19 +21,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::CliResult;
+using testing::FilesUnder;
 using testing::ReadTestFile;
 using testing::RunCli;
 using testing::TempDir;
 using testing::WriteTestFile;
-
-std::map<std::string, std::string> FilesUnder(const std::string& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    const std::string name = fs::relative(entry.path(), folder).generic_string();
-    files[name] = entry.is_regular_file() ? ReadTestFile(entry.path().string()) : "<folder>";
-  }
-  return files;
-}
 
 // The demo archive with its drawings in the desktop's Backup folder, two templates, and a
 // settings file for a stored run; every run in the folder itself.

@@ -43,6 +43,16 @@ std::string ReadTestFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::map<std::string, std::string> FilesUnder(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  if (!std::filesystem::exists(folder)) return files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    files[entry.path().lexically_relative(folder).generic_string()] =
+        entry.is_regular_file() ? ReadTestFile(entry.path().string()) : "<folder>";
+  }
+  return files;
+}
+
 void WriteTestFile(const std::string& path, std::string_view bytes) {
   std::filesystem::path p(path);
   if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());

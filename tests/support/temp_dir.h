@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,9 @@ class InFolder {
 // is not assumed: it fails the test), write bytes, create parent folders.
 std::string ReadTestFile(const std::string& path);
 void WriteTestFile(const std::string& path, std::string_view bytes);
+// Everything under `folder` by its path inside it ("Books/List.md"), a linked folder not
+// entered: a file's bytes, "<folder>" for a folder. Empty when the folder isn't there.
+std::map<std::string, std::string> FilesUnder(const std::string& folder);
 // `size` bytes for a test file, each unlike its neighbours, so that a byte out of place
 // shows; a shorter pattern is the start of a longer one.
 std::string PatternBytes(std::size_t size);
