@@ -32,19 +32,7 @@ std::uint8_t TitleLengthUpToNul(std::string_view text) {
 
 std::uint8_t WholeTitleLength(std::string_view text, std::uint8_t title_length, TextEncoding e) {
   // Only the byte limit can cut a character: no set's trail byte is a CR or a NUL.
-  if (title_length < kTitleLimit || IsSingleByte(e)) return title_length;
-  if (e == TextEncoding::kUtf8) {
-    // The last character's lead byte: is all of its character within the title?
-    std::size_t lead = title_length;
-    while (lead > 0 && title_length - lead < 3 &&
-           (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80) {
-      --lead;
-    }
-    if (lead == 0) return title_length;
-    const auto byte = static_cast<unsigned char>(text[--lead]);
-    const std::size_t size = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-    return static_cast<std::uint8_t>(lead + size > title_length ? lead : title_length);
-  }
+  if (title_length < kTitleLimit) return title_length;
   return static_cast<std::uint8_t>(WholeCharacterPrefix(text, title_length, e));
 }
 

@@ -100,21 +100,6 @@ const SingleByteUtf8& SingleByteTable(TextEncoding e) {
   return tables[static_cast<std::size_t>(e)];
 }
 
-void AppendBmp(std::string& out, char16_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    const char bytes[2] = {static_cast<char>(0xC0 | (c >> 6)),
-                           static_cast<char>(0x80 | (c & 0x3F))};
-    out.append(bytes, 2);
-  } else {
-    const char bytes[3] = {static_cast<char>(0xE0 | (c >> 12)),
-                           static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
-                           static_cast<char>(0x80 | (c & 0x3F))};
-    out.append(bytes, 3);
-  }
-}
-
 // The character of a pair, 0 when the set has none (a trail byte below the table's first is
 // never part of a pair, so a lead before a line break or '<' leaves them to be read alone).
 char16_t PairCharacter(const DoubleByteSet& set, unsigned char lead, unsigned char trail) {
@@ -141,14 +126,14 @@ void AppendDoubleByte(std::string_view bytes, const DoubleByteSet& set, std::str
       continue;
     }
     if (const char16_t c = set.Single[b - 0x80]; c != 0) {
-      AppendBmp(out, c);
+      AppendUtf8(out, c);
       ++i;
       continue;
     }
     if (i + 1 < n) {
       if (const char16_t c = PairCharacter(set, b, static_cast<unsigned char>(bytes[i + 1]));
           c != 0) {
-        AppendBmp(out, c);
+        AppendUtf8(out, c);
         i += 2;
         continue;
       }

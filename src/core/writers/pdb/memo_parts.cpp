@@ -1,8 +1,6 @@
 // Splitting a memo too long for the handheld.
 #include "core/writers/pdb/memo_parts.h"
 
-#include <algorithm>
-
 namespace scrivlet {
 namespace {
 
@@ -10,15 +8,10 @@ constexpr std::size_t kLongestPart = kHandheldMemoLimit - 1;
 // As the page's title: the first line when it lies within the first 50 bytes.
 constexpr std::size_t kLongestHeading = 50;
 
-// The longest prefix of at most `limit` bytes that ends at a whole character.
-std::size_t WholePrefix(std::string_view text, std::size_t limit, TextEncoding e) {
-  return IsSingleByte(e) ? limit : WholeCharacterPrefix(text, limit, e);
-}
-
 std::string_view Heading(std::string_view text, TextEncoding e) {
   const std::size_t line_end = text.find('\n');
   if (line_end < kLongestHeading) return text.substr(0, line_end);
-  return text.substr(0, WholePrefix(text, std::min(kLongestHeading, text.size()), e));
+  return text.substr(0, WholeCharacterPrefix(text, kLongestHeading, e));
 }
 
 }  // namespace
@@ -48,7 +41,7 @@ std::vector<std::string> MemoParts(std::string_view text, TextEncoding e) {
     if (end == std::string_view::npos || end == 0) {
       const std::size_t blank = rest.substr(0, room).rfind(' ');
       if (blank == std::string_view::npos || blank == 0) {
-        end = WholePrefix(rest, room, e);
+        end = WholeCharacterPrefix(rest, room, e);
         if (end == 0) end = room;  // not one whole character: the bytes as they come
       } else {
         end = blank + 1;
