@@ -1,5 +1,6 @@
 // The character sets' tables, generated at build time from the locales package's character
-// maps (text_encoding_tables.py). Used by the decoder only (text_encoding.cpp).
+// maps (text_encoding_tables.py). Used by the decoder (text_encoding.cpp) and, for Mac
+// Roman, by the Mac exports' reader (mac_roman.cpp).
 #pragma once
 
 #include <cstddef>
@@ -16,6 +17,7 @@ extern const char16_t kWindows1254High[128];
 extern const char16_t kWindows1255High[128];
 extern const char16_t kWindows1257High[128];
 extern const char16_t kWindows874High[128];
+extern const char16_t kMacRomanHigh[128];
 
 // The first trail byte of every pair table; a byte below it never ends a pair.
 inline constexpr unsigned kTrailFirst = 0x40;

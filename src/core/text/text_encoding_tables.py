@@ -17,7 +17,8 @@ and IBM rows (0x87, 0xED/0xEE, 0xFA-0xFC) and the user rows 0xF0-0xF9 (private u
 GBK (a superset of GB2312, as code page 936), BIG5 (the CP950 reading, with its decode-only
 %IRREVERSIBLE% lines) and CP949 (Unified Hangul, which Korean handhelds used, rather than the
 narrower EUC-KR) are taken as their maps are. windows-874 is glibc's IBM874 map, which holds
-the Windows code page's 0x80-0xA0 characters that TIS-620 lacks.
+the Windows code page's 0x80-0xA0 characters that TIS-620 lacks. Mac Roman, which the Mac
+desktop software's exports are in, is the MACINTOSH map.
 """
 import ctypes
 import gzip
@@ -33,6 +34,7 @@ SINGLE_BYTE = [  # C++ name, charmap
     ("kWindows1255High", "CP1255"),
     ("kWindows1257High", "CP1257"),
     ("kWindows874High", "IBM874"),
+    ("kMacRomanHigh", "MACINTOSH"),  # the Mac desktop software's exports
 ]
 DOUBLE_BYTE = [  # C++ name, charmap, iconv overlay
     ("kShiftJis", "SHIFT_JIS", "CP932"),
