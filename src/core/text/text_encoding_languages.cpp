@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "core/text/text_encoding_letters.h"
+
 namespace scrivlet {
 namespace {
 
@@ -48,12 +50,7 @@ char32_t LatinSmall(char32_t c) {
   if (c >= 0x00C0 && c <= 0x00DE && c != 0x00D7) return c + 0x20;
   if (c == 0x0178) return 0x00FF;
   if (c == 0x0130) return 'i';
-  const bool odd_capitals = (c >= 0x0139 && c <= 0x0148) || (c >= 0x0179 && c <= 0x017E);
-  if (c >= 0x0100 && c <= 0x017F && c != 0x0138 && c != 0x0149 && c != 0x017F &&
-      ((c & 1) != 0) == odd_capitals) {
-    return c + 1;
-  }
-  return c;
+  return IsLatinExtendedACapital(c) ? c + 1 : c;
 }
 
 bool LettersOfTheSetsLanguages(TextEncoding e, std::u32string_view letters) {

@@ -17,20 +17,18 @@ LetterKind Latin(bool upper) {
   return Letter(LetterScript::kLatin, upper ? LetterCase::kUpper : LetterCase::kLower);
 }
 
-// Latin Extended-A pairs each capital with its small letter, capital first; the runs from
-// U+0139 and U+0179 start one later.
-LetterKind LatinExtendedA(char32_t c) {
-  if (c == 0x0138 || c == 0x0149 || c == 0x017F) return Latin(false);
-  if (c == 0x0178) return Latin(true);
-  const bool odd_capitals = (c >= 0x0139 && c <= 0x0148) || (c >= 0x0179 && c <= 0x017E);
-  return Latin(((c & 1) != 0) == odd_capitals);
-}
-
 // The vowels of the Cyrillic and Greek letters, small and capital.
 constexpr std::u32string_view kVowels =
     U"аеёиоуыэюяіїєўАЕЁИОУЫЭЮЯІЇЄЎαεηιουωάέήίόύώϊϋΐΰΑΕΗΙΟΥΩΆΈΉΊΌΎΏΪΫ";
 
 }  // namespace
+
+bool IsLatinExtendedACapital(char32_t c) {
+  if (c < 0x0100 || c > 0x017F || c == 0x0138 || c == 0x0149 || c == 0x017F) return false;
+  if (c == 0x0178) return true;
+  const bool odd_capitals = (c >= 0x0139 && c <= 0x0148) || (c >= 0x0179 && c <= 0x017E);
+  return ((c & 1) != 0) == odd_capitals;
+}
 
 LetterKind KindOf(char32_t c) {
   if (c < 0x80) {
@@ -45,7 +43,7 @@ LetterKind KindOf(char32_t c) {
     return kind;
   }
   if (c >= 0x0100 && c <= 0x017F) {
-    LetterKind kind = LatinExtendedA(c);
+    LetterKind kind = Latin(IsLatinExtendedACapital(c));
     kind.Rare = c == 0x0154 || c == 0x0155 || c == 0x0139 || c == 0x013A;
     return kind;
   }

@@ -35,4 +35,9 @@ struct LetterKind {
 
 LetterKind KindOf(char32_t c);
 
+// Whether `c` is a capital of Latin Extended-A (U+0100..U+017F), whose letters come in pairs,
+// capital first, the pairs of the runs from U+0139 and U+0179 one later; ĸ, ŉ and ſ have
+// no capital. Ÿ (U+0178) is the capital of ÿ (U+00FF); İ (U+0130) is one, of ASCII i.
+bool IsLatinExtendedACapital(char32_t c);
+
 }  // namespace scrivlet

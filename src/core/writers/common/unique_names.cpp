@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "core/text/text_encoding_letters.h"
 #include "core/writers/common/safe_file_name.h"
 
 namespace scrivlet {
@@ -13,14 +14,9 @@ namespace {
 // while the folder's names must be told apart the same way on both.
 char32_t SmallLetter(char32_t c) {
   if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;
-  // Latin Extended-A: capital and small letters in pairs, capital first, but for the
-  // three runs whose pairs start on an odd code point.
-  if (c >= 0x100 && c <= 0x17F) {
-    if (c == 0x178) return 0xFF;
-    const bool odd_pairs = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-    if (c == 0x130 || c == 0x131 || c == 0x138 || c == 0x149 || c == 0x17F) return c;
-    return (c % 2 == 0) != odd_pairs ? c + 1 : c;
-  }
+  // Latin Extended-A; İ stays, as its small letter is ASCII i, which would fold with I.
+  if (c == 0x178) return 0xFF;
+  if (c != 0x130 && IsLatinExtendedACapital(c)) return c + 1;
   if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 0x20;  // Greek
   if (c == 0x3C2) return 0x3C3;  // the final sigma's capital is sigma's
   if (c == 0x386) return 0x3AC;
