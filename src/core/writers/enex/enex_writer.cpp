@@ -193,15 +193,7 @@ class EnexNotes {
 }  // namespace
 
 std::string EnexDate(std::time_t time) {
-  std::tm parts{};
-#ifdef _WIN32
-  gmtime_s(&parts, &time);
-#else
-  gmtime_r(&time, &parts);
-#endif
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
-  return text;
+  return UtcDateText(static_cast<std::int64_t>(time), true);
 }
 
 namespace {
