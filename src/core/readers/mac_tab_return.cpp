@@ -107,8 +107,7 @@ std::optional<std::string> PrivateWord(const std::vector<std::string>& words) {
     if (EqualsIgnoringAsciiCase(word, "Private")) return word;
   }
   const auto ends_with = [](std::string_view text, std::string_view end) {
-    return text.size() > end.size() &&
-           EqualsIgnoringAsciiCase(text.substr(text.size() - end.size()), end);
+    return text.size() > end.size() && EndsWithIgnoringAsciiCase(text, end);
   };
   if (words.size() == 2) {
     if (ends_with(words[0], words[1])) return words[1];

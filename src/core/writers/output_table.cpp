@@ -51,11 +51,6 @@ constexpr std::array<OutputFormat, 4> kFormats = {{
      WriteMemoDatabase},
 }};
 
-bool EndsWithIgnoringCase(std::string_view name, std::string_view ending) {
-  return name.size() >= ending.size() &&
-         EqualsIgnoringAsciiCase(name.substr(name.size() - ending.size()), ending);
-}
-
 }  // namespace
 
 std::span<const OutputFormat> OutputFormats() { return kFormats; }
@@ -63,7 +58,8 @@ std::span<const OutputFormat> OutputFormats() { return kFormats; }
 const OutputFormat& OutputFormatOf(std::string_view output_path) {
   const std::string_view name = output_path.substr(FolderPart(output_path).size());
   for (const OutputFormat& format : kFormats) {
-    if (!format.Extension.empty() && EndsWithIgnoringCase(name, format.Extension)) return format;
+    if (!format.Extension.empty() && EndsWithIgnoringAsciiCase(name, format.Extension))
+      return format;
   }
   return kFormats[0];
 }
