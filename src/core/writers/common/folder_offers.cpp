@@ -1,6 +1,8 @@
 // Offering a managed folder's files under free names.
 #include "core/writers/common/folder_offers.h"
 
+#include <utility>
+
 #include "core/platform/paths.h"
 
 namespace scrivlet {
@@ -16,15 +18,15 @@ std::string FolderOfOutput(const std::string& output_path, std::string_view fall
 
 OfferedFile OfferUnderFreeName(ManagedFolder& folder, UniqueNames& names,
                                std::string_view subfolder, std::string_view base,
-                               std::string_view extension,
-                               const std::function<std::string(const std::string&)>& bytes_for,
+                               std::string_view extension, std::string bytes,
                                const OfferWords& words, std::vector<std::string>& notices) {
   const std::string owner(words.Owner);
   std::string name = names.Take(base, extension);
   std::string own = name;
   for (;;) {
     const std::string entry = subfolder.empty() ? name : std::string(subfolder) + "/" + name;
-    switch (folder.Offer(entry, bytes_for(entry))) {
+    // The folder takes the bytes only when it writes them: any other answer leaves them here.
+    switch (folder.Offer(entry, std::move(bytes))) {
       case ManagedFolder::Action::kTaken:
         name = names.Take(base, extension);
         own = name;

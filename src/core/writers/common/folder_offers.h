@@ -2,7 +2,6 @@
 // log says of them: what the Markdown folder and the notebooks' folder share.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,12 +32,11 @@ struct OfferedFile {
 
 // Offers the file `names` makes of `base` in `subfolder` (empty: the folder itself) until
 // the folder takes it: under the next free name while something the last run didn't write
-// is in the way, and beside as "<name> (from Palm)" when the user changed it. `bytes_for`
-// makes the file's bytes for each entry tried. The notices say what was done.
+// is in the way, and beside as "<name> (from Palm)" when the user changed it. The notices
+// say what was done.
 OfferedFile OfferUnderFreeName(ManagedFolder& folder, UniqueNames& names,
                                std::string_view subfolder, std::string_view base,
-                               std::string_view extension,
-                               const std::function<std::string(const std::string&)>& bytes_for,
+                               std::string_view extension, std::string bytes,
                                const OfferWords& words, std::vector<std::string>& notices);
 
 // What the log says of the files kept for the user's changes after a Commit: each no

@@ -83,10 +83,7 @@ bool IsInsideEntry(std::string_view entry) {
 
 std::string BesideStem(std::string_view name, std::string_view extension) {
   std::string_view stem = name;
-  if (stem.size() >= extension.size() &&
-      EqualsIgnoringAsciiCase(stem.substr(stem.size() - extension.size()), extension)) {
-    stem.remove_suffix(extension.size());
-  }
+  if (EndsWithIgnoringAsciiCase(stem, extension)) stem.remove_suffix(extension.size());
   const std::size_t room = kMostFileNameCharacters - extension.size() - kBesideSuffix.size();
   const std::size_t room_bytes = kMostFileNameBytes - extension.size() - kBesideSuffix.size();
   return NameUtf8(CutName(NameCharacters(stem), room, room_bytes)) + std::string(kBesideSuffix);
@@ -145,8 +142,7 @@ void ManagedFolder::ReadManifest() {
     if (!outside && !IsInsideEntry(entry)) continue;
     const bool known_kind =
         std::any_of(extensions_.begin(), extensions_.end(), [entry](const std::string& extension) {
-          return entry.size() > extension.size() &&
-                 EqualsIgnoringAsciiCase(entry.substr(entry.size() - extension.size()), extension);
+          return entry.size() > extension.size() && EndsWithIgnoringAsciiCase(entry, extension);
         });
     if (!known_kind) continue;
     Digests digests;
@@ -205,7 +201,7 @@ ManagedFolder::Action ManagedFolder::Offer(const std::string& entry, std::string
   const Md5Digest digest = digest_of_(bytes);
 
   const auto want = [&]() -> Entry& {
-    Entry& wanted = found != entries_.end() ? found->second : entries_[entry];
+    Entry& wanted = entries_[entry];
     wanted.Wanted = true;
     return wanted;
   };
@@ -242,8 +238,12 @@ ManagedFolder::Action ManagedFolder::Offer(const std::string& entry, std::string
   const std::optional<std::string> held = ReadFileNotFollowed(path, kMostManagedFileBytes);
   // Most files of a refresh hold what it would write: compared, not digested.
   if (held && *held == bytes) return write(false);
+  const std::optional<Md5Digest> held_digest =
+      held ? std::optional<Md5Digest>(digest_of_(*held)) : std::nullopt;
+  // What it would write but for what digests leave out (a notebook's export date) stays.
+  if (held_digest == digest) return write(false);
   if (listed == nullptr) return write(true);
-  if (held && listed->Holds(digest_of_(*held))) return write(true);
+  if (held_digest && listed->Holds(*held_digest)) return write(true);
   // Changed since the last run wrote it, or not known to be what it wrote.
   if (known && Holds(listed->Written, digest)) return keep(Action::kKeep);
   return keep(Action::kKeepWriteBeside);
@@ -259,12 +259,6 @@ void ManagedFolder::WriteManifest(bool with_unwanted) const {
   out.SetSyncOnCommit(false);
   out.Write(head_);
   std::string line;
-  const auto add_written = [&](const std::string& entry, const Md5Digest& digest) {
-    line.assign(entry) += '\t';
-    line += LowercaseHex(digest);
-    line += '\n';
-    out.Write(line);
-  };
   const auto add = [&](const std::string& entry, const Digests& digests) {
     line.assign(entry);
     for (const Md5Digest& digest : digests.Written) {
@@ -283,9 +277,8 @@ void ManagedFolder::WriteManifest(bool with_unwanted) const {
     // What the manifest names outside the folder, unless the run names it too, goes.
     if (!state.Wanted && entry.starts_with(kOutsidePrefix) && !outside_.contains(entry)) continue;
     if (state.Written && !with_unwanted) {
-      add_written(entry, *state.Written);
-    } else if (state.Written && !Holds(state.Earlier.Written, *state.Written) &&
-               !Holds(state.Earlier.Pending, *state.Written)) {
+      add(entry, Digests{{*state.Written}, {}});
+    } else if (state.Written && !state.Earlier.Holds(*state.Written)) {
       Digests listed = state.Earlier;
       listed.Pending.push_back(*state.Written);
       add(entry, listed);
@@ -320,13 +313,16 @@ void ManagedFolder::CleanFolder(std::string_view folder) {
   if (KindOfPath(path) == PathKind::kFolder) RemoveLeftTemporaryFiles(path + kNativeSeparator);
 }
 
+void ManagedFolder::Start() {
+  if (started_) return;
+  MakeFolders(folder_);
+  CleanFolder("");
+  started_ = true;
+}
+
 void ManagedFolder::WritePending() {
   if (order_.empty()) return;
-  if (!started_) {
-    MakeFolders(folder_);
-    CleanFolder("");
-    started_ = true;
-  }
+  Start();
   // Whatever is written from here on is listed first, with the digest it will have.
   WriteManifest(true);
   for (const std::string& entry : order_) {
@@ -357,11 +353,7 @@ void ManagedFolder::WritePending() {
 }
 
 void ManagedFolder::Commit() {
-  if (!started_) {
-    MakeFolders(folder_);
-    CleanFolder("");
-    started_ = true;
-  }
+  Start();
   // What killed runs left: in each folder this run wants a file in, written or not.
   for (const auto& [entry, state] : entries_) {
     if (!state.Wanted || outside_.contains(entry)) continue;

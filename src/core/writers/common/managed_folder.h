@@ -121,6 +121,8 @@ class ManagedFolder {
   void WritePending();
   // Removes what killed runs left in the folder (once a run).
   void CleanFolder(std::string_view folder);
+  // Makes the folder and cleans it, once a run.
+  void Start();
 
   std::string folder_;
   std::string manifest_name_;

@@ -2,7 +2,6 @@
 #include "core/writers/enex/enex_notebooks.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,7 +16,6 @@
 #include "core/writers/common/note_names.h"
 #include "core/writers/common/safe_file_name.h"
 #include "core/writers/enex/enex_writer.h"
-#include "core/writers/markdown/markdown_names.h"
 
 namespace scrivlet {
 namespace {
@@ -47,8 +45,9 @@ class TextWriter final : public LineWriter {
 };
 
 // A notebook's digest leaves out its export date, which each run writes anew: a file whose
-// notes are as a run wrote them is that run's, whatever its date. So a notebook the user
-// deleted stays deleted, and one the user changed is kept, while its notes stay as they were.
+// notes are as a run wrote them is that run's, whatever its date. So a notebook whose notes
+// are as before is left as it is, its date too, and while they stay so one the user deleted
+// stays deleted and one the user changed is kept with nothing beside it.
 Md5Digest DigestButDate(std::string_view bytes) {
   const std::size_t start = bytes.find(kDateStart);
   const std::size_t end =
@@ -57,22 +56,6 @@ Md5Digest DigestButDate(std::string_view bytes) {
   std::string rest(bytes.substr(0, start + kDateStart.size()));
   rest += bytes.substr(end);
   return Md5Of(rest);
-}
-
-// A notebook's bytes at `entry`: `text`, whose export date (`date`) stands where the
-// document first holds it, or the file there when it is `text` but for its date: left as it
-// is, times and all.
-std::string NotebookBytes(const ManagedFolder& folder, const std::string& entry, std::string text,
-                          std::string_view date) {
-  const std::size_t at = text.find(date);
-  if (at == std::string::npos) return text;
-  // Only a file of the same size can be `text` but for its date.
-  std::optional<std::string> held = ReadFileNotFollowed(folder.NativePath(entry), text.size());
-  if (!held || held->size() != text.size() || held->compare(0, at, text, 0, at) != 0 ||
-      held->compare(at + date.size(), std::string::npos, text, at + date.size()) != 0) {
-    return text;
-  }
-  return std::move(*held);
 }
 
 // How the log names a notebook.
@@ -126,12 +109,9 @@ ExportCounts WriteEnexNotebooks(const std::string& enex_path, const TPMemoPad& m
     counts.Replaced += written.Replaced;
     const std::string stem = SafeFileName(
         NameTitle(memos.CategoryName(static_cast<std::int32_t>(p)), TextIsUtf8(memos)));
-    const OfferedFile notebook = OfferUnderFreeName(
-        folder, names, "", stem, kExtension,
-        [&](const std::string& entry) {
-          return NotebookBytes(folder, entry, text.Text(), export_date);
-        },
-        kNotebookWords, counts.Notices);
+    const OfferedFile notebook =
+        OfferUnderFreeName(folder, names, "", stem, kExtension, std::move(text.Text()),
+                           kNotebookWords, counts.Notices);
     if (notebook.StaysDeleted) {
       ++deleted;
     } else {

@@ -187,10 +187,9 @@ ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad&
   // Each file under the next free name in its folder; a note's bytes are offered again
   // under another name when the folder doesn't take them.
   const auto place = [&](std::string_view subfolder, UniqueNames& taken, std::string_view base,
-                         std::string_view extension, const std::string& bytes) {
-    return OfferUnderFreeName(
-        folder, taken, subfolder, base, extension, [&bytes](const std::string&) { return bytes; },
-        kNoteWords, counts.Notices);
+                         std::string_view extension, std::string bytes) {
+    return OfferUnderFreeName(folder, taken, subfolder, base, extension, std::move(bytes),
+                              kNoteWords, counts.Notices);
   };
   for (std::size_t position = 0; position < list.size(); ++position) {
     const TPMemo& memo = list[position].Memo;
