@@ -11,8 +11,8 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
-#include <utility>
 
+#include "core/platform/wide_text.h"
 #include "support/temp_dir.h"
 
 namespace scrivlet::testing {
@@ -65,46 +65,21 @@ class ScopedVariable {
   std::optional<std::string> old_;
 };
 
-// `text` as UTF-16 when it is UTF-8; nothing for other bytes.
-std::optional<std::wstring> WideFromUtf8(const std::string& text) {
-  if (text.empty()) return std::wstring();
-  const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
-                                         static_cast<int>(text.size()), nullptr, 0);
-  if (length <= 0) return std::nullopt;
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
-                      wide.data(), length);
-  return wide;
-}
-
-// Start-up information (STARTUPINFOA or STARTUPINFOW) that hands the child these streams.
-template <typename StartupInfo>
-StartupInfo WithStreams(HANDLE in, HANDLE out, HANDLE err) {
-  StartupInfo startup{};
+// Starts the program as a shell would, with its Unicode command line: each text that is
+// UTF-8 goes as its characters (a Windows user types any script), other bytes as the ANSI
+// code page reads them.
+BOOL StartProcess(const std::string& program, const std::string& command_line,
+                  const std::string& working_folder, HANDLE in, HANDLE out, HANDLE err,
+                  PROCESS_INFORMATION& process) {
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = in;
   startup.hStdOutput = out;
   startup.hStdError = err;
-  return startup;
-}
-
-// Starts the program as a shell would: a command line that is UTF-8 goes as its Unicode
-// text (a Windows user types any script), any other bytes as the ANSI code page's.
-BOOL StartProcess(const std::string& program, std::string command_line,
-                  const std::string& working_folder, HANDLE in, HANDLE out, HANDLE err,
-                  PROCESS_INFORMATION& process) {
-  const std::optional<std::wstring> wide_program = WideFromUtf8(program);
-  std::optional<std::wstring> wide_line = WideFromUtf8(command_line);
-  const std::optional<std::wstring> wide_folder = WideFromUtf8(working_folder);
-  if (wide_program && wide_line && wide_folder) {
-    STARTUPINFOW startup = WithStreams<STARTUPINFOW>(in, out, err);
-    return CreateProcessW(wide_program->c_str(), wide_line->data(), nullptr, nullptr, TRUE, 0,
-                          nullptr, wide_folder->c_str(), &startup, &process);
-  }
-  STARTUPINFOA startup = WithStreams<STARTUPINFOA>(in, out, err);
-  return CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                        working_folder.c_str(), &startup, &process);
+  std::wstring line = WidePath(command_line);
+  return CreateProcessW(WidePath(program).c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                        WidePath(working_folder).c_str(), &startup, &process);
 }
 
 HANDLE InheritableFile(const std::string& path, DWORD access, DWORD disposition) {
@@ -138,8 +113,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   std::string command_line = Quoted(program);
   for (const std::string& a : arguments) command_line += " " + Quoted(a);
   PROCESS_INFORMATION process{};
-  const BOOL started =
-      StartProcess(program, std::move(command_line), working_folder, in, out, err, process);
+  const BOOL started = StartProcess(program, command_line, working_folder, in, out, err, process);
   CloseHandle(out);
   CloseHandle(err);
   CloseHandle(in);
