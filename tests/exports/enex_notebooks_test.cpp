@@ -66,16 +66,11 @@ std::vector<ReadNote> ReadNotes(const std::string& enex) {
   return notes;
 }
 
-// Every file under `folder`, by its path inside it.
+// Every file under `folder`, by its path inside it; no folders.
 std::map<std::string, std::string> FilesUnder(const std::string& folder) {
-  std::map<std::string, std::string> files;
-  if (!fs::exists(folder)) return files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file()) {
-      files[entry.path().lexically_relative(folder).generic_string()] =
-          ReadTestFile(entry.path().string());
-    }
-  }
+  std::map<std::string, std::string> files = testing::FilesUnder(folder);
+  std::erase_if(
+      files, [&](const auto& file) { return !fs::is_regular_file(fs::path(folder) / file.first); });
   return files;
 }
 
