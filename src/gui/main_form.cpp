@@ -311,9 +311,7 @@ bool TForm1::Checked(ControlId control) const { return As<QAbstractButton>(contr
 void TForm1::SetTicks(const std::vector<CategoryTick>& ticks) {
   Categories->clear();
   for (const CategoryTick& tick : ticks) {
-    const QString shown =
-        tick.Shown.empty() ? FromHandheldText(tick.Name) : QString::fromStdString(tick.Shown);
-    auto* item = new QListWidgetItem(shown, Categories);
+    auto* item = new QListWidgetItem(QString::fromStdString(tick.Shown), Categories);
     item->setData(Qt::UserRole, QByteArray::fromStdString(tick.Name));
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setCheckState(tick.Ticked ? Qt::Checked : Qt::Unchecked);

@@ -4,7 +4,6 @@
 #include <QByteArray>
 #include <QFile>
 
-#include "core/text/handheld_text.h"
 #include "core/text/windows_1252.h"
 
 #ifdef _WIN32
@@ -12,10 +11,6 @@
 #endif
 
 namespace scrivlet::gui {
-
-QString FromHandheldText(const std::string& bytes) {
-  return QString::fromStdString(DecodeHandheldText(bytes));
-}
 
 QString FromWindows1252(const std::string& bytes) {
   return QString::fromStdString(DecodeWindows1252(bytes));

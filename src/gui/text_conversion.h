@@ -6,9 +6,6 @@
 
 namespace scrivlet::gui {
 
-// Category names as the exports show them (the handheld's own characters included).
-QString FromHandheldText(const std::string& bytes);
-
 // Template lines and typed values are Windows-1252 bytes.
 QString FromWindows1252(const std::string& bytes);
 // A character Windows-1252 can't hold goes out as a numeric character reference.

@@ -2,7 +2,6 @@
 #include "win32/check_list.h"
 
 #include "core/platform/wide_text.h"
-#include "core/text/handheld_text.h"
 
 namespace scrivlet::win32 {
 namespace {
@@ -12,22 +11,6 @@ constexpr int kDesignBoxSize = 13;
 constexpr int kDesignTextGap = 2;
 
 int TextGap(int box_size) { return MulDiv(kDesignTextGap, box_size, kDesignBoxSize); }
-
-// Category names are the handheld's bytes, shown as the exports decode them whatever the
-// system's code page.
-std::wstring ShownName(const std::string& name) {
-  return WideFrom(DecodeHandheldText(name), CP_UTF8);
-}
-
-std::wstring ItemText(HWND list, WPARAM index) {
-  const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, index, 0);
-  if (length <= 0) return {};
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  const LRESULT copied =
-      SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
-  text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
-  return text;
-}
 
 int BoxSize(HWND list) { return static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0)); }
 constexpr wchar_t kOldProc[] = L"ScrivletCheckListProc";
@@ -76,12 +59,21 @@ void MakeCheckList(HWND list) {
   SetPropW(list, kOldProc, reinterpret_cast<HANDLE>(old_proc));
 }
 
+std::wstring CheckListItemText(HWND list, WPARAM index) {
+  const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, index, 0);
+  if (length <= 0) return {};
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const LRESULT copied =
+      SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+  return text;
+}
+
 void FillCheckList(HWND list, const std::vector<CategoryTick>& ticks) {
   SendMessageA(list, WM_SETREDRAW, FALSE, 0);
   SendMessageA(list, LB_RESETCONTENT, 0, 0);
   for (const CategoryTick& tick : ticks) {
-    const std::wstring name =
-        tick.Shown.empty() ? ShownName(tick.Name) : WideFrom(tick.Shown, CP_UTF8);
+    const std::wstring name = WideFrom(tick.Shown, CP_UTF8);
     const LRESULT index =
         SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
     SendMessageA(list, LB_SETITEMDATA, static_cast<WPARAM>(index), tick.Ticked ? 1 : 0);
@@ -123,7 +115,7 @@ void DrawCheckListItem(const DRAWITEMSTRUCT& item) {
   FillRect(dc, &text, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-  const std::wstring name = ItemText(item.hwndItem, item.itemID);
+  const std::wstring name = CheckListItemText(item.hwndItem, item.itemID);
   if (!name.empty()) {
     RECT inner = text;
     inner.left += 1;

@@ -17,7 +17,10 @@ inline constexpr DWORD kCheckListStyle =
 // Makes a created LISTBOX toggle ticks on clicks and Space.
 void MakeCheckList(HWND list);
 
+// Shows each tick's Shown name.
 void FillCheckList(HWND list, const std::vector<CategoryTick>& ticks);
+// The text of the item at `index`, as the list holds it.
+std::wstring CheckListItemText(HWND list, WPARAM index);
 // The ticks as the user left them, with the names' bytes as `filled` gave them to
 // FillCheckList: a name shown decoded doesn't always encode back to the same bytes.
 std::vector<CategoryTick> ReadCheckList(HWND list, const std::vector<CategoryTick>& filled);

@@ -484,12 +484,8 @@ void TForm1::WriteLayout() const {
   const LRESULT count = list != nullptr ? SendMessageW(list, LB_GETCOUNT, 0, 0) : 0;
   for (LRESULT i = 0; i < count; ++i) {
     const auto item = static_cast<WPARAM>(i);
-    std::wstring text(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, item, 0)) + 1,
-                      L'\0');
-    text.resize(static_cast<std::size_t>(
-        SendMessageW(list, LB_GETTEXT, item, reinterpret_cast<LPARAM>(text.data()))));
     std::fprintf(out, "tick %d %s\n", SendMessageW(list, LB_GETITEMDATA, item, 0) != 0 ? 1 : 0,
-                 Utf8FromWide(text).c_str());
+                 Utf8FromWide(CheckListItemText(list, item)).c_str());
   }
   std::fclose(out);
 }

@@ -10,8 +10,8 @@
 namespace scrivlet {
 
 // One item of the category tick list: the name as listed, and its tick. Shown is the name as
-// the list shows it (UTF-8, decoded in the input's set), which only the window fills; empty
-// reads Name as the handheld's windows-1252.
+// the list shows it (UTF-8, decoded in the input's set), which the window model fills for
+// its views; the runs read Name alone.
 struct CategoryTick {
   std::string Name;
   bool Ticked = false;
