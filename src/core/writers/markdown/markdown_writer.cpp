@@ -235,10 +235,11 @@ ExportCounts WriteMarkdownFolder(const std::string& index_path, const TPMemoPad&
     case ManagedFolder::Action::kKeep:
       counts.Notices.push_back(index_path + " was changed since the last run: it is kept.");
       break;
-    case ManagedFolder::Action::kTaken:
-      throw ScrivletError(WhatIsNotAFile(index_path).empty()
-                              ? CannotCreateFile(index_path)
-                              : ScrivletError(index_path + " is " + WhatIsNotAFile(index_path)));
+    case ManagedFolder::Action::kTaken: {
+      const std::string what = WhatIsNotAFile(index_path);
+      if (what.empty()) throw CannotCreateFile(index_path);
+      throw ScrivletError(index_path + " is " + what);
+    }
     case ManagedFolder::Action::kWrite:
     case ManagedFolder::Action::kStayDeleted:
       break;
