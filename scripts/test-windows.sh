@@ -91,12 +91,12 @@ echo "test-windows: $zip_file holds scrivlet-cli.exe and README.txt (CR LF); DLL
 
 # --- the demo on both platforms ------------------------------------------------------------
 
-linux_cli=$(find build/default/src -type f -name scrivlet-cli -perm -u+x 2>/dev/null | head -n 1)
-if [ -z "$linux_cli" ]; then
-  cmake --preset default >/dev/null && cmake --build --preset default --target scrivlet-cli ||
-    fail "could not build the Linux scrivlet-cli"
-  linux_cli=$(find build/default/src -type f -name scrivlet-cli -perm -u+x | head -n 1)
-fi
+# The Linux build's programs that the comparisons run, brought up to date here (nothing to do
+# after the default stage), so that the stage also runs alone, on a new clone too.
+cmake --preset default >/dev/null &&
+  cmake --build --preset default --target scrivlet-cli make_language_archive ||
+  fail "could not build the Linux scrivlet-cli and make_language_archive"
+linux_cli=$(find build/default/src -type f -name scrivlet-cli -perm -u+x | head -n 1)
 
 rm -rf "$demo"
 for platform in linux windows; do
@@ -178,7 +178,7 @@ while read -r name; do compare "$demo/linux/$name" "$demo/windows/$name"; done <
 # told by its text, to the page, an ENEX file and a Markdown folder on both platforms: the same
 # bytes decode to the same characters, byte for byte in every file.
 language_maker=$(find build/default/tools -type f -name make_language_archive -perm -u+x 2>/dev/null | head -n 1)
-[ -n "$language_maker" ] || fail "make_language_archive is not built (cmake --build --preset default)"
+[ -n "$language_maker" ] || fail "make_language_archive is not in build/default/tools"
 for text_set in shift_jis windows-1251; do
   for platform in linux windows; do
     mkdir -p "$demo/$text_set/$platform"
